@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct InspectedMember {
+    std::string name;
+    std::uint32_t storedSize = 0;
+    // Filled when the streams are checked: empty for a sound member.
+    std::string problem;
+    std::uint64_t expandedSize = 0;
+};
+
+struct ArchiveInspection {
+    std::vector<InspectedMember> members;
+    bool endedEarly = false;
+    // Set when the walk could not go on (a header it cannot hold).
+    std::string failure;
+};
+
+// Reads an archive without writing anything. With checkStreams every member's stream
+// is expanded in memory and its end and Adler-32 checked. Raises Exception when the
+// archive cannot be opened.
+ArchiveInspection InspectArchive(const std::string& path, bool checkStreams);

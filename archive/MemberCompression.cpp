@@ -1,0 +1,126 @@
+#include "archive/MemberCompression.h"
+
+#include "archive/ZlibStreams.h"
+#include "platform/Exception.h"
+#include "platform/FileNames.h"
+#include "platform/FileStream.h"
+#include "platform/ProgressBar.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+namespace {
+
+// Removes a destination this routine created unless the work was finished.
+class PartialFileGuard {
+public:
+    explicit PartialFileGuard(std::string path) : path_(std::move(path)) {}
+    ~PartialFileGuard() {
+        if (armed_) RemoveFile(path_);
+    }
+    PartialFileGuard(const PartialFileGuard&) = delete;
+    PartialFileGuard& operator=(const PartialFileGuard&) = delete;
+    void Arm() { armed_ = true; }
+    void Disarm() { armed_ = false; }
+
+private:
+    std::string path_;
+    bool armed_ = false;
+};
+
+}  // namespace
+
+bool IsCompressedFile(const std::string& path) {
+    if (!FileExists(path)) return false;
+    try {
+        FileStream file(path, FileStream::Mode::OpenRead);
+        unsigned char signature[2];
+        return file.Read(signature, 2) == 2 && signature[0] == 0x78 && signature[1] == 0xDA;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool CompressFile(const std::string& source, const std::string& destination, ProgressBar* bar) {
+    if (source.empty() || destination.empty() || !bar) return false;
+    if (!FileExists(source)) return false;
+    PartialFileGuard partial(destination);
+    try {
+        FileStream input(source, FileStream::Mode::OpenRead);
+        FileStream output(destination, FileStream::Mode::Create);
+        partial.Arm();
+        Deflater compressor(output);
+
+        bar->SetPosition(0);
+        bar->Update();
+        const std::uint64_t size = input.Size();
+        // Sizes in the archive are 32-bit signed: larger files cannot be members.
+        if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            throw Exception("File too large: " + source);
+        bar->SetMax(static_cast<int>(size));
+
+        std::uint8_t chunk[MemberChunkSize];
+        std::uint64_t done = 0;
+        do {
+            const std::uint64_t remaining = size - compressor.Consumed();
+            const std::size_t length = remaining >= MemberChunkSize ? MemberChunkSize : static_cast<std::size_t>(remaining);
+            input.ReadExact(chunk, length);
+            compressor.Feed(chunk, length);
+            done += length;
+            bar->SetPosition(static_cast<int>(done));
+            bar->Update();
+        } while (done != size);
+
+        bar->SetPosition(bar->Max());
+        bar->Update();
+        compressor.Finish();
+        input.Close();
+        output.Close();
+        partial.Disarm();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool DecompressFile(const std::string& source, const std::string& destination, ProgressBar* bar) {
+    if (!IsCompressedFile(source)) return false;
+    if (source == "0" || destination == "0" || !bar) return false;
+    if (!FileExists(source)) return false;
+    PartialFileGuard partial(destination);
+    try {
+        FileStream input(source, FileStream::Mode::OpenRead);
+        FileStream output(destination, FileStream::Mode::Create);
+        partial.Arm();
+        const std::uint64_t compressedSize = input.Size();
+        Inflater expander([&input](void* buffer, std::size_t capacity) { return input.Read(buffer, capacity); });
+
+        bar->SetPosition(0);
+        bar->SetMax(static_cast<int>(std::min<std::uint64_t>(compressedSize, std::numeric_limits<int>::max())));
+
+        std::uint8_t chunk[MemberChunkSize];
+        for (;;) {
+            const std::size_t produced = expander.Produce(chunk, MemberChunkSize);
+            if (produced == 0) break;
+            output.Write(chunk, produced);
+            bar->SetPosition(bar->Position() + static_cast<int>(produced));
+            bar->Update();
+        }
+        // A stream cut short would restore a truncated file over a good one.
+        if (!expander.StreamEnded()) return false;
+
+        input.Close();
+        output.Close();
+        bar->SetPosition(0);
+        partial.Disarm();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

@@ -1,0 +1,36 @@
+#include "archive/MemberName.h"
+
+#include <cctype>
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Windows opens a device for these names whatever extension follows.
+bool IsReservedDeviceName(const std::string& name) {
+    std::string stem = Upper(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    static const char* const fixed[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : fixed)
+        if (stem == device) return true;
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+}  // namespace
+
+std::string MemberNameProblem(const std::string& name) {
+    if (name.empty()) return "the name is empty";
+    if (name == "." || name == "..") return "the name is not a file name";
+    for (unsigned char c : name) {
+        if (c == '\\' || c == '/' || c == ':') return "the name holds a folder or drive part";
+        if (c < 32 || c == '<' || c == '>' || c == '"' || c == '|' || c == '?' || c == '*')
+            return "the name holds a character Windows does not allow";
+    }
+    if (name.back() == '.' || name.back() == ' ') return "the name ends in a dot or a blank";
+    if (IsReservedDeviceName(name)) return "the name is that of a Windows device";
+    return std::string();
+}

@@ -1,0 +1,40 @@
+#include "cli/Kiv.h"
+
+#include "cli/ArchiveCommands.h"
+
+#include <ostream>
+
+namespace {
+
+const char* const HelpText =
+    "kiv - reads and writes Brimvel backup archives (.kiv)\n"
+    "\n"
+    "  kiv create [--force] [--manifest FILE] ARCHIVE FILE...\n"
+    "      pack the files (by their bare names); --manifest stores FILE as restore.ini\n"
+    "  kiv list ARCHIVE             member names and stored sizes\n"
+    "  kiv test ARCHIVE             check every member's data, writing nothing\n"
+    "  kiv extract ARCHIVE FOLDER   expand every member into FOLDER\n"
+    "\n"
+    "Exit status: 0 all went well, 1 damaged archive or files left out, 2 usage or unreadable input.\n";
+
+}  // namespace
+
+int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    if (args.empty()) {
+        err << "kiv: no command given (kiv --help explains the commands)\n";
+        return KivUsage;
+    }
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << HelpText;
+        return KivOk;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    KivContext context{out, err, errIsTerminal};
+    if (command == "create") return KivCreate(rest, context);
+    if (command == "list") return KivList(rest, context);
+    if (command == "test") return KivTest(rest, context);
+    if (command == "extract") return KivExtract(rest, context);
+    err << "kiv: unknown command " << command << " (kiv --help explains the commands)\n";
+    return KivUsage;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Exit statuses of the kiv tool.
+enum KivStatus { KivOk = 0, KivDamaged = 1, KivUsage = 2 };
+
+// Runs the kiv tool on its arguments (without the program name). Output for the user
+// goes to out, one line per error or left-out file to err.
+int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal = false);

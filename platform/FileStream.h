@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A file opened without sharing: while it is open no other handle, in this process
+// or another, can open it. Readers open for reading only; writers create the file,
+// replacing an existing one. Failures raise Exception with the class library's texts.
+class FileStream {
+public:
+    enum class Mode { OpenRead, Create };
+
+    FileStream(const std::string& path, Mode mode);
+    ~FileStream();
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    // Reads up to count bytes; fewer only at the end of the file.
+    std::size_t Read(void* buffer, std::size_t count);
+    // Reads exactly count bytes or raises.
+    void ReadExact(void* buffer, std::size_t count);
+    // Writes all count bytes or raises.
+    void Write(const void* buffer, std::size_t count);
+    // Moves the position forward; it may pass the end of the file.
+    void Skip(std::uint64_t count);
+    std::uint64_t Size() const;
+    std::uint64_t Position() const;
+    void Close();
+    bool IsOpen() const;
+
+private:
+#ifdef _WIN32
+    void* handle_;
+#else
+    int fd_;
+#endif
+};

@@ -1,0 +1,145 @@
+#include "archive/MemberCompression.h"
+
+#include "ArchiveBytes.h"
+#include "RecordingProgressBar.h"
+#include "WorkFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string EmptyStream("\x78\xDA\x03\x00\x00\x00\x00\x01", 8);
+
+TEST(CompressFile, EmptySourceGivesTheEightByteStreamAndAFullBarOfZero) {
+    WorkFolder work;
+    WriteBytes(work / "empty.txt", "");
+    RecordingProgressBar bar;
+    ASSERT_TRUE(CompressFile(work / "empty.txt", work / "empty.z", &bar));
+    EXPECT_EQ(ReadBytes(work / "empty.z"), EmptyStream);
+    EXPECT_EQ(bar.Max(), 0);
+    // One pass that feeds nothing.
+    EXPECT_EQ(bar.calls, (std::vector<std::string>{"Position=0", "Update", "Max=0", "Position=0", "Update", "Position=0", "Update"}));
+
+    ASSERT_TRUE(DecompressFile(work / "empty.z", work / "empty.out", &bar));
+    EXPECT_TRUE(ReadBytes(work / "empty.out").empty());
+}
+
+TEST(CompressFile, FeedsChunksOf4096AndReportsEach) {
+    const struct {
+        std::size_t size;
+        std::vector<int> positions;
+    } cases[] = {
+        {4096, {0, 4096, 4096}},
+        {4097, {0, 4096, 4097, 4097}},
+        {8192, {0, 4096, 8192, 8192}},
+    };
+    for (const auto& c : cases) {
+        WorkFolder work;
+        const std::string data = MakeBytes(c.size, 7, true);
+        WriteBytes(work / "in.bin", data);
+        RecordingProgressBar bar;
+        ASSERT_TRUE(CompressFile(work / "in.bin", work / "in.z", &bar)) << c.size;
+        EXPECT_EQ(bar.Positions(), c.positions) << c.size;
+        EXPECT_EQ(bar.Position(), static_cast<int>(c.size));
+        const std::string stream = ReadBytes(work / "in.z");
+        ASSERT_GE(stream.size(), 2u);
+        EXPECT_EQ(stream.substr(0, 2), "\x78\xDA");
+
+        RecordingProgressBar expandBar;
+        ASSERT_TRUE(DecompressFile(work / "in.z", work / "out.bin", &expandBar));
+        EXPECT_EQ(ReadBytes(work / "out.bin"), data);
+        // Expanded bytes are counted against the compressed size; the bar ends at 0.
+        EXPECT_EQ(expandBar.calls.front(), "Position=0");
+        EXPECT_EQ(expandBar.calls[1], "Max=" + std::to_string(stream.size()));
+        EXPECT_EQ(expandBar.Position(), 0);
+    }
+}
+
+TEST(CompressFile, RoundTripsTextBinaryAndLargeFiles) {
+    WorkFolder work;
+    const std::string inputs[] = {MakeBytes(1, 1, false), MakeBytes(100000, 2, true), MakeBytes(300001, 3, false)};
+    for (const std::string& data : inputs) {
+        WriteBytes(work / "in", data);
+        RecordingProgressBar bar;
+        ASSERT_TRUE(CompressFile(work / "in", work / "z", &bar));
+        ASSERT_TRUE(DecompressFile(work / "z", work / "out", &bar));
+        EXPECT_EQ(ReadBytes(work / "out"), data);
+    }
+}
+
+TEST(CompressFile, RefusesMissingArgumentsAndSources) {
+    WorkFolder work;
+    WriteBytes(work / "in", "abc");
+    RecordingProgressBar bar;
+    EXPECT_FALSE(CompressFile("", work / "z", &bar));
+    EXPECT_FALSE(CompressFile(work / "in", "", &bar));
+    EXPECT_FALSE(CompressFile(work / "in", work / "z", nullptr));
+    EXPECT_FALSE(CompressFile(work / "missing", work / "z", &bar));
+    EXPECT_TRUE(bar.calls.empty());
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"in", "tmp"}));
+}
+
+TEST(CompressFile, DestinationZeroIsAnOrdinaryNameButNotForExpansion) {
+    WorkFolder work;
+    WriteBytes(work / "in", "abc");
+    RecordingProgressBar bar;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(work.Path());
+    EXPECT_TRUE(CompressFile("in", "0", &bar));
+    EXPECT_FALSE(DecompressFile("0", "out", &bar));
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(IsCompressedFile(work / "0"));
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"0", "in", "tmp"}));
+}
+
+TEST(DecompressFile, RefusesWhatIsNotABestCompressionStream) {
+    WorkFolder work;
+    RecordingProgressBar bar;
+    WriteBytes(work / "default.z", ZlibStream("hello hello hello", 6));
+    ASSERT_EQ(ReadBytes(work / "default.z").substr(0, 2), "\x78\x9C");
+    EXPECT_FALSE(DecompressFile(work / "default.z", work / "out", &bar));
+    WriteBytes(work / "good.z", ZlibStream("x"));
+    EXPECT_FALSE(DecompressFile(work / "good.z", "0", &bar));
+    EXPECT_FALSE(DecompressFile(work / "good.z", work / "out", nullptr));
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"default.z", "good.z", "tmp"}));
+}
+
+TEST(DecompressFile, DamagedStreamsFailAndLeaveNoDestination) {
+    const std::string good = ZlibStream(MakeBytes(20000, 5, true));
+    std::string corrupt = good;
+    corrupt[good.size() / 2] = static_cast<char>(corrupt[good.size() / 2] ^ 0x55);
+    std::string badChecksum = good;
+    badChecksum.back() = static_cast<char>(badChecksum.back() ^ 1);
+    const std::string cases[] = {
+        good.substr(0, good.size() - 3),        // cut short inside the trailer
+        good.substr(0, good.size() / 2),        // cut short inside the data
+        std::string("\x78\xDA\xFF\xFF\xFF", 5),  // invalid deflate data
+        corrupt, badChecksum,
+    };
+    for (const std::string& stream : cases) {
+        WorkFolder work;
+        WriteBytes(work / "bad.z", stream);
+        WriteBytes(work / "out", "an older file of the same name");
+        RecordingProgressBar bar;
+        EXPECT_FALSE(DecompressFile(work / "bad.z", work / "out", &bar));
+        EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"bad.z", "tmp"}));
+    }
+}
+
+TEST(IsCompressedFile, NeedsTheTwoSignatureBytes) {
+    WorkFolder work;
+    const struct {
+        std::string bytes;
+        bool compressed;
+    } cases[] = {{"", false}, {"\x78", false}, {"\x78\xDA", true}, {"\x78\x9C", false}, {"\xDA\x78", false}};
+    for (const auto& c : cases) {
+        WriteBytes(work / "f", c.bytes);
+        EXPECT_EQ(IsCompressedFile(work / "f"), c.compressed) << c.bytes.size();
+    }
+    EXPECT_FALSE(IsCompressedFile(work / "missing"));
+    EXPECT_FALSE(IsCompressedFile(work.Path()));
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+#include "archive/Packer.h"
+
+#include "archive/Unpacker.h"
+#include "ArchiveBytes.h"
+#include "RecordingProgressBar.h"
+#include "ScriptedDialogs.h"
+#include "WorkFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+struct Member {
+    std::uint32_t count;
+    std::string name;
+    std::string data;
+};
+
+// Reads a sound archive's members back by its framing.
+std::vector<Member> ParseArchive(const std::string& bytes) {
+    std::vector<Member> members;
+    std::size_t at = 0;
+    const auto u32 = [&](std::size_t offset) {
+        std::uint32_t value;
+        std::memcpy(&value, bytes.data() + offset, 4);
+        return value;
+    };
+    while (at + 17 <= bytes.size()) {
+        EXPECT_EQ(bytes.substr(at, 5), std::string("KIV\x01\x00", 5));
+        const std::uint32_t size = u32(at + 9), nameLength = u32(at + 13);
+        Member member{u32(at + 5), bytes.substr(at + 17, nameLength), bytes.substr(at + 19 + nameLength, size)};
+        EXPECT_EQ(bytes.substr(at + 17 + nameLength, 2), std::string(2, '\0'));
+        EXPECT_EQ(bytes.substr(at + 19 + nameLength + size, 2), std::string(2, '\0'));
+        members.push_back(member);
+        at += 21 + nameLength + size;
+    }
+    EXPECT_EQ(at, bytes.size());
+    return members;
+}
+
+TEST(KIVPack, WorkedExampleIs34Bytes) {
+    WorkFolder work;
+    WriteBytes(work / "a.txt", "");
+    std::vector<std::string> files{work / "a.txt"};
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    PackReport report;
+    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+    const std::string expected("KIV\x01\x00" "\x01\x00\x00\x00" "\x08\x00\x00\x00" "\x05\x00\x00\x00"
+                               "a.txt" "\x00\x00" "\x78\xDA\x03\x00\x00\x00\x00\x01" "\x00\x00", 34);
+    EXPECT_EQ(ReadBytes(work / "out.kiv"), expected);
+    EXPECT_TRUE(report.archiveWritten);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(KIVPack, ThreeFilesAndTheManifestMakeFourMembers) {
+    WorkFolder work;
+    const std::string contents[] = {MakeBytes(5000, 1, true), MakeBytes(70000, 2, false), ""};
+    const char* names[] = {"chat one.txt", "Contacts.dat", "empty.idx"};
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        WriteBytes(work / names[i], contents[i]);
+        files.push_back(work / names[i]);
+    }
+    WriteBytes(work.Temp() + StagedManifestName, "[WARNING]\r\nREM=x\r\n");
+    files.push_back(work.Temp() + StagedManifestName);
+
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    PackReport report;
+    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+
+    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
+    ASSERT_EQ(members.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(members[i].count, 4u);
+        EXPECT_EQ(members[i].name, names[i]);
+        EXPECT_EQ(members[i].data.substr(0, 2), "\x78\xDA");
+        EXPECT_EQ(ZlibExpand(members[i].data), contents[i]);
+        EXPECT_EQ(ReadBytes(work / names[i]), contents[i]);
+    }
+    EXPECT_EQ(members[3].name, "restore.ini");
+    EXPECT_EQ(members[3].count, 4u);
+    EXPECT_EQ(FolderEntries(work.Temp()), std::vector<std::string>{}) << "staging copies and the manifest are gone";
+    EXPECT_EQ(report.members, 4u);
+    EXPECT_TRUE(report.leftOut.empty());
+}
+
+TEST(KIVPack, MissingFilesAreLeftOutAndReported) {
+    WorkFolder work;
+    WriteBytes(work / "a", "1");
+    WriteBytes(work / "c", "3");
+    WriteBytes(work.Temp() + StagedManifestName, "m");
+    std::vector<std::string> files{work / "a", work / "b", work / "c", work.Temp() + StagedManifestName};
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    PackReport report;
+    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].count, 3u);
+    ASSERT_EQ(report.leftOut.size(), 1u);
+    EXPECT_EQ(report.leftOut[0].path, work / "b");
+    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::Missing);
+}
+
+TEST(KIVPack, NothingToStageWritesNothing) {
+    WorkFolder work;
+    std::vector<std::string> files{work / "x", work / "y"};
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    PackReport report;
+    EXPECT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+    EXPECT_FALSE(report.archiveWritten);
+    EXPECT_EQ(report.leftOut.size(), 2u);
+    EXPECT_EQ(FolderEntries(work.Path()), std::vector<std::string>{"tmp"});
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(KIVPack, RefusesAtTheStart) {
+    WorkFolder work;
+    WriteBytes(work / "a", "1");
+    std::vector<std::string> files{work / "a"};
+    std::vector<std::string> none;
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(KIVPack(&files, "0", &bar, dialogs));
+    EXPECT_FALSE(KIVPack(&none, work / "out.kiv", &bar, dialogs));
+    EXPECT_FALSE(KIVPack(nullptr, work / "out.kiv", &bar, dialogs));
+    EXPECT_FALSE(KIVPack(&files, work / "out.kiv", nullptr, dialogs));
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"a", "tmp"}));
+    EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+}
+
+TEST(KIVPack, ManifestIsRecognisedByItsExactName) {
+    WorkFolder work;
+    WriteBytes(work / "RESTOREBUF.TMP", "user data");
+    std::vector<std::string> files{work / "RESTOREBUF.TMP"};
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs));
+    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].name, "RESTOREBUF.TMP");
+    EXPECT_EQ(ReadBytes(work / "RESTOREBUF.TMP"), "user data");
+}
+
+TEST(KIVPack, OneMemberPerNameTheLastListedWins) {
+    WorkFolder work;
+    std::filesystem::create_directories(work / "one");
+    std::filesystem::create_directories(work / "two");
+    WriteBytes(work / "one/db.dat", "first");
+    WriteBytes(work / "two/db.dat", "second");
+    WriteBytes(work / "restore.ini", "a user's file of the manifest's member name");
+    WriteBytes(work / "other", "other");
+    WriteBytes(work.Temp() + StagedManifestName, "[WARNING]\r\n");
+    std::vector<std::string> files{work / "one/db.dat", work / "restore.ini", work / "two/db.dat",
+                                   work / "other", work.Temp() + StagedManifestName};
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    PackReport report;
+    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+
+    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].name, "db.dat");
+    EXPECT_EQ(ZlibExpand(members[0].data), "second");
+    EXPECT_EQ(members[1].name, "other");
+    EXPECT_EQ(members[2].name, "restore.ini");
+    EXPECT_EQ(ZlibExpand(members[2].data), "[WARNING]\r\n");
+    EXPECT_EQ(members[0].count, 3u);
+
+    ASSERT_EQ(report.leftOut.size(), 2u);
+    EXPECT_EQ(report.leftOut[0].path, work / "one/db.dat");
+    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::LaterFileSameName);
+    EXPECT_EQ(report.leftOut[1].path, work / "restore.ini");
+    EXPECT_EQ(report.leftOut[1].reason, LeftOutReason::ManifestName);
+    EXPECT_EQ(ReadBytes(work / "restore.ini"), "a user's file of the manifest's member name");
+}
+
+TEST(KIVPack, WithoutATemporaryDirectoryNothingIsStaged) {
+    WorkFolder work;
+    WriteBytes(work / "a", "1");
+    std::vector<std::string> files{work / "a"};
+    work.BreakTempDirectory();
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    PackReport report;
+    EXPECT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+    EXPECT_FALSE(report.archiveWritten);
+    ASSERT_EQ(report.leftOut.size(), 1u);
+    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::NoTempDirectory);
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"a", "tmp"}));
+}
+
+TEST(KIVPack, AFailedWriteShowsErrorAndLeavesNoArchive) {
+    WorkFolder work;
+    WriteBytes(work / "a", "1");
+    std::vector<std::string> files{work / "a"};
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    PackReport report;
+    EXPECT_TRUE(KIVPack(&files, work / "no such folder/out.kiv", &bar, dialogs, &report));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Error!");
+    EXPECT_TRUE(dialogs.shown[0].plain);
+    EXPECT_FALSE(report.archiveWritten);
+    EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+}
+
+TEST(KIVWriteArchive, CopiesIn10240ByteReads) {
+    const struct {
+        std::size_t size;
+        std::vector<int> positions;
+    } cases[] = {{10240, {0, 10240, 10240}}, {10241, {0, 10240, 10241}}, {0, {0, 0}}};
+    for (const auto& c : cases) {
+        WorkFolder work;
+        const std::string data = MakeBytes(c.size, 3, false);
+        WriteBytes(work / "staged", data);
+        std::vector<std::string> staged{work / "staged"};
+        RecordingProgressBar bar;
+        ASSERT_TRUE(KIVWriteArchive(&staged, work / "out.kiv", &bar));
+        EXPECT_EQ(bar.Positions(), c.positions) << c.size;
+        EXPECT_EQ(bar.calls[1], "Max=" + std::to_string(c.size));
+        EXPECT_EQ(std::count(bar.calls.begin(), bar.calls.end(), "Update"), 0) << "the writer never forces a repaint";
+        const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_EQ(members[0].data, data);
+    }
+}
+
+TEST(KIVWriteArchive, AVanishedStagingFileFailsAndRemovesTheOutput) {
+    WorkFolder work;
+    WriteBytes(work / "first", "1");
+    std::vector<std::string> staged{work / "first", work / "vanished"};
+    RecordingProgressBar bar;
+    EXPECT_FALSE(KIVWriteArchive(&staged, work / "out.kiv", &bar));
+    EXPECT_FALSE(std::filesystem::exists(work / "out.kiv"));
+    EXPECT_FALSE(KIVWriteArchive(nullptr, work / "out.kiv", &bar));
+}
+
+TEST(ArchiveHelpers, TempPathSizeAndDriveType) {
+    WorkFolder work;
+    EXPECT_EQ(TempFilePath("x.txt"), work.Temp() + "x.txt");
+    WriteBytes(work / "sized", std::string(1234, 'x'));
+    EXPECT_EQ(GetFileSizeByName(work / "sized"), 1234);
+    EXPECT_EQ(GetFileSizeByName(work / "missing"), -1);
+    EXPECT_FALSE(IsRemovableDrive(work / "sized"));
+    work.BreakTempDirectory();
+    EXPECT_EQ(TempFilePath("x.txt"), "0");
+}
+
+#ifdef _WIN32
+TEST(KIVPack, AFileHeldOpenWithoutSharingIsLeftOutAndReported) {
+    WorkFolder work;
+    WriteBytes(work / "held.dat", "held");
+    WriteBytes(work / "free.dat", "free");
+    const std::string held = work / "held.dat";
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    std::vector<std::string> files{held, work / "free.dat"};
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    PackReport report;
+    EXPECT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+    CloseHandle(holder);
+    ASSERT_EQ(report.leftOut.size(), 1u);
+    EXPECT_EQ(report.leftOut[0].path, held);
+    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::Unreadable);
+    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].name, "free.dat");
+    EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+}
+#endif
+
+}  // namespace

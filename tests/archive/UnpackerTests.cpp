@@ -1,0 +1,226 @@
+#include "archive/Unpacker.h"
+
+#include "archive/Packer.h"
+#include "ArchiveBytes.h"
+#include "RecordingProgressBar.h"
+#include "ScriptedDialogs.h"
+#include "WorkFolder.h"
+#include "platform/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A work folder with an archive and an empty destination folder beside it.
+struct UnpackCase {
+    WorkFolder work;
+    std::string archive = work / "in.kiv";
+    std::string destination = work / "dest";
+    RecordingProgressBar bar;
+    UnpackReport report;
+
+    UnpackCase() { fs::create_directories(destination); }
+    std::string DestinationText() const { return destination + static_cast<char>(fs::path::preferred_separator); }
+    bool Unpack(const std::string& bytes) {
+        WriteBytes(archive, bytes);
+        return KIVUnpack(archive, DestinationText(), &bar, &report);
+    }
+    // Nothing but the archive, the destination and an empty temporary folder.
+    void ExpectNothingOutsideTheDestination() {
+        EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"dest", "in.kiv", "tmp"}));
+        EXPECT_TRUE(FolderEntries(work.Temp()).empty()) << "no BVK file may stay behind";
+    }
+};
+
+TEST(KIVUnpack, PackedFilesComeBackByteIdenticalUnderTheirBareNames) {
+    UnpackCase c;
+    fs::create_directories(c.work / "src/deeper");
+    const std::vector<std::pair<std::string, std::string>> sources = {
+        {"src/chat.txt", MakeBytes(12345, 1, true)},
+        {"src/deeper/contacts.dat", MakeBytes(50000, 2, false)},
+        {"src/deeper/empty.idx", ""},
+        {"src/4096.bin", MakeBytes(4096, 3, true)},
+    };
+    std::vector<std::string> files;
+    for (const auto& [path, data] : sources) {
+        WriteBytes(c.work / path, data);
+        files.push_back(c.work / path);
+    }
+    WriteBytes(c.work.Temp() + StagedManifestName, "[WARNING]\r\nREM=x\r\n");
+    files.push_back(c.work.Temp() + StagedManifestName);
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(KIVPack(&files, c.archive, &c.bar, dialogs));
+
+    ASSERT_TRUE(KIVUnpack(c.archive, c.DestinationText(), &c.bar, &c.report));
+    EXPECT_EQ(FolderEntries(c.destination),
+              (std::vector<std::string>{"4096.bin", "chat.txt", "contacts.dat", "empty.idx", "restore.ini"}));
+    for (const auto& [path, data] : sources) EXPECT_EQ(ReadBytes(c.destination + "/" + fs::path(path).filename().string()), data);
+    EXPECT_EQ(ReadBytes(c.destination + "/restore.ini"), "[WARNING]\r\nREM=x\r\n");
+    EXPECT_TRUE(c.report.notExpanded.empty());
+    EXPECT_EQ(c.bar.Position(), 0);
+    fs::remove_all(c.work / "src");
+    c.ExpectNothingOutsideTheDestination();
+}
+
+TEST(KIVUnpack, AnEmptyFileHoldsNoMembers) {
+    UnpackCase c;
+    EXPECT_TRUE(c.Unpack(""));
+    EXPECT_TRUE(FolderEntries(c.destination).empty());
+    c.ExpectNothingOutsideTheDestination();
+}
+
+TEST(KIVUnpack, RefusesDestinationZeroAndMissingArchives) {
+    UnpackCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({{"a", ZlibStream("a")}}));
+    EXPECT_FALSE(KIVUnpack(c.archive, "0", &c.bar));
+    EXPECT_FALSE(KIVUnpack(c.work / "missing.kiv", c.DestinationText(), &c.bar));
+    EXPECT_TRUE(FolderEntries(c.destination).empty());
+}
+
+TEST(KIVUnpack, DataOfWholeCopyChunksKeepsTheSeparatorsOut) {
+    for (std::size_t size : {256u, 512u}) {
+        UnpackCase c;
+        const std::string bytes = BytesWithStreamSize(size, 11);
+        const std::string stream = ZlibStream(bytes);
+        ASSERT_EQ(stream.size(), size);
+        ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{"exact.bin", stream}, {"next.txt", ZlibStream("next")}})));
+        EXPECT_EQ(ReadBytes(c.destination + "/exact.bin"), bytes);
+        EXPECT_EQ(ReadBytes(c.destination + "/next.txt"), "next");
+    }
+}
+
+TEST(KIVUnpack, FramingBytesAreNeverCompared) {
+    UnpackCase c;
+    std::string bytes = BuildArchiveBytes({{"a.txt", ZlibStream("alpha")}, {"b.txt", ZlibStream("beta")}});
+    bytes[0] = 'X';                           // Magic
+    bytes[3] = 9;                             // FormatVersion
+    bytes[4] = 7;                             // Reserved
+    bytes[17 + 5] = bytes[17 + 6] = '\x55';   // separator after the name
+    ASSERT_TRUE(c.Unpack(bytes));
+    EXPECT_EQ(ReadBytes(c.destination + "/a.txt"), "alpha");
+    EXPECT_EQ(ReadBytes(c.destination + "/b.txt"), "beta");
+}
+
+TEST(KIVUnpack, ADestinationWithoutSeparatorIsJoinedToTheNames) {
+    UnpackCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({{"a.txt", ZlibStream("a")}}));
+    ASSERT_TRUE(KIVUnpack(c.archive, c.work / "T", &c.bar));
+    EXPECT_EQ(ReadBytes(c.work / "Ta.txt"), "a");
+}
+
+TEST(KIVUnpack, BadMembersAreReportedAndTheOthersExpanded) {
+    UnpackCase c;
+    const std::string good = ZlibStream(MakeBytes(9000, 4, true));
+    WriteBytes(c.destination + "/cut.dat", "an older cut.dat that must not pass for the member");
+    ASSERT_TRUE(c.Unpack(BuildArchiveBytes({
+        {"default.dat", ZlibStream("level six", 6)},
+        {"cut.dat", good.substr(0, good.size() - 10)},
+        {"good.dat", good},
+    })));
+    EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"good.dat"});
+    ASSERT_EQ(c.report.notExpanded.size(), 2u);
+    EXPECT_EQ(c.report.notExpanded[0].name, "default.dat");
+    EXPECT_EQ(c.report.notExpanded[1].name, "cut.dat");
+    c.ExpectNothingOutsideTheDestination();
+}
+
+TEST(KIVUnpack, WithoutAProgressBarNothingIsExpanded) {
+    UnpackCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({{"a", ZlibStream("a")}, {"b", ZlibStream("b")}}));
+    EXPECT_TRUE(KIVUnpack(c.archive, c.DestinationText(), nullptr, &c.report));
+    EXPECT_TRUE(FolderEntries(c.destination).empty());
+    EXPECT_EQ(c.report.notExpanded.size(), 2u);
+    c.ExpectNothingOutsideTheDestination();
+}
+
+TEST(KIVUnpack, HostileNamesAreNeverExpanded) {
+    const std::string names[] = {
+        "..\\x.txt", "C:\\x.txt", "../x.txt", "/x.txt", "sub/x.txt", "C:x.txt", "", ".", "..",
+        "CON", "nul", "Aux.txt", "com1", "LPT9.log", "conin$", "CONOUT$", "prn .txt",
+        "trailing.", "trailing ", "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", std::string("a\tb"), std::string("a\0b", 3),
+    };
+    for (const std::string& name : names) {
+        UnpackCase c;
+        EXPECT_TRUE(c.Unpack(BuildArchiveBytes({{name, ZlibStream("evil")}, {"ok.txt", ZlibStream("ok")}}))) << name;
+        EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"ok.txt"}) << name;
+        ASSERT_EQ(c.report.notExpanded.size(), 1u) << name;
+        EXPECT_EQ(c.report.notExpanded[0].name, name);
+        c.ExpectNothingOutsideTheDestination();
+    }
+}
+
+TEST(KIVUnpack, HostileFramingStopsSafely) {
+    const std::string data = ZlibStream("payload");
+    const std::string one = MemberFrame(1, static_cast<std::uint32_t>(data.size()), 5, "a.txt", data);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool result;
+        std::vector<std::string> expanded;
+    } cases[] = {
+        {"a huge count with one member", MemberFrame(0xFFFFFFFFu, static_cast<std::uint32_t>(data.size()), 5, "a.txt", data), true, {"a.txt"}},
+        // The copy stops at the end of the file; the separator after a complete stream is ignored.
+        {"a data size past the end", MemberFrame(1, 0xFFFFFFF0u, 5, "a.txt", data), true, {"a.txt"}},
+        {"a name length past the end", MemberFrame(1, 8, 200, "a.txt", data), true, {}},
+        {"a name longer than 260 bytes", MemberFrame(1, 8, 261, std::string(261, 'n'), data), false, {}},
+        {"a name of 260 bytes", MemberFrame(1, static_cast<std::uint32_t>(data.size()), 260, std::string(260, 'n'), data), true, {}},
+        {"a second header with a huge length", one.substr(0, 5) + std::string("\x02\x00\x00\x00", 4) + one.substr(9) + MemberFrame(2, 0xFFFFFFFFu, 0xFFFFFFFFu, "", ""), false, {"a.txt"}},
+        {"not an archive", MakeBytes(3000, 9, false), false, {}},
+        {"text", std::string(100, 'A'), false, {}},
+        {"a short header", std::string("KIV\x01\x00\x01", 6), true, {}},
+    };
+    for (const auto& test : cases) {
+        UnpackCase c;
+        EXPECT_EQ(c.Unpack(test.bytes), test.result) << test.what;
+        std::vector<std::string> expanded = FolderEntries(c.destination);
+        // A 260-byte name is more than most file systems take: it may fail to be written, never elsewhere.
+        if (std::string(test.what) == "a name of 260 bytes") expanded.clear();
+        EXPECT_EQ(expanded, test.expanded) << test.what;
+        c.ExpectNothingOutsideTheDestination();
+    }
+}
+
+TEST(KIVUnpack, TruncationAtEveryByteNeverEscapesOrLeavesTemporaryFiles) {
+    const std::string full = BuildArchiveBytes({{"one.txt", ZlibStream("first member")}, {"two.txt", ZlibStream("second")}});
+    for (std::size_t length = 0; length <= full.size(); ++length) {
+        UnpackCase c;
+        EXPECT_TRUE(c.Unpack(full.substr(0, length))) << length;
+        for (const std::string& name : FolderEntries(c.destination)) {
+            EXPECT_TRUE(name == "one.txt" || name == "two.txt") << name;
+            EXPECT_EQ(ReadBytes(c.destination + "/" + name), name == "one.txt" ? "first member" : "second");
+        }
+        c.ExpectNothingOutsideTheDestination();
+    }
+}
+
+TEST(NewTempFileName, MakesAnEmptyBVKFileOrAnswersZero) {
+    WorkFolder work;
+    const std::string name = NewTempFileName();
+    ASSERT_NE(name, "0");
+    EXPECT_EQ(name.rfind(work.Temp() + "BVK", 0), 0u) << name;
+    EXPECT_TRUE(fs::exists(name));
+    EXPECT_EQ(fs::file_size(name), 0u);
+    work.BreakTempDirectory();
+    EXPECT_EQ(NewTempFileName(), "0");
+}
+
+#ifdef _WIN32
+TEST(KIVUnpack, AnArchiveHeldOpenRaises) {
+    UnpackCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({{"a", ZlibStream("a")}}));
+    HANDLE holder = CreateFileA(c.archive.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(KIVUnpack(c.archive, c.DestinationText(), &c.bar), Exception);
+    CloseHandle(holder);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "ArchiveBytes.h"
+
+#include "WorkFolder.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace {
+void PutUInt32(std::string& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+}  // namespace
+
+std::string MemberFrame(std::uint32_t count, std::uint32_t dataSize, std::uint32_t nameLength,
+                        const std::string& name, const std::string& data) {
+    std::string out = "KIV";
+    out.push_back(1);
+    out.push_back(0);
+    PutUInt32(out, count);
+    PutUInt32(out, dataSize);
+    PutUInt32(out, nameLength);
+    out += name;
+    out.append(2, '\0');
+    out += data;
+    out.append(2, '\0');
+    return out;
+}
+
+std::string BuildArchiveBytes(const std::vector<MemberBytes>& members, long long count) {
+    const auto n = static_cast<std::uint32_t>(count < 0 ? static_cast<long long>(members.size()) : count);
+    std::string out;
+    for (const MemberBytes& member : members)
+        out += MemberFrame(n, static_cast<std::uint32_t>(member.data.size()), static_cast<std::uint32_t>(member.name.size()),
+                           member.name, member.data);
+    return out;
+}
+
+std::string ZlibStream(const std::string& bytes, int level) {
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+    std::string out(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int code = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (code != Z_STREAM_END) throw std::runtime_error("deflate");
+    return out;
+}
+
+std::string ZlibExpand(const std::string& stream) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) throw std::runtime_error("inflateInit");
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    std::string out;
+    char buffer[16384];
+    int code;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        code = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    } while (code == Z_OK);
+    inflateEnd(&z);
+    if (code != Z_STREAM_END) throw std::runtime_error("incomplete zlib stream");
+    return out;
+}
+
+std::string BytesWithStreamSize(std::size_t streamSize, unsigned seed) {
+    for (std::size_t n = streamSize > 64 ? streamSize - 64 : 0; n < streamSize; ++n) {
+        std::string bytes = MakeBytes(n, seed, false);
+        if (ZlibStream(bytes).size() == streamSize) return bytes;
+    }
+    throw std::runtime_error("no input gives a stream of that size");
+}

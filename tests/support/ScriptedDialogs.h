@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Records every message and answers questions from a script (Yes when it runs dry).
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        std::string text;
+        DialogKind kind;
+        bool plain;  // ShowMessage rather than MessageDlg
+    };
+
+    DialogAnswer MessageDlg(const std::string& text, DialogKind kind) override {
+        shown.push_back({text, kind, false});
+        if (kind != DialogKind::Warning && kind != DialogKind::Confirm) return DialogAnswer::Ok;
+        if (answers.empty()) return DialogAnswer::Yes;
+        const DialogAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void ShowMessage(const std::string& text) override { shown.push_back({text, DialogKind::Information, true}); }
+
+    std::deque<DialogAnswer> answers;
+    std::vector<Shown> shown;
+};
