@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The program's shared globals. They live for the whole run.
+
+// The messenger installation directory currently selected; may be empty and need not
+// name an existing directory. Only the directory look-up writes it.
+extern std::string ICQDirectory;
+// The system's directory for temporary files as captured at start-up, ending with a
+// backslash; texts are joined to it without a separator.
+extern std::string TempDirectory;
+// The main window's caption captured at start-up.
+extern std::string BaseCaption;
+// The messenger's four database folders, in the order the restore places them.
+extern const std::array<std::string, 4> DatabaseFolders;
