@@ -17,10 +17,9 @@ const char* Title(DialogKind kind) {
 TerminalDialogs::TerminalDialogs(std::ostream& err, DialogAnswer questionAnswer)
     : err_(err), questionAnswer_(questionAnswer) {}
 
-DialogAnswer TerminalDialogs::MessageDlg(const std::string& text, DialogKind kind) {
+DialogAnswer TerminalDialogs::MessageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) {
     err_ << "kiv: " << Title(kind) << ": " << text << '\n';
-    if (kind == DialogKind::Warning || kind == DialogKind::Confirm) return questionAnswer_;
-    return DialogAnswer::Ok;
+    return buttons == DialogButtons::YesNo ? questionAnswer_ : DialogAnswer::Ok;
 }
 
 void TerminalDialogs::ShowMessage(const std::string& text) { err_ << "kiv: " << text << '\n'; }

@@ -9,7 +9,7 @@
 class TerminalDialogs : public Dialogs {
 public:
     TerminalDialogs(std::ostream& err, DialogAnswer questionAnswer);
-    DialogAnswer MessageDlg(const std::string& text, DialogKind kind) override;
+    DialogAnswer MessageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) override;
     void ShowMessage(const std::string& text) override;
 
 private:

@@ -12,18 +12,19 @@ public:
     struct Shown {
         std::string text;
         DialogKind kind;
+        DialogButtons buttons;
         bool plain;  // ShowMessage rather than MessageDlg
     };
 
-    DialogAnswer MessageDlg(const std::string& text, DialogKind kind) override {
-        shown.push_back({text, kind, false});
-        if (kind != DialogKind::Warning && kind != DialogKind::Confirm) return DialogAnswer::Ok;
+    DialogAnswer MessageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) override {
+        shown.push_back({text, kind, buttons, false});
+        if (buttons == DialogButtons::Ok) return DialogAnswer::Ok;
         if (answers.empty()) return DialogAnswer::Yes;
         const DialogAnswer answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    void ShowMessage(const std::string& text) override { shown.push_back({text, DialogKind::Information, true}); }
+    void ShowMessage(const std::string& text) override { shown.push_back({text, DialogKind::Information, DialogButtons::Ok, true}); }
 
     std::deque<DialogAnswer> answers;
     std::vector<Shown> shown;
