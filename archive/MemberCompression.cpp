@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -102,13 +103,18 @@ bool DecompressFile(const std::string& source, const std::string& destination, P
         bar->SetPosition(0);
         bar->SetMax(static_cast<int>(std::min<std::uint64_t>(compressedSize, std::numeric_limits<int>::max())));
 
-        std::uint8_t chunk[MemberChunkSize];
+        // Expanding into a larger buffer spares zlib copying every byte into its window;
+        // the bar still moves once per 4096-byte chunk, as it would chunk by chunk.
+        std::vector<std::uint8_t> expanded(16 * MemberChunkSize);
         for (;;) {
-            const std::size_t produced = expander.Produce(chunk, MemberChunkSize);
+            const std::size_t produced = expander.Produce(expanded.data(), expanded.size());
             if (produced == 0) break;
-            output.Write(chunk, produced);
-            bar->SetPosition(bar->Position() + static_cast<int>(produced));
-            bar->Update();
+            output.Write(expanded.data(), produced);
+            for (std::size_t reported = 0; reported < produced; reported += MemberChunkSize) {
+                const std::size_t chunk = std::min<std::size_t>(MemberChunkSize, produced - reported);
+                bar->SetPosition(bar->Position() + static_cast<int>(chunk));
+                bar->Update();
+            }
         }
         // A stream cut short would restore a truncated file over a good one.
         if (!expander.StreamEnded()) return false;

@@ -1,0 +1,168 @@
+// Packs and extracts a generated 64 MiB set of mixed files and sets the throughput
+// beside zlib's own level-9 deflate and inflate of the same bytes in memory.
+#include "archive/Packer.h"
+#include "archive/Unpacker.h"
+#include "platform/Dialogs.h"
+#include "platform/FileNames.h"
+#include "platform/FileStream.h"
+#include "platform/ProgressBar.h"
+#include "platform/TempFiles.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifdef _WIN32
+const char Separator = '\\';
+#else
+const char Separator = '/';
+#endif
+
+class NullProgressBar : public ProgressBar {
+public:
+    int Max() const override { return max_; }
+    void SetMax(int max) override { max_ = std::max(max, 0); position_ = std::min(position_, max_); }
+    int Position() const override { return position_; }
+    void SetPosition(int position) override { position_ = std::clamp(position, 0, max_); }
+    void Update() override {}
+
+private:
+    int max_ = 100;
+    int position_ = 0;
+};
+
+class PrintingDialogs : public Dialogs {
+public:
+    DialogAnswer MessageDlg(const std::string& text, DialogKind, DialogButtons) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return DialogAnswer::Ok;
+    }
+    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+};
+
+// Chat logs, contact databases with repeated records, and some incompressible data.
+std::string MakeFile(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes;
+    bytes.reserve(size);
+    const int kind = static_cast<int>(seed % 4);
+    static const char* const words[] = {"hello", "ICQ", "are", "you", "there", "uh-oh", "see", "you", "tomorrow", "ok", "lol", "bye"};
+    while (bytes.size() < size) {
+        if (kind == 0 || kind == 1) {
+            bytes += "<" + std::to_string(random() % 100000) + "> ";
+            for (int i = 0; i < 8; ++i) bytes += std::string(words[random() % 12]) + ' ';
+            bytes += "\r\n";
+        } else if (kind == 2) {
+            char record[64] = {};
+            std::snprintf(record, sizeof record, "UIN%09u|nick%u|", static_cast<unsigned>(random() % 1000000000), static_cast<unsigned>(random() % 1000));
+            bytes.append(record, sizeof record);
+        } else {
+            for (int i = 0; i < 1024; ++i) bytes.push_back(static_cast<char>(random() & 0xFF));
+        }
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+void WriteWhole(const std::string& path, const std::string& bytes) {
+    FileStream file(path, FileStream::Mode::Create);
+    file.Write(bytes.data(), bytes.size());
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::string Deflate(const std::string& bytes) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+void Inflate(const std::string& stream, std::string& out) {
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+}
+
+}  // namespace
+
+int main() {
+    const std::string temp = SystemTempDirectory();
+    const std::string work = CreateUniqueTempFile(temp, "KBN");
+    RemoveFile(work);
+    MakeDirectory(work);
+    const std::string source = work + Separator + "set";
+    const std::string extracted = work + Separator + "out";
+    MakeDirectory(source);
+    MakeDirectory(extracted);
+
+    const std::size_t total = 64u << 20;
+    std::vector<std::string> files, contents;
+    std::size_t made = 0;
+    for (unsigned i = 0; made < total; ++i) {
+        const std::size_t size = std::min<std::size_t>(total - made, (i % 5 == 0) ? 4u << 20 : (i % 5) * 300000 + 1000);
+        contents.push_back(MakeFile(size, i));
+        files.push_back(source + Separator + "file" + std::to_string(i) + ".dat");
+        WriteWhole(files.back(), contents.back());
+        made += size;
+    }
+    const double megabytes = static_cast<double>(total) / (1 << 20);
+
+    NullProgressBar bar;
+    PrintingDialogs dialogs;
+    const std::string archive = work + Separator + "bench.kiv";
+    auto start = std::chrono::steady_clock::now();
+    KIVPack(&files, archive, &bar, dialogs);
+    const double packSeconds = Seconds(start);
+
+    start = std::chrono::steady_clock::now();
+    KIVUnpack(archive, extracted + Separator, &bar);
+    const double unpackSeconds = Seconds(start);
+
+    std::vector<std::string> streams;
+    start = std::chrono::steady_clock::now();
+    for (const std::string& bytes : contents) streams.push_back(Deflate(bytes));
+    const double deflateSeconds = Seconds(start);
+
+    std::string scratch(4u << 20, '\0');
+    start = std::chrono::steady_clock::now();
+    for (const std::string& stream : streams) Inflate(stream, scratch);
+    const double inflateSeconds = Seconds(start);
+
+    std::size_t compressed = 0;
+    for (const std::string& stream : streams) compressed += stream.size();
+    std::printf("set: %zu files, %.1f MiB, compressed to %.1f MiB\n", files.size(), megabytes, compressed / 1048576.0);
+    std::printf("pack     %7.1f MiB/s   zlib deflate in memory %7.1f MiB/s   ratio %.2f (aim >= 0.90)\n",
+                megabytes / packSeconds, megabytes / deflateSeconds, deflateSeconds / packSeconds);
+    std::printf("extract  %7.1f MiB/s   zlib inflate in memory %7.1f MiB/s   ratio %.2f (aim >= 0.50)\n",
+                megabytes / unpackSeconds, megabytes / inflateSeconds, inflateSeconds / unpackSeconds);
+
+    for (const std::string& file : files) RemoveFile(file);
+    for (const std::string& file : files) RemoveFile(extracted + Separator + ExtractFileName(file));
+    RemoveFile(archive);
+    RemoveEmptyDirectory(source);
+    RemoveEmptyDirectory(extracted);
+    RemoveEmptyDirectory(work);
+    return 0;
+}
