@@ -105,7 +105,7 @@ bool DecompressFile(const std::string& source, const std::string& destination, P
 
         // Expanding into a larger buffer spares zlib copying every byte into its window;
         // the bar still moves once per 4096-byte chunk, as it would chunk by chunk.
-        std::vector<std::uint8_t> expanded(16 * MemberChunkSize);
+        std::vector<std::uint8_t> expanded(64 * MemberChunkSize);
         for (;;) {
             const std::size_t produced = expander.Produce(expanded.data(), expanded.size());
             if (produced == 0) break;
