@@ -21,6 +21,14 @@ const char Separator = '\\';
 const char Separator = '/';
 #endif
 
+// Member names come from the archive: control bytes are shown as "?" so that a hostile
+// name cannot drive the terminal.
+std::string Printable(std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return name;
+}
+
 int Usage(KivContext& context, const std::string& text) {
     context.err << "kiv: " << text << " (kiv --help explains the commands)\n";
     return KivUsage;
@@ -152,12 +160,12 @@ int Inspect(const std::vector<std::string>& args, KivContext& context, bool chec
     int status = KivOk;
     for (const InspectedMember& member : inspection.members) {
         if (!checkStreams) {
-            context.out << member.storedSize << '\t' << member.name << '\n';
+            context.out << member.storedSize << '\t' << Printable(member.name) << '\n';
         } else if (member.problem.empty()) {
-            context.out << "OK\t" << member.name << '\n';
+            context.out << "OK\t" << Printable(member.name) << '\n';
         } else {
-            context.out << "BAD\t" << member.name << '\n';
-            context.err << "kiv: " << archive << ": member " << member.name << ": " << member.problem << '\n';
+            context.out << "BAD\t" << Printable(member.name) << '\n';
+            context.err << "kiv: " << archive << ": member " << Printable(member.name) << ": " << member.problem << '\n';
             status = KivDamaged;
         }
     }
@@ -202,7 +210,7 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
         return KivUsage;
     }
     for (const MemberProblem& problem : report.notExpanded)
-        context.err << "kiv: not expanded " << problem.name << ": " << problem.reason << '\n';
+        context.err << "kiv: not expanded " << Printable(problem.name) << ": " << problem.reason << '\n';
     if (report.endedEarly) context.err << "kiv: " << archive << " ends before its last member is complete\n";
     if (!unpacked) {
         context.err << "kiv: extraction of " << archive << " stopped: " << report.failure << '\n';

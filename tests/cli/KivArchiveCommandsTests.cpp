@@ -93,6 +93,15 @@ TEST(KivCommands, DamagedArchivesAreNamedAndFail) {
     EXPECT_NE(run.err.find("ends before its last member is complete"), std::string::npos) << run.err;
 }
 
+TEST(KivCommands, ControlBytesOfMemberNamesNeverReachTheTerminal) {
+    WorkFolder work;
+    WriteBytes(work / "escape.kiv", BuildArchiveBytes({{"a\x1b[2Jb\r", ZlibStream("x")}}));
+    EXPECT_EQ(Kiv({"list", work / "escape.kiv"}).out, "9\ta?[2Jb?\n");
+    const KivRun run = Kiv({"test", work / "escape.kiv"});
+    EXPECT_EQ(run.out, "BAD\ta?[2Jb?\n");
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+}
+
 TEST(KivCommands, UsageErrorsAndUnreadableInput) {
     WorkFolder work;
     const struct {
