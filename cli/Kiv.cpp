@@ -1,6 +1,9 @@
 #include "cli/Kiv.h"
 
 #include "cli/ArchiveCommands.h"
+#ifdef _WIN32
+#include "cli/MessengerCommands.h"
+#endif
 
 #include <ostream>
 
@@ -14,6 +17,10 @@ const char* const HelpText =
     "  kiv list ARCHIVE             member names and stored sizes\n"
     "  kiv test ARCHIVE             check every member's data, writing nothing\n"
     "  kiv extract ARCHIVE FOLDER   expand every member into FOLDER\n"
+#ifdef _WIN32
+    "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force] ARCHIVE\n"
+    "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir)\n"
+#endif
     "\n"
     "Exit status: 0 all went well, 1 damaged archive or files left out, 2 usage or unreadable input.\n";
 
@@ -35,6 +42,9 @@ int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "list") return KivList(rest, context);
     if (command == "test") return KivTest(rest, context);
     if (command == "extract") return KivExtract(rest, context);
+#ifdef _WIN32
+    if (command == "backup") return KivBackup(rest, context);
+#endif
     err << "kiv: unknown command " << command << " (kiv --help explains the commands)\n";
     return KivUsage;
 }

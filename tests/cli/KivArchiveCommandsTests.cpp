@@ -1,6 +1,7 @@
 #include "cli/Kiv.h"
 
 #include "ArchiveBytes.h"
+#include "KivRun.h"
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,6 @@
 #include <sstream>
 
 namespace {
-
-struct KivRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-KivRun Kiv(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunKiv(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TEST(KivCommands, CreateListTestExtractRoundTrip) {
     WorkFolder work;

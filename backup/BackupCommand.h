@@ -1,0 +1,50 @@
+#pragma once
+
+#include "backup/LeftOut.h"
+
+#include <string>
+#include <vector>
+
+class Dialogs;
+class WindowState;
+
+// Settings of the save dialog that asks for the output name. It adds no extension and
+// asks nothing about replacing a file: the backup command asks that itself.
+inline const std::string SaveDialogTitle = "Please enter an output filename:";
+inline const std::string SaveDialogFilter = "KIV Files (*.kiv)|*.kiv";
+
+// The Start page as the backup command sees it; the main window implements it with its
+// controls, tests with a fake.
+class BackupView {
+public:
+    virtual ~BackupView() = default;
+    virtual std::string OutputFilename() const = 0;
+    virtual void SetOutputFilename(const std::string& text) = 0;
+    virtual bool ChatsChecked() const = 0;
+    virtual bool ContactListsChecked() const = 0;
+    virtual bool BookmarksChecked() const = 0;
+    virtual void FocusOutputFilename() = 0;
+    virtual void FocusChats() = 0;
+    // Runs the save dialog; true, with the name chosen, when the user confirms.
+    virtual bool RunSaveDialog(std::string& chosen) = 0;
+};
+
+// How one run of the backup command ended, for callers that want more than the dialogs.
+struct BackupOutcome {
+    bool started = false;   // the checks passed and a backup was attempted
+    bool succeeded = false; // the archive was written completely, restore instructions included
+    std::vector<LeftOutOfBackup> leftOut;
+};
+
+// The output name lost the focus: it becomes the full path of the name with the
+// extension rule applied, resolved against the current directory now.
+void OutputFilenameExit(BackupView& view);
+// The browse button: the name chosen in the save dialog, with the extension rule
+// applied, replaces the output name; a cancelled dialog changes nothing.
+void BrowseClick(BackupView& view);
+// The start button: checks the input, collects the backup set of the ticked categories
+// below ICQDirectory, packs it into the output name exactly as typed, and reports. The
+// success message comes only after a complete archive; files left out are named in a
+// warning first. A failure restores the idle window state and is reported as an
+// unexpected error.
+BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& dialogs);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "backup/LeftOut.h"
+
+#include <string>
+#include <vector>
+
+// Collects the backup set of the chosen categories below ICQDirectory and writes its
+// restore manifest. Appends to list the full path of every file carried (category order,
+// then folder order, then scan order) and last the manifest path; every file collected
+// but not carried goes to leftOut with its reason:
+// - of several files with one bare name (compared as Windows compares file names) only
+//   the one collected last is carried, since the archive and the manifest know a file
+//   by its bare name alone;
+// - a file named like the manifest ("restore.ini", "restorebuf.TMP") is never carried;
+// - linked folders are not entered.
+// The manifest holds a section only for a folder that yields carried files, numbered
+// from "Filename0" without gaps. A manifest left at the path by an earlier, interrupted
+// backup is removed first. A manifest that cannot be written raises
+// "Unable to write to <path>"; the paths appended so far stay in the list.
+void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
+                    std::vector<std::string>& list, std::vector<LeftOutOfBackup>& leftOut);

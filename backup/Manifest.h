@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/IniFile.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The restore manifest: an INI text that names every archived file, by its bare name,
+// under the messenger folder it came from. A backup writes it; the archive carries it
+// as the member "restore.ini"; a restore reads it section by section.
+
+inline const std::string ManifestWarningSection = "WARNING";
+inline const std::string ManifestWarningKey = "REM";
+inline const std::string ManifestWarningText = "Do NOT delete this file, you will need it to restore your ICQ files !";
+// File entries are "Filename0", "Filename1", ... counted from 0 within each section.
+inline const std::string ManifestEntryPrefix = "Filename";
+
+// Writes a manifest entry by entry, each straight to the file. It never deletes or
+// empties the file: a caller that wants a fresh manifest removes the old file first.
+class ManifestWriter {
+public:
+    explicit ManifestWriter(const std::string& path) : file_(path) {}
+
+    // The "WARNING" section with its one entry, always first.
+    void WriteHeader();
+    // Entry "Filename" + index of the section, with the file's bare name as value.
+    void WriteEntry(const std::string& section, std::size_t index, const std::string& bareName);
+    // Commits the entries to disk; called once, after the last entry.
+    void Flush() { file_.Flush(); }
+
+private:
+    IniFile file_;
+};
+
+// Reads a manifest. Section and key names match without regard to case; key names are
+// not parsed: every key of a section counts, in file order, whatever its name.
+class ManifestReader {
+public:
+    explicit ManifestReader(const std::string& path) : file_(path) {}
+
+    // A section without keys counts as absent.
+    bool SectionPresent(const std::string& section) const { return file_.SectionExists(section); }
+    std::vector<std::string> Keys(const std::string& section) const { return file_.Keys(section); }
+    // The key's value, or the fallback when there is no such key.
+    std::string Value(const std::string& section, const std::string& key, const std::string& fallback) const {
+        return file_.ReadString(section, key, fallback);
+    }
+
+private:
+    IniFile file_;
+};

@@ -1,0 +1,19 @@
+#include "backup/ScanFolder.h"
+
+#include "platform/DirectoryEnumeration.h"
+
+void ScanFolder(const std::string& folder, std::vector<std::string>& list, std::vector<std::string>* linkedFolders) {
+    DirectoryEnumeration entries(folder + "\\*.*", AnyFileAttributes);
+    for (bool more = entries.HasEntry(); more; more = entries.Next()) {
+        const DirectoryEntry& entry = entries.Entry();
+        if (entry.name.empty() || entry.name[0] == '.') continue;
+        const std::string path = folder + "\\" + entry.name;
+        if (!entry.IsDirectory()) {
+            list.push_back(path);
+        } else if (entry.IsReparsePoint()) {
+            if (linkedFolders) linkedFolders->push_back(path);
+        } else {
+            ScanFolder(path, list, linkedFolders);
+        }
+    }
+}

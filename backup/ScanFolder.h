@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Appends the full path (folder + "\" + name) of every file at any depth below the
+// folder: depth first, in the order the file system yields the entries, hidden, system
+// and read-only files included. Names beginning with "." are passed over with all they
+// hold. Links to folders (junctions, symbolic links) are not entered, so a link back up
+// the tree cannot make the scan endless; their paths go to linkedFolders when given.
+// A folder that is missing or cannot be read adds nothing and reports nothing.
+void ScanFolder(const std::string& folder, std::vector<std::string>& list,
+                std::vector<std::string>* linkedFolders = nullptr);

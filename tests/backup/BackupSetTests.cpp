@@ -1,0 +1,250 @@
+#include "backup/BackupSet.h"
+#include "backup/Manifest.h"
+#include "backup/ScanFolder.h"
+#include "platform/Exception.h"
+#include "platform/FileNames.h"
+#include "MessengerFixture.h"
+
+#include "FolderLink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The manifest's lines, blank ones dropped (the profile writer may put them between
+// sections, and readers ignore them).
+std::vector<std::string> ManifestLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadBytes(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::string HeaderLines[] = {"[WARNING]", "REM=Do NOT delete this file, you will need it to restore your ICQ files !"};
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using BackupSetTest = MessengerFolderTest;
+
+TEST_F(BackupSetTest, ThreeChatsAndTwoDatabaseFilesMakeTheWorkedManifest) {
+    const std::vector<std::string> chats{Make("Chats\\alice.txt"), Make("Chats\\bob.txt"), Make("Chats\\carol.rtf")};
+    const std::vector<std::string> databases{Make("2000a\\123456.dat"), Make("2000a\\123456.idx")};
+    Make("Bookmark\\not chosen.url");
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, true, false, manifestPath, list, leftOut);
+
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(Sorted({list[0], list[1], list[2]}), chats);
+    EXPECT_EQ(Sorted({list[3], list[4]}), databases);
+    EXPECT_EQ(list[5], manifestPath);
+    EXPECT_TRUE(leftOut.empty());
+
+    // The scan's order decides the numbering; the manifest follows the list.
+    const std::vector<std::string> expected{HeaderLines[0],
+                                            HeaderLines[1],
+                                            "[Chats]",
+                                            "Filename0=" + ExtractFileName(list[0]),
+                                            "Filename1=" + ExtractFileName(list[1]),
+                                            "Filename2=" + ExtractFileName(list[2]),
+                                            "[2000a]",
+                                            "Filename0=" + ExtractFileName(list[3]),
+                                            "Filename1=" + ExtractFileName(list[4])};
+    EXPECT_EQ(ManifestLines(manifestPath), expected);
+}
+
+TEST_F(BackupSetTest, WithNoCategoryTheManifestHoldsOnlyItsHeaderAndIsTheOnlyEntry) {
+    Make("Chats\\a.txt");
+    Make("NewDB\\b.dat");
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(false, false, false, manifestPath, list, leftOut);
+    EXPECT_EQ(list, std::vector<std::string>{manifestPath});
+    EXPECT_EQ(ManifestLines(manifestPath), std::vector<std::string>(std::begin(HeaderLines), std::end(HeaderLines)));
+}
+
+TEST_F(BackupSetTest, FoldersThatYieldNoFilesLeaveNoSection) {
+    fs::create_directories(icq + "\\NewDB");        // empty
+    Make("DBase\\.only a dot name");
+    Make("Db99b\\.hidden folder\\x.dat");
+    fs::create_directories(icq + "\\Bookmark\\Sub");  // folders but no files
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, true, true, manifestPath, list, leftOut);  // no Chats, no 2000a at all
+    EXPECT_EQ(list, std::vector<std::string>{manifestPath});
+    EXPECT_EQ(ManifestLines(manifestPath), std::vector<std::string>(std::begin(HeaderLines), std::end(HeaderLines)));
+}
+
+TEST_F(BackupSetTest, CategoriesAndDatabaseFoldersComeInTheirVisitingOrder) {
+    Make("Bookmark\\site.url");
+    Make("2000a\\a2000.dat");
+    Make("Db99b\\b99.dat");
+    Make("DBase\\base.dat");
+    Make("NewDB\\new.dat");
+    Make("Chats\\chat.txt");
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, true, true, manifestPath, list, leftOut);
+    EXPECT_EQ(list, (std::vector<std::string>{icq + "\\Chats\\chat.txt", icq + "\\NewDB\\new.dat", icq + "\\DBase\\base.dat",
+                                              icq + "\\Db99b\\b99.dat", icq + "\\2000a\\a2000.dat",
+                                              icq + "\\Bookmark\\site.url", manifestPath}));
+    EXPECT_EQ(ManifestLines(manifestPath),
+              (std::vector<std::string>{HeaderLines[0], HeaderLines[1], "[Chats]", "Filename0=chat.txt", "[NewDB]",
+                                        "Filename0=new.dat", "[DBase]", "Filename0=base.dat", "[Db99b]",
+                                        "Filename0=b99.dat", "[2000a]", "Filename0=a2000.dat", "[Bookmark]",
+                                        "Filename0=site.url"}));
+}
+
+TEST_F(BackupSetTest, TwelveFilesAreNumberedInDecimalFromZero) {
+    for (int i = 0; i < 12; ++i) Make("Chats\\chat" + std::to_string(i) + ".txt");
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, false, false, manifestPath, list, leftOut);
+    ASSERT_EQ(list.size(), 13u);
+    const ManifestReader manifest(manifestPath);
+    const std::vector<std::string> keys = manifest.Keys("Chats");
+    ASSERT_EQ(keys.size(), 12u);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i], "Filename" + std::to_string(i));
+        EXPECT_EQ(manifest.Value("Chats", keys[i], "ERROR"), ExtractFileName(list[i]));
+    }
+}
+
+TEST_F(BackupSetTest, OfFilesSharingABareNameOnlyTheLastCollectedIsCarried) {
+    Make("NewDB\\Owner.dat", "old release");
+    Make("NewDB\\new only.dat");
+    Make("2000a\\first.dat");
+    Make("2000a\\OWNER.DAT", "current release");  // the same name as Windows compares them
+    Make("2000a\\last.dat");
+    Make("Chats\\Old\\same.txt", "one");
+    Make("Chats\\New\\same.txt", "two");
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, true, false, manifestPath, list, leftOut);
+
+    // Which of the two chats comes later depends on the scan order.
+    std::vector<std::string> chats;
+    ScanFolder(icq + "\\Chats", chats);
+    ASSERT_EQ(chats.size(), 2u);
+
+    ASSERT_EQ(leftOut.size(), 2u);
+    EXPECT_EQ(leftOut[0].path, chats[0]);
+    EXPECT_EQ(leftOut[0].reason, SameNameCollectedLaterReason);
+    EXPECT_EQ(leftOut[1].path, icq + "\\NewDB\\Owner.dat");
+    EXPECT_EQ(leftOut[1].reason, SameNameCollectedLaterReason);
+
+    EXPECT_EQ(std::count(list.begin(), list.end(), chats[1]), 1);
+    EXPECT_EQ(std::count(list.begin(), list.end(), icq + "\\2000a\\OWNER.DAT"), 1);
+    EXPECT_EQ(list.size(), 6u);
+    const ManifestReader manifest(manifestPath);
+    EXPECT_EQ(manifest.Keys("Chats"), std::vector<std::string>{"Filename0"});
+    EXPECT_EQ(manifest.Keys("NewDB"), std::vector<std::string>{"Filename0"});
+    EXPECT_EQ(manifest.Value("NewDB", "Filename0", "ERROR"), "new only.dat");
+    EXPECT_EQ(manifest.Keys("2000a"), (std::vector<std::string>{"Filename0", "Filename1", "Filename2"}));
+    std::vector<std::string> values;
+    for (const std::string& key : manifest.Keys("2000a")) values.push_back(manifest.Value("2000a", key, "ERROR"));
+    EXPECT_EQ(Sorted(values), (std::vector<std::string>{"OWNER.DAT", "first.dat", "last.dat"}));
+}
+
+TEST_F(BackupSetTest, FilesNamedLikeTheManifestAreLeftOut) {
+    const std::string asMember = Make("Chats\\restore.ini");
+    const std::string asSource = Make("Chats\\Sub\\RESTOREBUF.tmp");
+    const std::string kept = Make("Chats\\kept.txt");
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, false, false, manifestPath, list, leftOut);
+    EXPECT_EQ(list, (std::vector<std::string>{kept, manifestPath}));
+    ASSERT_EQ(leftOut.size(), 2u);
+    for (const LeftOutOfBackup& file : leftOut) EXPECT_EQ(file.reason, ManifestLookAlikeReason) << file.path;
+    EXPECT_EQ(Sorted({leftOut[0].path, leftOut[1].path}), Sorted({asMember, asSource}));
+    EXPECT_EQ(ManifestLines(manifestPath),
+              (std::vector<std::string>{HeaderLines[0], HeaderLines[1], "[Chats]", "Filename0=kept.txt"}));
+}
+
+TEST_F(BackupSetTest, ALeftoverManifestIsRemovedFirst) {
+    WriteBytes(manifestPath, "[WARNING]\r\nREM=old\r\n[Chats]\r\nFilename0=gone.txt\r\nFilename1=gone too.txt\r\n[UIN]\r\nx=y\r\n");
+    Make("Chats\\new.txt");
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, false, false, manifestPath, list, leftOut);
+    EXPECT_EQ(ManifestLines(manifestPath),
+              (std::vector<std::string>{HeaderLines[0], HeaderLines[1], "[Chats]", "Filename0=new.txt"}));
+}
+
+TEST_F(BackupSetTest, AManifestThatCannotBeWrittenRaisesWithItsPath) {
+    Make("Chats\\a.txt");
+    const std::string unwritable = work / "missing\\restorebuf.TMP";
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    try {
+        BuildBackupSet(true, false, false, unwritable, list, leftOut);
+        FAIL() << "no failure raised";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Unable to write to " + unwritable);
+    }
+    EXPECT_TRUE(list.empty()) << "the header is written before any path is appended";
+}
+
+TEST_F(BackupSetTest, LinkedFoldersAreReportedNotEntered) {
+    Make("Chats\\a.txt");
+    fs::create_directories(icq + "\\Elsewhere");
+    WriteBytes(icq + "\\Elsewhere\\far.txt", "far");
+    const std::string link = icq + "\\Chats\\Linked";
+    if (!MakeFolderLink(link, icq + "\\Elsewhere")) GTEST_SKIP() << "this system makes no links to folders";
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, false, false, manifestPath, list, leftOut);
+    RemoveDirectoryA(link.c_str());
+    EXPECT_EQ(list, (std::vector<std::string>{icq + "\\Chats\\a.txt", manifestPath}));
+    ASSERT_EQ(leftOut.size(), 1u);
+    EXPECT_EQ(leftOut[0].path, link);
+    EXPECT_EQ(leftOut[0].reason, LinkedFolderReason);
+}
+
+// An empty ICQDirectory makes the folders "\Chats", "\NewDB"... at the root of the
+// current drive, the drive of the work folder here. The test puts files of unique names
+// there and takes them away again, with the folders it made.
+TEST_F(BackupSetTest, AnEmptyMessengerDirectoryLooksAtTheRootOfTheCurrentDrive) {
+    const std::string root = work.Path().substr(0, 2) + "\\";
+    const std::string unique = "brimvel test " + std::to_string(GetCurrentProcessId());
+    struct RootFile {
+        std::string folder, path;
+        bool madeFolder;
+        RootFile(const std::string& folder, const std::string& name)
+            : folder(folder), path(folder + "\\" + name), madeFolder(CreateDirectoryA(folder.c_str(), nullptr) != 0) {
+            WriteBytes(path, "at the root");
+        }
+        ~RootFile() {
+            RemoveFile(path);
+            if (madeFolder) RemoveDirectoryA(folder.c_str());
+        }
+    };
+    const RootFile chat(root + "Chats", unique + ".txt");
+    const RootFile database(root + "2000a", unique + ".dat");
+    ASSERT_TRUE(SetCurrentDirectoryA(work.Path().c_str()));
+
+    ICQDirectory.clear();
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, true, false, manifestPath, list, leftOut);
+    const auto chatAt = std::find(list.begin(), list.end(), "\\Chats\\" + unique + ".txt");
+    const auto databaseAt = std::find(list.begin(), list.end(), "\\2000a\\" + unique + ".dat");
+    EXPECT_NE(chatAt, list.end());
+    EXPECT_NE(databaseAt, list.end());
+    EXPECT_LT(chatAt, databaseAt);
+    EXPECT_EQ(list.back(), manifestPath);
+}
+
+}  // namespace

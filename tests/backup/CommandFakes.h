@@ -1,0 +1,98 @@
+#pragma once
+
+#include "backup/BackupCommand.h"
+#include "platform/ProgressBar.h"
+#include "platform/WindowState.h"
+#include "ScriptedDialogs.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+// One log of what the window and the dialogs saw, in order, so tests can tell that the
+// idle state comes before a closing message.
+using EventLog = std::vector<std::string>;
+
+class LoggedProgressBar : public ProgressBar {
+public:
+    explicit LoggedProgressBar(EventLog& log) : log_(log) {}
+    int Max() const override { return max_; }
+    void SetMax(int max) override { max_ = std::max(max, 0); }
+    int Position() const override { return position_; }
+    void SetPosition(int position) override {
+        position_ = std::clamp(position, 0, max_);
+        log_.push_back("progress " + std::to_string(position));
+    }
+    void Update() override {}
+
+private:
+    EventLog& log_;
+    int max_ = 100;
+    int position_ = 0;
+};
+
+class FakeWindow : public WindowState {
+public:
+    explicit FakeWindow(EventLog& log) : log_(log), bar_(log) {}
+    void SetHourglassCursor() override { log_.push_back("cursor hourglass"); }
+    void SetDefaultCursor() override { log_.push_back("cursor default"); }
+    void SetCaption(const std::string& caption) override { log_.push_back("caption " + caption); }
+    void SetApplicationTitle(const std::string& title) override {
+        log_.push_back("title " + title);
+        // Whatever the window does may change the last error; a report made after it
+        // must show what it left.
+        SetLastError(lastErrorAfterTitle);
+    }
+    ProgressBar& Progress() override { return bar_; }
+
+    DWORD lastErrorAfterTitle = 1234;
+
+private:
+    EventLog& log_;
+    LoggedProgressBar bar_;
+};
+
+class LoggedDialogs : public ScriptedDialogs {
+public:
+    explicit LoggedDialogs(EventLog& log) : log_(log) {}
+    DialogAnswer MessageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) override {
+        log_.push_back("dialog " + text.substr(0, text.find('\n')));
+        return ScriptedDialogs::MessageDlg(text, kind, buttons);
+    }
+    void ShowMessage(const std::string& text) override {
+        log_.push_back("message " + text);
+        ScriptedDialogs::ShowMessage(text);
+    }
+
+private:
+    EventLog& log_;
+};
+
+class FakeBackupView : public BackupView {
+public:
+    explicit FakeBackupView(EventLog& log) : log_(log) {}
+    std::string OutputFilename() const override { return text; }
+    void SetOutputFilename(const std::string& value) override { text = value; }
+    bool ChatsChecked() const override { return chats; }
+    bool ContactListsChecked() const override { return contactLists; }
+    bool BookmarksChecked() const override { return bookmarks; }
+    void FocusOutputFilename() override { log_.push_back("focus OutputFilename"); }
+    void FocusChats() override { log_.push_back("focus Chats"); }
+    bool RunSaveDialog(std::string& chosen) override {
+        log_.push_back("save dialog");
+        if (!saveDialogAnswer) return false;
+        chosen = saveDialogAnswer;
+        return true;
+    }
+
+    std::string text;
+    bool chats = false;
+    bool contactLists = false;
+    bool bookmarks = false;
+    const char* saveDialogAnswer = nullptr;
+
+private:
+    EventLog& log_;
+};

@@ -1,0 +1,150 @@
+#include "messenger/Globals.h"
+#include "platform/FileNames.h"
+#include "platform/FileStream.h"
+#include "KivRun.h"
+#include "MessengerRegistry.h"
+#include "WorkFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A messenger installation: the program file, chats in two levels, a 2000a database
+// and bookmarks.
+class KivBackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"ICQ\\Chats\\Old", "ICQ\\2000a", "ICQ\\Bookmark"}) fs::create_directories(work / folder);
+        WriteBytes(work / "ICQ\\ICQ.exe", "MZ");
+        for (const auto& [name, bytes] : files) WriteBytes(work / ("ICQ\\" + name), bytes);
+    }
+    void TearDown() override {
+        ICQDirectory.clear();
+        TempDirectory.clear();
+    }
+
+    WorkFolder work;
+    const std::string icq = work / "ICQ";
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"Chats\\alice.txt", "hello alice"},
+        {"Chats\\Old\\bob.txt", MakeBytes(30000, 1, true)},
+        {"2000a\\123456.dat", MakeBytes(20000, 2, false)},
+        {"Bookmark\\site.url", "[InternetShortcut]"},
+    };
+};
+
+TEST_F(KivBackupTest, BacksUpAnInstallationThatKivReadsBack) {
+    const std::string archive = work / "backup.kiv";
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", "--contacts", archive});
+    EXPECT_EQ(backup.status, KivOk) << backup.err;
+    EXPECT_NE(backup.out.find("4 member(s)"), std::string::npos) << backup.out;
+    EXPECT_NE(backup.out.find(std::to_string(fs::file_size(archive)) + " bytes out"), std::string::npos) << backup.out;
+    EXPECT_TRUE(FolderEntries(work.Temp()).empty()) << "the staged manifest is cleaned up";
+
+    const KivRun list = Kiv({"list", archive});
+    ASSERT_EQ(list.status, KivOk) << list.err;
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 4);
+    EXPECT_NE(list.out.find("\trestore.ini\n"), std::string::npos);
+    EXPECT_EQ(list.out.find("site.url"), std::string::npos) << "bookmarks were not chosen";
+
+    fs::create_directories(work / "out");
+    const KivRun extract = Kiv({"extract", archive, work / "out"});
+    ASSERT_EQ(extract.status, KivOk) << extract.err;
+    EXPECT_EQ(FolderEntries(work / "out"), (std::vector<std::string>{"123456.dat", "alice.txt", "bob.txt", "restore.ini"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadBytes(work / ("out\\" + ExtractFileName(files[i].first))), files[i].second) << files[i].first;
+    const std::string manifest = ReadBytes(work / "out\\restore.ini");
+    EXPECT_NE(manifest.find("[Chats]"), std::string::npos);
+    EXPECT_NE(manifest.find("[2000a]\r\nFilename0=123456.dat\r\n"), std::string::npos) << manifest;
+    EXPECT_EQ(manifest.find("[Bookmark]"), std::string::npos);
+    // What went in: the three files and the manifest.
+    EXPECT_NE(backup.out.find(std::to_string(11 + 30000 + 20000 + manifest.size()) + " bytes in"), std::string::npos)
+        << backup.out;
+}
+
+TEST_F(KivBackupTest, FindsTheInstallationThroughTheRegistry) {
+    MessengerRegistry messenger;
+    messenger.SetText("ICQPath", icq + "\\");
+    const KivRun backup = Kiv({"backup", "--bookmarks", work / "b.kiv"});
+    EXPECT_EQ(backup.status, KivOk) << backup.err;
+    EXPECT_EQ(ICQDirectory, icq) << "the directory in the list's form, without the backslash";
+    const KivRun list = Kiv({"list", work / "b.kiv"});
+    EXPECT_NE(list.out.find("\tsite.url\n"), std::string::npos) << list.out;
+}
+
+TEST_F(KivBackupTest, RefusesWithoutAnInstallation) {
+    fs::create_directories(work / "not icq");
+    const struct {
+        std::vector<std::string> args;
+        std::string registryPath;  // empty: no key at all
+        const char* told;
+    } cases[] = {
+        {{"backup", "--chats", work / "x.kiv"}, "", "--icq-dir"},
+        {{"backup", "--chats", work / "x.kiv"}, "(empty)", "ICQPath is missing or empty"},
+        {{"backup", "--chats", work / "x.kiv"}, work / "not icq", "holds no ICQ.exe"},
+        {{"backup", "--icq-dir", work / "not icq", "--chats", work / "x.kiv"}, "", "holds no ICQ.exe"},
+        {{"backup", "--icq-dir", work / "missing", "--chats", work / "x.kiv"}, "", "holds no ICQ.exe"},
+    };
+    for (const auto& c : cases) {
+        MessengerRegistry fresh;
+        if (c.registryPath == "(empty)") fresh.Key();
+        else if (!c.registryPath.empty()) fresh.SetText("ICQPath", c.registryPath);
+        const KivRun run = Kiv(c.args);
+        EXPECT_EQ(run.status, KivUsage) << c.told;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(FileExists(work / "x.kiv"));
+}
+
+TEST_F(KivBackupTest, RefusesBadRequests) {
+    WriteBytes(work / "exists.kiv", "old");
+    const struct {
+        std::vector<std::string> args;
+        const char* told;
+    } cases[] = {
+        {{"backup", "--icq-dir", icq, work / "x.kiv"}, "at least one of --chats"},
+        {{"backup", "--icq-dir", icq, "--chats"}, "one archive name"},
+        {{"backup", "--icq-dir", icq, "--chats", "a.kiv", "b.kiv"}, "one archive name"},
+        {{"backup", "--chats", "--icq-dir"}, "--icq-dir needs a folder"},
+        {{"backup", "--icq-dir", icq, "--chats", "--everything", work / "x.kiv"}, "unknown option --everything"},
+        {{"backup", "--icq-dir", icq, "--chats", work / "exists.kiv"}, "add --force"},
+        {{"backup", "--icq-dir", icq, "--chats", work.Path()}, "is a folder"},
+    };
+    for (const auto& c : cases) {
+        const KivRun run = Kiv(c.args);
+        EXPECT_EQ(run.status, KivUsage) << c.told;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadBytes(work / "exists.kiv"), "old");
+
+    const KivRun forced = Kiv({"backup", "--icq-dir", icq, "--chats", "--force", work / "exists.kiv"});
+    EXPECT_EQ(forced.status, KivOk) << forced.err;
+    EXPECT_NE(ReadBytes(work / "exists.kiv"), "old");
+}
+
+TEST_F(KivBackupTest, NamesEveryFileLeftOut) {
+    WriteBytes(work / "ICQ\\Bookmark\\alice.txt", "a bookmark named like a chat");
+    FileStream messengerHoldsIt(work / "ICQ\\2000a\\123456.dat", FileStream::Mode::OpenRead);
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", "--contacts", "--bookmarks", work / "b.kiv"});
+    EXPECT_EQ(backup.status, KivDamaged);
+    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\Chats\\alice.txt: a file of the same name collected later"),
+              std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: the file could not be read"),
+              std::string::npos) << backup.err;
+    EXPECT_NE(backup.out.find("4 member(s)"), std::string::npos) << backup.out;  // bob, site, alice (bookmark), manifest
+}
+
+TEST_F(KivBackupTest, AManifestThatCannotBeWrittenMakesNoArchive) {
+    work.BreakTempDirectory();
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", work / "b.kiv"});
+    EXPECT_NE(backup.status, KivOk);
+    EXPECT_FALSE(FileExists(work / "b.kiv"));
+    EXPECT_FALSE(backup.err.empty());
+}
+
+}  // namespace
