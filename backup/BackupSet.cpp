@@ -6,7 +6,10 @@
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
 #include "platform/Exception.h"
+#include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
+
+#include <set>
 
 namespace {
 
@@ -46,17 +49,17 @@ bool NamedLikeManifest(const std::string& bareName) {
 // Keeps what the packer's staging could carry: one file per bare name, the last one
 // collected, and nothing that would pass for the manifest.
 std::vector<CollectedFile> Carried(std::vector<CollectedFile> collected, std::vector<LeftOutOfBackup>& leftOut) {
+    // Walked from the end, the first file met of each name is the one to keep.
+    std::vector<const std::string*> reasons(collected.size(), nullptr);
+    std::set<std::string, FileNameLess> namesKept;
+    for (std::size_t i = collected.size(); i-- > 0;) {
+        const std::string name = ExtractFileName(collected[i].path);
+        if (NamedLikeManifest(name)) reasons[i] = &ManifestLookAlikeReason;
+        else if (!namesKept.insert(name).second) reasons[i] = &SameNameCollectedLaterReason;
+    }
     std::vector<CollectedFile> carried;
     for (std::size_t i = 0; i < collected.size(); ++i) {
-        const std::string name = ExtractFileName(collected[i].path);
-        if (NamedLikeManifest(name)) {
-            leftOut.push_back({collected[i].path, ManifestLookAlikeReason});
-            continue;
-        }
-        bool collectedLater = false;
-        for (std::size_t j = i + 1; j < collected.size() && !collectedLater; ++j)
-            collectedLater = SameFileName(name, ExtractFileName(collected[j].path));
-        if (collectedLater) leftOut.push_back({collected[i].path, SameNameCollectedLaterReason});
+        if (reasons[i]) leftOut.push_back({collected[i].path, *reasons[i]});
         else carried.push_back(std::move(collected[i]));
     }
     return carried;
