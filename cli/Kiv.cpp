@@ -3,6 +3,7 @@
 #include "cli/ArchiveCommands.h"
 #ifdef _WIN32
 #include "cli/MessengerCommands.h"
+#include "cli/RestoreCommands.h"
 #endif
 
 #include <ostream>
@@ -20,6 +21,8 @@ const char* const HelpText =
 #ifdef _WIN32
     "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force] ARCHIVE\n"
     "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir)\n"
+    "  kiv restore [--icq-dir DIR] [--start] ARCHIVE\n"
+    "      restore an archive into an ICQ installation; --start starts ICQ afterwards\n"
 #endif
     "\n"
     "Exit status: 0 all went well, 1 damaged archive or files left out, 2 usage or unreadable input.\n";
@@ -44,6 +47,7 @@ int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "extract") return KivExtract(rest, context);
 #ifdef _WIN32
     if (command == "backup") return KivBackup(rest, context);
+    if (command == "restore") return KivRestore(rest, context);
 #endif
     err << "kiv: unknown command " << command << " (kiv --help explains the commands)\n";
     return KivUsage;

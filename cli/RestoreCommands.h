@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct KivContext;
+
+// kiv restore [--icq-dir DIR] [--start] ARCHIVE: restores an archive into a messenger
+// installation as the Restore menu does; the installation is the one the registry
+// names unless --icq-dir is given. Windows only.
+int KivRestore(const std::vector<std::string>& args, KivContext& context);

@@ -1,0 +1,187 @@
+#include "restore/RestoreCommand.h"
+
+#include "ArchiveBytes.h"
+#include "RecordingProgressBar.h"
+#include "RestoreFixture.h"
+#include "ScriptedDialogs.h"
+#include "platform/WindowState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FakeRestoreView : RestoreView {
+    std::vector<std::string> calls;
+    bool confirm = true;
+    std::string chosen;
+
+    void ShowICQDirectoryPage() override { calls.push_back("ShowICQDirectoryPage"); }
+    bool RunOpenDialog(std::string& name) override {
+        calls.push_back("RunOpenDialog");
+        name = chosen;
+        return confirm;
+    }
+    void StartMessenger(const std::string& program) override { calls.push_back("Start " + program); }
+};
+
+// Records the window's states in order, progress-bar changes included.
+struct RecordingWindow : WindowState {
+    std::vector<std::string> states;
+    RecordingProgressBar bar;
+
+    void SetHourglassCursor() override { states.push_back("Hourglass"); }
+    void SetDefaultCursor() override { states.push_back("DefaultCursor"); }
+    void SetCaption(const std::string& caption) override { states.push_back("Caption=" + caption); }
+    void SetApplicationTitle(const std::string& title) override { states.push_back("Title=" + title); }
+    ProgressBar& Progress() override { return bar; }
+};
+
+const std::vector<std::string> BusyThenIdle = {
+    "Caption=Brimvel 2.30 - Please wait...", "Title=Brimvel 2.30 - Please wait...",
+    "DefaultCursor", "Caption=Brimvel 2.30", "Title=Brimvel 2.30"};
+
+struct RestoreCommandCase : RestoreFixture {
+    FakeRestoreView view;
+    RecordingWindow window;
+    ScriptedDialogs dialogs;
+    std::string archive = work / "backup.kiv";
+
+    RestoreCommandCase() {
+        BaseCaption = "Brimvel 2.30";
+        view.chosen = archive;
+    }
+    ~RestoreCommandCase() { BaseCaption.clear(); }
+    RestoreOutcome Run() { return RestoreBackup1Click(view, window, dialogs); }
+    std::string ConfirmText() const {
+        return "Your ICQ Backup is successfully restored to " + icq + ".\n\nDo you want to start ICQ ?";
+    }
+};
+
+TEST(RestoreBackup1Click, RestoresTheArchiveAndStartsTheMessengerOnYes) {
+    RestoreCommandCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"chat.txt", ZlibStream("a chat")},
+        {"Owner.dat", ZlibStream("contacts")},
+        {"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n[Chats]\r\nFilename0=chat.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n")},
+    }));
+    c.dialogs.answers = {DialogAnswer::Yes};
+    const RestoreOutcome outcome = c.Run();
+
+    EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
+    EXPECT_EQ(ReadBytes(c.InIcq("2000a\\Owner.dat")), "contacts");
+    EXPECT_TRUE(fs::exists(c.InTemp("restore.ini"))) << "the manifest stays in the temporary directory";
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText());
+    EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Confirm);
+    EXPECT_EQ(c.dialogs.shown[0].buttons, DialogButtons::YesNo);
+    EXPECT_EQ(c.view.calls, (std::vector<std::string>{"RunOpenDialog", "Start " + c.icq + "\\ICQ.exe"}));
+    std::vector<std::string> captions;
+    for (const std::string& state : c.window.states)
+        if (state.rfind("Caption", 0) == 0 || state.rfind("Title", 0) == 0 || state == "DefaultCursor") captions.push_back(state);
+    EXPECT_EQ(captions, BusyThenIdle);
+    EXPECT_EQ(c.window.bar.Position(), 0);
+    EXPECT_EQ(fs::current_path().string(), c.icq);
+    EXPECT_TRUE(outcome.unpacked && outcome.notExpanded.empty() && outcome.notPlaced.empty() && !outcome.failed);
+}
+
+TEST(RestoreBackup1Click, AnswerNoStartsNothing) {
+    RestoreCommandCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({{"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n")}}));
+    c.dialogs.answers = {DialogAnswer::No};
+    c.Run();
+    EXPECT_EQ(c.view.calls, std::vector<std::string>{"RunOpenDialog"});
+    EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30");
+}
+
+TEST(RestoreBackup1Click, WithoutAMessengerDirectoryItSendsTheUserToTheDirectoryPage) {
+    for (const bool empty : {true, false}) {
+        RestoreCommandCase c;
+        ICQDirectory = empty ? std::string() : c.work / "no such folder";
+        c.Run();
+        ASSERT_EQ(c.dialogs.shown.size(), 1u);
+        EXPECT_EQ(c.dialogs.shown[0].text, "Please first select your ICQ directory !");
+        EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Error);
+        EXPECT_EQ(c.view.calls, std::vector<std::string>{"ShowICQDirectoryPage"});
+        EXPECT_TRUE(c.window.states.empty());
+    }
+}
+
+TEST(RestoreBackup1Click, CancelOrAMissingFileDoesNothing) {
+    for (const bool cancel : {true, false}) {
+        RestoreCommandCase c;
+        c.view.confirm = !cancel;
+        c.view.chosen = c.work / "missing.kiv";
+        c.Run();
+        EXPECT_TRUE(c.dialogs.shown.empty());
+        EXPECT_TRUE(c.window.states.empty());
+        EXPECT_EQ(c.view.calls, std::vector<std::string>{"RunOpenDialog"});
+    }
+}
+
+TEST(RestoreBackup1Click, AnUnpackFailureIsReportedAndNothingPlaced) {
+    RestoreCommandCase c;
+    // A header whose name is longer than any file name stops the unpacker.
+    WriteBytes(c.archive, MemberFrame(1, 8, 1000, std::string(1000, 'n'), ZlibStream("")));
+    c.Run();
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Brimvel caused an unexpected Windows error.\n\nError code: ", 0), 0u);
+    EXPECT_NE(c.dialogs.shown[0].text.find("\nError message: KIVUnpack() internal error"), std::string::npos);
+    EXPECT_TRUE(c.window.states.empty()) << "captions are not touched on this path";
+}
+
+TEST(RestoreBackup1Click, OnlyThisArchivesManifestIsActedOn) {
+    RestoreCommandCase c;
+    // An earlier run left its manifest and a member behind.
+    c.WriteManifest("[Chats]\r\nFilename0=stale.txt\r\n");
+    WriteBytes(c.InTemp("stale.txt"), "from an earlier restore");
+    WriteBytes(c.archive, BuildArchiveBytes({{"chat.txt", ZlibStream("no manifest in this archive")}}));
+    c.Run();
+    EXPECT_FALSE(fs::exists(c.InIcq("Chats"))) << "nothing placed";
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText());
+}
+
+TEST(RestoreBackup1Click, SectionsWithoutKeysAreSkipped) {
+    RestoreCommandCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"mark.htm", ZlibStream("bookmark")},
+        {"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n[Chats]\r\n[bookmark]\r\nanything=mark.htm\r\n[Other]\r\nFilename0=mark.htm\r\n")},
+    }));
+    c.Run();
+    EXPECT_FALSE(fs::exists(c.InIcq("Chats")));
+    EXPECT_EQ(ReadBytes(c.InIcq("Bookmark\\mark.htm")), "bookmark");
+}
+
+TEST(RestoreBackup1Click, DamagedMembersAreNamedBeforeTheQuestion) {
+    RestoreCommandCase c;
+    const std::string stream = ZlibStream(MakeBytes(3000, 5, true));
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"cut.txt", stream.substr(0, stream.size() / 2)},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=cut.txt\r\n")},
+    }));
+    const RestoreOutcome outcome = c.Run();
+    ASSERT_EQ(c.dialogs.shown.size(), 2u);
+    EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Warning);
+    EXPECT_NE(c.dialogs.shown[0].text.find("cut.txt"), std::string::npos);
+    EXPECT_EQ(c.dialogs.shown[1].text, c.ConfirmText());
+    ASSERT_EQ(outcome.notExpanded.size(), 1u);
+    EXPECT_FALSE(fs::exists(c.InIcq("Chats\\cut.txt")));
+}
+
+TEST(RestoreBackup1Click, AnArchiveThatCannotBeOpenedRestoresIdleFirst) {
+    RestoreCommandCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({{"a.txt", ZlibStream("a")}}));
+    HANDLE holder = CreateFileA(c.archive.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const RestoreOutcome outcome = c.Run();
+    CloseHandle(holder);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(c.window.states, (std::vector<std::string>{"DefaultCursor", "Caption=Brimvel 2.30", "Title=Brimvel 2.30"}));
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_NE(c.dialogs.shown[0].text.find("Error message: Cannot open file " + c.archive), std::string::npos)
+        << c.dialogs.shown[0].text;
+}
+
+}  // namespace
