@@ -5,11 +5,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Exception.h"
+#include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/ProgressBar.h"
 #include "platform/TempFiles.h"
 
+#include <map>
 #include <new>
 
 const char* const StagedManifestName = "restorebuf.TMP";
@@ -61,28 +63,18 @@ std::vector<std::size_t> ChooseMembers(const std::vector<std::string>& files, st
         if (FileExists(files[i])) existing.push_back(i);
         else leftOut.push_back({files[i], LeftOutReason::Missing});
     }
+    const auto isManifest = [&](std::size_t index) { return ExtractFileName(files[index]) == StagedManifestName; };
+    std::map<std::string, std::size_t, FileNameLess> owners;
+    for (const bool manifestsFirst : {true, false})
+        for (auto it = existing.rbegin(); it != existing.rend(); ++it)
+            if (isManifest(*it) == manifestsFirst) owners.emplace(MemberNameFor(files[*it]), *it);
+
     std::vector<std::size_t> chosen;
-    for (std::size_t a = 0; a < existing.size(); ++a) {
-        const std::string& path = files[existing[a]];
-        const std::string name = MemberNameFor(path);
-        const bool isManifest = ExtractFileName(path) == StagedManifestName;
-        LeftOutReason reason{};
-        bool keep = true;
-        for (std::size_t b = 0; b < existing.size() && keep; ++b) {
-            if (b == a) continue;
-            const std::string& other = files[existing[b]];
-            if (!SameFileName(name, MemberNameFor(other))) continue;
-            const bool otherIsManifest = ExtractFileName(other) == StagedManifestName;
-            if (otherIsManifest && !isManifest) {
-                keep = false;
-                reason = LeftOutReason::ManifestName;
-            } else if (otherIsManifest == isManifest && b > a) {
-                keep = false;
-                reason = LeftOutReason::LaterFileSameName;
-            }
-        }
-        if (keep) chosen.push_back(existing[a]);
-        else leftOut.push_back({path, reason});
+    for (std::size_t index : existing) {
+        const std::size_t owner = owners.at(MemberNameFor(files[index]));
+        if (owner == index) chosen.push_back(index);
+        else leftOut.push_back({files[index], isManifest(owner) && !isManifest(index) ? LeftOutReason::ManifestName
+                                                                                        : LeftOutReason::LaterFileSameName});
     }
     return chosen;
 }
