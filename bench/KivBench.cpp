@@ -5,7 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
-#include "platform/ProgressBar.h"
+#include "platform/ClampedProgressBar.h"
 #include "platform/TempFiles.h"
 
 #include <zlib.h>
@@ -18,25 +18,6 @@
 #include <vector>
 
 namespace {
-
-#ifdef _WIN32
-const char Separator = '\\';
-#else
-const char Separator = '/';
-#endif
-
-class NullProgressBar : public ProgressBar {
-public:
-    int Max() const override { return max_; }
-    void SetMax(int max) override { max_ = std::max(max, 0); position_ = std::min(position_, max_); }
-    int Position() const override { return position_; }
-    void SetPosition(int position) override { position_ = std::clamp(position, 0, max_); }
-    void Update() override {}
-
-private:
-    int max_ = 100;
-    int position_ = 0;
-};
 
 class PrintingDialogs : public Dialogs {
 public:
@@ -112,8 +93,8 @@ int main() {
     const std::string work = CreateUniqueTempFile(temp, "KBN");
     RemoveFile(work);
     MakeDirectory(work);
-    const std::string source = work + Separator + "set";
-    const std::string extracted = work + Separator + "out";
+    const std::string source = work + PathDelimiter + "set";
+    const std::string extracted = work + PathDelimiter + "out";
     MakeDirectory(source);
     MakeDirectory(extracted);
 
@@ -123,21 +104,21 @@ int main() {
     for (unsigned i = 0; made < total; ++i) {
         const std::size_t size = std::min<std::size_t>(total - made, (i % 5 == 0) ? 4u << 20 : (i % 5) * 300000 + 1000);
         contents.push_back(MakeFile(size, i));
-        files.push_back(source + Separator + "file" + std::to_string(i) + ".dat");
+        files.push_back(source + PathDelimiter + "file" + std::to_string(i) + ".dat");
         WriteWhole(files.back(), contents.back());
         made += size;
     }
     const double megabytes = static_cast<double>(total) / (1 << 20);
 
-    NullProgressBar bar;
+    ClampedProgressBar bar;
     PrintingDialogs dialogs;
-    const std::string archive = work + Separator + "bench.kiv";
+    const std::string archive = work + PathDelimiter + "bench.kiv";
     auto start = std::chrono::steady_clock::now();
     KIVPack(&files, archive, &bar, dialogs);
     const double packSeconds = Seconds(start);
 
     start = std::chrono::steady_clock::now();
-    KIVUnpack(archive, extracted + Separator, &bar);
+    KIVUnpack(archive, extracted + PathDelimiter, &bar);
     const double unpackSeconds = Seconds(start);
 
     std::vector<std::string> streams;
@@ -159,7 +140,7 @@ int main() {
                 megabytes / unpackSeconds, megabytes / inflateSeconds, inflateSeconds / unpackSeconds);
 
     for (const std::string& file : files) RemoveFile(file);
-    for (const std::string& file : files) RemoveFile(extracted + Separator + ExtractFileName(file));
+    for (const std::string& file : files) RemoveFile(extracted + PathDelimiter + ExtractFileName(file));
     RemoveFile(archive);
     RemoveEmptyDirectory(source);
     RemoveEmptyDirectory(extracted);

@@ -15,23 +15,12 @@
 
 namespace {
 
-#ifdef _WIN32
-const char Separator = '\\';
-#else
-const char Separator = '/';
-#endif
-
 // Member names come from the archive: control bytes are shown as "?" so that a hostile
 // name cannot drive the terminal.
 std::string Printable(std::string name) {
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
     return name;
-}
-
-int Usage(KivContext& context, const std::string& text) {
-    context.err << "kiv: " << text << " (kiv --help explains the commands)\n";
-    return KivUsage;
 }
 
 // A private folder in the temporary directory, removed with what it holds.
@@ -54,7 +43,7 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     bool IsReady() const { return !path_.empty(); }
     std::string Add(const std::string& name) {
-        files_.push_back(path_ + Separator + name);
+        files_.push_back(path_ + PathDelimiter + name);
         return files_.back();
     }
 
@@ -79,11 +68,11 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--force") force = true;
         else if (args[i] == "--manifest" && i + 1 < args.size()) manifest = args[++i];
-        else if (args[i].rfind("--", 0) == 0) return Usage(context, "unknown option " + args[i]);
+        else if (args[i].rfind("--", 0) == 0) return UsageError(context, "unknown option " + args[i]);
         else positional.push_back(args[i]);
     }
     if (positional.size() < 2 && !(positional.size() == 1 && !manifest.empty()))
-        return Usage(context, "create needs an archive name and at least one file");
+        return UsageError(context, "create needs an archive name and at least one file");
     const std::string archive = positional[0];
     if (FileExists(archive) && !force) {
         context.err << "kiv: " << archive << " already exists; add --force to replace it\n";
@@ -122,7 +111,7 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
         }
         files.push_back(copy);
     }
-    if (files.empty()) return Usage(context, "nothing to pack");
+    if (files.empty()) return UsageError(context, "nothing to pack");
 
     TerminalProgressBar bar(context.err, context.errIsTerminal);
     TerminalDialogs dialogs(context.err, DialogAnswer::No);
@@ -144,7 +133,7 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
 namespace {
 
 int Inspect(const std::vector<std::string>& args, KivContext& context, bool checkStreams) {
-    if (args.size() != 1) return Usage(context, checkStreams ? "test needs one archive" : "list needs one archive");
+    if (args.size() != 1) return UsageError(context, checkStreams ? "test needs one archive" : "list needs one archive");
     const std::string& archive = args[0];
     if (!FileExists(archive)) {
         context.err << "kiv: no such archive " << archive << '\n';
@@ -187,7 +176,7 @@ int KivList(const std::vector<std::string>& args, KivContext& context) { return 
 int KivTest(const std::vector<std::string>& args, KivContext& context) { return Inspect(args, context, true); }
 
 int KivExtract(const std::vector<std::string>& args, KivContext& context) {
-    if (args.size() != 2) return Usage(context, "extract needs an archive and a folder");
+    if (args.size() != 2) return UsageError(context, "extract needs an archive and a folder");
     const std::string& archive = args[0];
     std::string folder = args[1];
     if (!FileExists(archive)) {
@@ -198,7 +187,7 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
         context.err << "kiv: no such folder " << folder << '\n';
         return KivUsage;
     }
-    if (!IsPathDelimiter(folder.back())) folder += Separator;
+    if (!IsPathDelimiter(folder.back())) folder += PathDelimiter;
 
     TerminalProgressBar bar(context.err, context.errIsTerminal);
     UnpackReport report;

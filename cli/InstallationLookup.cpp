@@ -1,9 +1,11 @@
 #include "cli/InstallationLookup.h"
 
 #include "cli/ArchiveCommands.h"
+#include "messenger/Globals.h"
 #include "messenger/Installation.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
+#include "platform/TempFiles.h"
 
 #include <ostream>
 
@@ -43,4 +45,17 @@ std::string FindInstallation(const std::string& named, KivContext& context) {
         return std::string();
     }
     return DirectoryForm(directory);
+}
+
+bool SelectInstallation(const std::string& named, KivContext& context) {
+    const std::string installation = FindInstallation(named, context);
+    if (installation.empty()) return false;
+    const std::string temporary = SystemTempDirectory();
+    if (temporary.empty()) {
+        context.err << "kiv: the system gives no folder for temporary files\n";
+        return false;
+    }
+    ICQDirectory = installation;
+    TempDirectory = temporary;
+    return true;
 }

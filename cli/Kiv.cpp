@@ -29,6 +29,11 @@ const char* const HelpText =
 
 }  // namespace
 
+int UsageError(KivContext& context, const std::string& text) {
+    context.err << "kiv: " << text << " (kiv --help explains the commands)\n";
+    return KivUsage;
+}
+
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     if (args.empty()) {
         err << "kiv: no command given (kiv --help explains the commands)\n";

@@ -11,7 +11,6 @@
 #include "messenger/Globals.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
-#include "platform/TempFiles.h"
 
 #include <ostream>
 
@@ -26,11 +25,6 @@ struct BackupRequest {
     std::string archive;
 };
 
-int Usage(KivContext& context, const std::string& text) {
-    context.err << "kiv: " << text << " (kiv --help explains the commands)\n";
-    return KivUsage;
-}
-
 }  // namespace
 
 int KivBackup(const std::vector<std::string>& args, KivContext& context) {
@@ -38,18 +32,18 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--icq-dir") {
-            if (i + 1 == args.size()) return Usage(context, "--icq-dir needs a folder");
+            if (i + 1 == args.size()) return UsageError(context, "--icq-dir needs a folder");
             request.icqDirectory = args[++i];
         } else if (args[i] == "--chats") request.chats = true;
         else if (args[i] == "--contacts") request.contactLists = true;
         else if (args[i] == "--bookmarks") request.bookmarks = true;
         else if (args[i] == "--force") request.force = true;
-        else if (args[i].rfind("--", 0) == 0) return Usage(context, "unknown option " + args[i]);
+        else if (args[i].rfind("--", 0) == 0) return UsageError(context, "unknown option " + args[i]);
         else positional.push_back(args[i]);
     }
-    if (positional.size() != 1) return Usage(context, "backup needs one archive name");
+    if (positional.size() != 1) return UsageError(context, "backup needs one archive name");
     if (!request.chats && !request.contactLists && !request.bookmarks)
-        return Usage(context, "backup needs at least one of --chats, --contacts, --bookmarks");
+        return UsageError(context, "backup needs at least one of --chats, --contacts, --bookmarks");
     request.archive = positional[0];
     if (DirectoryExists(request.archive)) {
         context.err << "kiv: " << request.archive << " is a folder\n";
@@ -60,14 +54,7 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
         return KivUsage;
     }
 
-    const std::string installation = FindInstallation(request.icqDirectory, context);
-    if (installation.empty()) return KivUsage;
-    TempDirectory = SystemTempDirectory();
-    if (TempDirectory.empty()) {
-        context.err << "kiv: the system gives no folder for temporary files\n";
-        return KivUsage;
-    }
-    ICQDirectory = installation;
+    if (!SelectInstallation(request.icqDirectory, context)) return KivUsage;
     // Replaced only now that the backup can start, as the Start page does after its question.
     if (FileExists(request.archive)) RemoveFile(request.archive);
 
@@ -91,7 +78,7 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
         context.err << "kiv: no complete backup was written to " << request.archive << '\n';
         return KivDamaged;
     }
-    context.out << "Backed up " << installation << ": " << report.members << " member(s), " << report.bytesIn
+    context.out << "Backed up " << ICQDirectory << ": " << report.members << " member(s), " << report.bytesIn
                 << " bytes in, " << report.bytesOut << " bytes out, into " << request.archive << '\n';
     return leftOut.empty() ? KivOk : KivDamaged;
 }

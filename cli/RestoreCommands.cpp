@@ -8,7 +8,6 @@
 #include "messenger/Globals.h"
 #include "platform/FileNames.h"
 #include "platform/Processes.h"
-#include "platform/TempFiles.h"
 #include "platform/WindowState.h"
 #include "restore/RestoreCommand.h"
 
@@ -48,11 +47,6 @@ private:
     KivContext& context_;
 };
 
-int Usage(KivContext& context, const std::string& text) {
-    context.err << "kiv: " << text << " (kiv --help explains the commands)\n";
-    return KivUsage;
-}
-
 }  // namespace
 
 int KivRestore(const std::vector<std::string>& args, KivContext& context) {
@@ -61,26 +55,19 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--icq-dir") {
-            if (i + 1 == args.size()) return Usage(context, "--icq-dir needs a folder");
+            if (i + 1 == args.size()) return UsageError(context, "--icq-dir needs a folder");
             named = args[++i];
         } else if (args[i] == "--start") start = true;
-        else if (args[i].rfind("--", 0) == 0) return Usage(context, "unknown option " + args[i]);
+        else if (args[i].rfind("--", 0) == 0) return UsageError(context, "unknown option " + args[i]);
         else positional.push_back(args[i]);
     }
-    if (positional.size() != 1) return Usage(context, "restore needs one archive");
+    if (positional.size() != 1) return UsageError(context, "restore needs one archive");
     const std::string& archive = positional[0];
     if (!FileExists(archive)) {
         context.err << "kiv: no such archive " << archive << '\n';
         return KivUsage;
     }
-    const std::string installation = FindInstallation(named, context);
-    if (installation.empty()) return KivUsage;
-    TempDirectory = SystemTempDirectory();
-    if (TempDirectory.empty()) {
-        context.err << "kiv: the system gives no folder for temporary files\n";
-        return KivUsage;
-    }
-    ICQDirectory = installation;
+    if (!SelectInstallation(named, context)) return KivUsage;
 
     TerminalRestoreView view(archive, context);
     TerminalWindow window(context);
@@ -90,6 +77,6 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     for (const MemberProblem& problem : outcome.notExpanded)
         context.err << "kiv: not restored " << problem.name << ": " << problem.reason << '\n';
     const bool complete = outcome.notExpanded.empty() && outcome.notPlaced.empty();
-    context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << installation << '\n';
+    context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << ICQDirectory << '\n';
     return complete ? KivOk : KivDamaged;
 }

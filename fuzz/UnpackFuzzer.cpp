@@ -3,7 +3,7 @@
 #include "archive/ArchiveInspection.h"
 #include "archive/Unpacker.h"
 #include "platform/Exception.h"
-#include "platform/ProgressBar.h"
+#include "platform/ClampedProgressBar.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,19 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class SilentProgressBar : public ProgressBar {
-public:
-    int Max() const override { return max_; }
-    void SetMax(int max) override { max_ = std::max(max, 0); position_ = std::min(position_, max_); }
-    int Position() const override { return position_; }
-    void SetPosition(int position) override { position_ = std::clamp(position, 0, max_); }
-    void Update() override {}
-
-private:
-    int max_ = 100;
-    int position_ = 0;
-};
 
 struct Playground {
     fs::path base = fs::current_path() / ("unpack-fuzz-" + std::to_string(::getpid()));
@@ -55,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream file(playground.archive, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    SilentProgressBar bar;
+    ClampedProgressBar bar;
     try {
         KIVUnpack(playground.archive.string(), playground.destination.string() + "/", &bar);
         InspectArchive(playground.archive.string(), true);

@@ -6,6 +6,12 @@
 // File-name routines over the operating system's own rules. On Windows "\" and "/"
 // separate folders and ":" ends a drive; natively only "/" separates.
 bool IsPathDelimiter(char c);
+// The delimiter this platform writes between folder names.
+#ifdef _WIN32
+constexpr char PathDelimiter = '\\';
+#else
+constexpr char PathDelimiter = '/';
+#endif
 // The full path of a name, resolved against the current directory now.
 std::string ExpandFileName(const std::string& name);
 // The bare name: the text after the last delimiter (the whole text without one).

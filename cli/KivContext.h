@@ -1,0 +1,14 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// What every kiv command writes to.
+struct KivContext {
+    std::ostream& out;
+    std::ostream& err;
+    bool errIsTerminal;
+};
+
+// Tells the user on one line what was wrong with the command line; returns the usage status.
+int UsageError(KivContext& context, const std::string& text);
