@@ -1,0 +1,69 @@
+#include "app/AboutTexts.h"
+
+#include <cstdio>
+#include <limits>
+
+std::string OSInfoText(const OSVERSIONINFOA& version) {
+    std::string text;
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
+        text += version.dwMinorVersion >= 10 ? "Windows 98" : "Windows 95";
+    else if (version.dwPlatformId == VER_PLATFORM_WIN32_NT)
+        text += "Windows NT";
+    else
+        text += "Unknown";
+    char build[256];
+    std::snprintf(build, sizeof build, " (Build %d.%d.%d %s)", static_cast<int>(version.dwMajorVersion),
+                  static_cast<int>(version.dwMinorVersion), static_cast<int>(version.dwBuildNumber & 0xFFFF),
+                  version.szCSDVersion);
+    return text + build;
+}
+
+std::string ProcessorText(DWORD processorType) {
+    switch (processorType) {
+    case 386: return "Running on a 386 processor";
+    case 486: return "Running on a 486 processor";
+    case 586: return "Running on a Pentium processor or higher";
+    default: return "Running on an unknown processor";
+    }
+}
+
+std::string MemoryText(long double figure, const std::string& decimalSeparator) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.15g", static_cast<double>(figure));
+    std::string text = digits;
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos) text.replace(point, 1, decimalSeparator);
+    return "Total Physical Memory: " + text + " KB";
+}
+
+long double MemoryFigure(std::uint32_t totalBytes) { return static_cast<long double>(totalBytes) / 1024000.0L; }
+
+long double TotalPhysicalMemory() {
+    MEMORYSTATUS status{};
+    status.dwLength = sizeof status;
+    GlobalMemoryStatus(&status);
+    const SIZE_T total = status.dwTotalPhys;
+    const std::uint32_t bytes = total > std::numeric_limits<std::uint32_t>::max()
+                                    ? std::numeric_limits<std::uint32_t>::max()
+                                    : static_cast<std::uint32_t>(total);
+    return MemoryFigure(bytes);
+}
+
+OSVERSIONINFOA SystemVersion() {
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    return version;
+}
+
+DWORD SystemProcessorType() {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return info.dwProcessorType;
+}
+
+std::string LocaleDecimalSeparator() {
+    char separator[8] = ".";
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    return separator;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <windows.h>
+
+// The About box's three system lines, built from what the system reports.
+
+// Platform name, then " (Build major.minor.build servicepack)"; the build number's high
+// 16 bits are dropped.
+std::string OSInfoText(const OSVERSIONINFOA& version);
+// By the processor type number: 386, 486, 586 (Pentium or higher), anything else unknown.
+std::string ProcessorText(DWORD processorType);
+// "Total Physical Memory: " and the figure in the general format (at most 15 significant
+// digits, no trailing zeros) with the locale's decimal separator, then " KB".
+std::string MemoryText(long double figure, const std::string& decimalSeparator);
+
+// The memory figure for a byte count: a thousandth of the kilobytes, in extended precision.
+long double MemoryFigure(std::uint32_t totalBytes);
+// The figure for this machine, from the system's 32-bit memory status: a total that does
+// not fit in 32 bits reads as the largest 32-bit count, as that status reports it.
+long double TotalPhysicalMemory();
+// The system's own answers, for the box's start-up.
+OSVERSIONINFOA SystemVersion();
+DWORD SystemProcessorType();
+std::string LocaleDecimalSeparator();

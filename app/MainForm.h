@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/DirectoryList.h"
+#include "app/DriveBox.h"
+#include "app/GdiObjects.h"
+#include "app/WindowDialogs.h"
+#include "app/WindowProgressBar.h"
+#include "backup/BackupCommand.h"
+#include "messenger/DirectoryLocation.h"
+#include "platform/WindowState.h"
+#include "restore/RestoreCommand.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+class Application;
+
+inline constexpr char MainFormClassName[] = "TMainForm";
+inline constexpr char TabSheetClassName[] = "TTabSheet";
+
+// The main window: three pages on a tab control, the menu, the progress bar and the
+// animated welcome line. Its handlers read the controls and call the commands; the
+// commands see the window through the interfaces it implements.
+class TMainForm : public DirectoryView, public BackupView, public RestoreView, public WindowState {
+public:
+    static void RegisterClasses(HINSTANCE instance);
+    // Creates the window, hidden, and runs FormCreate; throws when the window cannot be
+    // created. A failure inside FormCreate is shown and ends FormCreate only.
+    explicit TMainForm(Application& application);
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    HWND Handle() const { return window_; }
+    // The window procedure tells the form its window.
+    void Attach(HWND window) { window_ = window; }
+    void Show();
+    // The window's own keys (F1, the pages' Alt keys, dialog navigation) before the usual
+    // dispatch; true when the message has been handled.
+    bool PreTranslateMessage(MSG& message);
+    // Characters of the welcome text the next animation tick shows.
+    int HeaderStep() const { return headerStep_; }
+
+    // DirectoryView
+    std::string ListDirectory() const override;
+    void PointListAt(const std::string& directory) override;
+    void SetDirFound(const std::string& text) override;
+    void SetStartPageEnabled(bool enabled) override;
+    // BackupView
+    std::string OutputFilename() const override;
+    void SetOutputFilename(const std::string& text) override;
+    bool ChatsChecked() const override;
+    bool ContactListsChecked() const override;
+    bool BookmarksChecked() const override;
+    void FocusOutputFilename() override;
+    void FocusChats() override;
+    bool RunSaveDialog(std::string& chosen) override;
+    // RestoreView
+    void ShowICQDirectoryPage() override;
+    bool RunOpenDialog(std::string& chosen) override;
+    void StartMessenger(const std::string& program) override;
+    // WindowState
+    void SetHourglassCursor() override;
+    void SetDefaultCursor() override;
+    void SetCaption(const std::string& caption) override;
+    void SetApplicationTitle(const std::string& title) override;
+    ProgressBar& Progress() override { return progressBar_; }
+
+private:
+    enum Page { WelcomeTab, ICQDir, Start, PageCount };
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK TabSheetProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleTabSheetMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Building the window (MainFormLayout.cpp).
+    void CreateControls();
+    void CreatePageControl();
+    void CreateWelcomePage(HWND page);
+    void CreateICQDirPage(HWND page);
+    void CreateStartPage(HWND page);
+    void AddHint(HWND control, const std::string& hint);
+    void SetContentsPicture();
+
+    void OnCommand(int id, int code);
+    void OnActivate(WPARAM state);
+    bool OnSetCursor(HWND over);
+    HBRUSH OnColorStatic(HDC dc, HWND label) const;
+    BOOL OnMenuPicture(UINT message, LPARAM item);
+    void SelectPage(int page);
+    bool SelectPageByKey(char key);
+    void RememberFocus();
+
+    // Event handlers, named as the form names them.
+    void FormCreate();
+    void ICQDirListBoxChange();
+    void ICQDirDriveChange();
+    void TimerTimer();
+    void BrowseClick();
+    void StartButtonClick();
+    void OutputFilenameExit();
+    void Exit1Click();
+    void RestoreBackup1Click();
+    void About1Click();
+    void VisitClick();
+    void ReportClick();
+    void Contents1Click();
+
+    Application& application_;
+    HWND window_ = nullptr;
+    UniqueFont font_;
+    UniqueFont boldFont_;
+    UniqueFont headingFont_;
+    UniqueFont headerFont_;
+    UniqueFont smallFont_;
+    UniqueAccelerators accelerators_;
+    HWND pageControl_ = nullptr;
+    std::array<HWND, PageCount> pages_{};
+    HWND progressBarWindow_ = nullptr;
+    HWND hints_ = nullptr;
+    HWND header_ = nullptr;
+    HWND dirFound_ = nullptr;
+    HWND outputFilename_ = nullptr;
+    HWND chats_ = nullptr;
+    HWND contactLists_ = nullptr;
+    HWND bookmarks_ = nullptr;
+    std::unique_ptr<DriveBox> icqDirDrive_;
+    std::unique_ptr<DirectoryList> icqDirList_;
+    WindowProgressBar progressBar_;
+    WindowDialogs dialogs_;
+    std::string helpFile_;
+    std::string creationFailure_;
+    int headerStep_ = 1;
+    HCURSOR screenCursor_ = nullptr;
+    HWND lastFocus_ = nullptr;
+};

@@ -1,0 +1,48 @@
+// The main window's event handlers: each reads its controls and calls the routine that
+// does the work.
+#include "app/MainForm.h"
+
+#include "app/AboutBox.h"
+#include "app/Application.h"
+#include "app/Settings.h"
+#include "platform/Exception.h"
+
+#include <shellapi.h>
+
+void TMainForm::ICQDirListBoxChange() { CheckListDirectory(*this); }
+
+// Choosing a drive moves the list to that drive's current directory. A drive that is not
+// ready leaves the list, ICQDirectory and the Start page as they were, and says so.
+void TMainForm::ICQDirDriveChange() {
+    const char drive = icqDirDrive_->SelectedDrive();
+    if (!drive || icqDirList_->ChangeDrive(drive)) return;
+    icqDirDrive_->ShowDrive(icqDirList_->Directory());
+    throw Exception(std::string("Drive ") + drive + ": is not ready");
+}
+
+void TMainForm::TimerTimer() {
+    SetWindowTextA(header_, WelcomeText.substr(0, static_cast<std::size_t>(headerStep_)).c_str());
+    UpdateWindow(header_);
+    if (headerStep_ == static_cast<int>(WelcomeText.size())) KillTimer(window_, HeaderTimerId);
+    ++headerStep_;
+}
+
+void TMainForm::BrowseClick() { ::BrowseClick(*this); }
+
+void TMainForm::StartButtonClick() { ::StartButtonClick(*this, *this, dialogs_); }
+
+void TMainForm::OutputFilenameExit() { ::OutputFilenameExit(*this); }
+
+void TMainForm::Exit1Click() { SendMessageA(window_, WM_CLOSE, 0, 0); }
+
+void TMainForm::RestoreBackup1Click() { ::RestoreBackup1Click(*this, *this, dialogs_); }
+
+void TMainForm::About1Click() { application_.AboutBox().ShowModal(); }
+
+void TMainForm::VisitClick() {
+    ShellExecuteA(window_, "open", HomePageAddress.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TMainForm::ReportClick() { dialogs_.MessageDlg(ReportBugText, DialogKind::Information, DialogButtons::Ok); }
+
+void TMainForm::Contents1Click() { WinHelpA(window_, helpFile_.c_str(), HELP_CONTEXT, HelpContentsContext); }

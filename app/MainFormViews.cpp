@@ -1,0 +1,59 @@
+// The main window as the commands see it: the directory page, the Start page, the
+// restore's dialogs and the window's busy and idle state.
+#include "app/MainForm.h"
+
+#include "app/Application.h"
+#include "app/Controls.h"
+#include "app/FileDialogs.h"
+#include "platform/Processes.h"
+
+std::string TMainForm::ListDirectory() const { return icqDirList_->Directory(); }
+
+void TMainForm::PointListAt(const std::string& directory) { icqDirList_->PointAt(directory); }
+
+void TMainForm::SetDirFound(const std::string& text) { SetWindowTextA(dirFound_, text.c_str()); }
+
+void TMainForm::SetStartPageEnabled(bool enabled) { EnableWindow(pages_[Start], enabled); }
+
+std::string TMainForm::OutputFilename() const { return WindowText(outputFilename_); }
+
+void TMainForm::SetOutputFilename(const std::string& text) { SetWindowTextA(outputFilename_, text.c_str()); }
+
+bool TMainForm::ChatsChecked() const { return SendMessageA(chats_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+bool TMainForm::ContactListsChecked() const { return SendMessageA(contactLists_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+bool TMainForm::BookmarksChecked() const { return SendMessageA(bookmarks_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TMainForm::FocusOutputFilename() { SetFocus(outputFilename_); }
+
+void TMainForm::FocusChats() { SetFocus(chats_); }
+
+bool TMainForm::RunSaveDialog(std::string& chosen) {
+    return ShowSaveDialog(window_, SaveDialogTitle, SaveDialogFilter, chosen);
+}
+
+void TMainForm::ShowICQDirectoryPage() {
+    SelectPage(ICQDir);
+    SetFocus(icqDirList_->Handle());
+}
+
+bool TMainForm::RunOpenDialog(std::string& chosen) {
+    return ShowOpenDialog(window_, OpenDialogTitle, OpenDialogFilter, chosen);
+}
+
+void TMainForm::StartMessenger(const std::string& program) { StartProgram(program); }
+
+void TMainForm::SetHourglassCursor() {
+    screenCursor_ = LoadCursor(nullptr, IDC_WAIT);
+    SetCursor(screenCursor_);
+}
+
+void TMainForm::SetDefaultCursor() {
+    screenCursor_ = nullptr;
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+void TMainForm::SetCaption(const std::string& caption) { SetWindowTextA(window_, caption.c_str()); }
+
+void TMainForm::SetApplicationTitle(const std::string& title) { application_.SetTitle(title); }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// Steps of the main window's start-up that need no window.
+
+// TempDirectory := the system's directory for temporary files, as the system gives it
+// (with its trailing backslash), asked into a buffer of 260 characters.
+void InitTempDirectory();
+// The help file beside the executable: the executable's folder (no trailing backslash
+// except at a drive root) followed by "\brimvel.hlp".
+std::string HelpFilePath(const std::string& executable);
+std::string ExecutablePath();

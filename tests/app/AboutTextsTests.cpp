@@ -1,0 +1,63 @@
+#include "app/AboutTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+OSVERSIONINFOA Version(DWORD platform, DWORD major, DWORD minor, DWORD build, const char* servicePack) {
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    version.dwPlatformId = platform;
+    version.dwMajorVersion = major;
+    version.dwMinorVersion = minor;
+    version.dwBuildNumber = build;
+    std::strcpy(version.szCSDVersion, servicePack);
+    return version;
+}
+
+}  // namespace
+
+TEST(AboutTexts, OperatingSystemLineNamesThePlatformAndItsBuild) {
+    struct Case {
+        OSVERSIONINFOA version;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The 9x family keeps major and minor version in the build number's high word.
+        {Version(VER_PLATFORM_WIN32_WINDOWS, 4, 10, 0x040A07CE, "A"), "Windows 98 (Build 4.10.1998 A)"},
+        {Version(VER_PLATFORM_WIN32_WINDOWS, 4, 90, 0x045A0BB8, ""), "Windows 98 (Build 4.90.3000 )"},
+        {Version(VER_PLATFORM_WIN32_WINDOWS, 4, 9, 0x040903B6, "B"), "Windows 95 (Build 4.9.950 B)"},
+        {Version(VER_PLATFORM_WIN32_WINDOWS, 4, 0, 0x040003B6, ""), "Windows 95 (Build 4.0.950 )"},
+        {Version(VER_PLATFORM_WIN32_NT, 5, 0, 2195, "Service Pack 4"), "Windows NT (Build 5.0.2195 Service Pack 4)"},
+        {Version(VER_PLATFORM_WIN32_NT, 6, 1, 0x12347601, "Service Pack 1"), "Windows NT (Build 6.1.30209 Service Pack 1)"},
+        {Version(VER_PLATFORM_WIN32s, 3, 11, 0, ""), "Unknown (Build 3.11.0 )"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OSInfoText(c.version), c.expected);
+}
+
+TEST(AboutTexts, ProcessorLineKnowsThreeTypesOnly) {
+    EXPECT_EQ(ProcessorText(386), "Running on a 386 processor");
+    EXPECT_EQ(ProcessorText(486), "Running on a 486 processor");
+    EXPECT_EQ(ProcessorText(586), "Running on a Pentium processor or higher");
+    for (DWORD other : {0u, 585u, 686u, 2200u, 8664u}) EXPECT_EQ(ProcessorText(other), "Running on an unknown processor");
+}
+
+TEST(AboutTexts, MemoryLineShowsAThousandthOfTheKilobytes) {
+    struct Case {
+        std::uint32_t bytes;
+        const char* separator;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {128u * 1024 * 1024, ".", "Total Physical Memory: 131.072 KB"},
+        {128u * 1024 * 1024, ",", "Total Physical Memory: 131,072 KB"},
+        {1024000, ".", "Total Physical Memory: 1 KB"},
+        {1536000, ".", "Total Physical Memory: 1.5 KB"},
+        // The largest 32-bit count, as the 32-bit memory status reports any larger total:
+        // 15 significant digits at most.
+        {0xFFFFFFFFu, ".", "Total Physical Memory: 4194.30399902344 KB"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MemoryText(MemoryFigure(c.bytes), c.separator), c.expected);
+}

@@ -1,0 +1,37 @@
+#include "app/ExceptionDisplay.h"
+#include "app/FileDialogs.h"
+#include "app/StartUpSteps.h"
+#include "messenger/Globals.h"
+
+#include <gtest/gtest.h>
+
+TEST(ExceptionDisplay, AppendsAFullStopAfterCharactersThatSortAfterIt) {
+    EXPECT_EQ(ExceptionDisplayText("Disk full"), "Disk full.");
+    EXPECT_EQ(ExceptionDisplayText("Wrong path C:/"), "Wrong path C:/.");
+    EXPECT_EQ(ExceptionDisplayText("Done."), "Done.");
+    EXPECT_EQ(ExceptionDisplayText("Path C:\\"), "Path C:\\.");
+    EXPECT_EQ(ExceptionDisplayText("Really?!"), "Really?!") << "\"!\" sorts before \".\"";
+    EXPECT_EQ(ExceptionDisplayText("Invalid data type for 'ICQPath'"), "Invalid data type for 'ICQPath'");
+    EXPECT_EQ(ExceptionDisplayText("Fails -"), "Fails -");
+    EXPECT_EQ(ExceptionDisplayText(""), "");
+    // Characters above 127 sort after "." too.
+    EXPECT_EQ(ExceptionDisplayText("Caf\xE9"), "Caf\xE9.");
+}
+
+TEST(StartUpSteps, HelpFileLiesBesideTheExecutable) {
+    EXPECT_EQ(HelpFilePath("C:\\Program Files\\Brimvel\\brimvel.exe"), "C:\\Program Files\\Brimvel\\brimvel.hlp");
+    // At a drive root the root's backslash stays, so two follow each other.
+    EXPECT_EQ(HelpFilePath("C:\\brimvel.exe"), "C:\\\\brimvel.hlp");
+}
+
+TEST(StartUpSteps, TempDirectoryIsTakenAsTheSystemGivesIt) {
+    char expected[MAX_PATH];
+    GetTempPathA(MAX_PATH, expected);
+    InitTempDirectory();
+    EXPECT_EQ(TempDirectory, expected);
+    EXPECT_EQ(TempDirectory.back(), '\\');
+}
+
+TEST(FileDialogs, FilterBecomesTheSystemsNulSeparatedList) {
+    EXPECT_EQ(SystemFilter("KIV Files (*.kiv)|*.kiv"), std::string("KIV Files (*.kiv)\0*.kiv\0\0", 25));
+}

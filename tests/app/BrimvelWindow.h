@@ -1,0 +1,67 @@
+#pragma once
+
+#include "GuiDriver.h"
+#include "MessengerRegistry.h"
+#include "WorkFolder.h"
+#include "app/Application.h"
+#include "app/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+// Puts the process's current directory back when the test ends: the directory list
+// moves it.
+class CurrentDirectoryGuard {
+public:
+    CurrentDirectoryGuard() {
+        char directory[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, directory);
+        saved_ = directory;
+    }
+    ~CurrentDirectoryGuard() { SetCurrentDirectoryA(saved_.c_str()); }
+    CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
+    CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
+    const std::string& Saved() const { return saved_; }
+
+private:
+    std::string saved_;
+};
+
+// Brimvel started in the test process as the program starts it, with a fixture
+// installation of the messenger ("ICQ" with ICQ.exe and a saved chat) and a directory
+// without it ("Elsewhere") in a fresh work folder, which is also the temporary directory.
+class BrimvelWindow : public ::testing::Test {
+protected:
+    BrimvelWindow();
+    void TearDown() override;
+
+    // The program's start-up up to its message loop: title, main window, About box.
+    void Start();
+    // Shows the main window and makes it the active one, as the message loop would.
+    void Show();
+    bool Pump(const std::function<bool()>& condition, DWORD limitMs = 10000) {
+        return PumpUntil(*application, condition, limitMs);
+    }
+    // Handles every message waiting now, input included.
+    void Drain() { Pump([] { return true; }); }
+
+    TMainForm& Form() { return application->MainForm(); }
+    HWND Main() { return Form().Handle(); }
+    HWND Page(int id) { return GetDlgItem(Main(), id); }
+    HWND Control(int page, int id) { return GetDlgItem(Page(page), id); }
+    int SelectedPage();
+    void ClickTab(int index);
+
+    WorkFolder work;
+    MessengerRegistry registry;
+    CurrentDirectoryGuard currentDirectory;
+    WindowWatcher watcher;
+    const std::string installation;
+    const std::string elsewhere;
+    const std::string chatBytes = "Saved chat with Alice, 2001-02-03";
+    std::unique_ptr<Application> application;
+};

@@ -1,0 +1,209 @@
+#include "GuiDriver.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string ClassOf(HWND window) {
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+bool IsMessageBox(HWND window) {
+    // A message box is a dialog whose text is the static control numbered 0xFFFF.
+    return ClassOf(window) == "#32770" && GetDlgItem(window, 0xFFFF) != nullptr;
+}
+
+void SendInputs(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+INPUT Key(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+INPUT Character(wchar_t c, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = c;
+    input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+// A mouse event at a screen point: each event carries its own position, so nothing
+// that moves the pointer in between can send the click elsewhere.
+INPUT Mouse(DWORD flags, POINT screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+}  // namespace
+
+WindowWatcher::WindowWatcher() : windowThread_(GetCurrentThreadId()), thread_([this] { Watch(); }) {}
+
+WindowWatcher::~WindowWatcher() {
+    stop_ = true;
+    thread_.join();
+}
+
+void WindowWatcher::Answer(std::initializer_list<int> buttons) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answers_.insert(answers_.end(), buttons);
+}
+
+void WindowWatcher::Handle(const std::string& title, std::function<void(HWND)> handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_[title] = std::move(handler);
+    // A window shown again soon after it was handled may not have been seen hidden.
+    for (auto it = seen_.begin(); it != seen_.end();) it = KeptText(*it) == title ? seen_.erase(it) : std::next(it);
+}
+
+std::vector<AnsweredBox> WindowWatcher::Boxes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boxes_;
+}
+
+std::size_t WindowWatcher::BoxCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boxes_.size();
+}
+
+std::vector<std::string> WindowWatcher::Unexpected() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unexpected_;
+}
+
+void WindowWatcher::Watch() {
+    while (!stop_) {
+        std::vector<HWND> windows;
+        EnumThreadWindows(
+            windowThread_,
+            [](HWND window, LPARAM found) {
+                if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+        for (HWND window : windows) Visit(window);
+        // Forget closed windows, so that a handle the system hands out again is seen anew.
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = seen_.begin(); it != seen_.end();)
+            it = IsWindow(*it) && IsWindowVisible(*it) ? std::next(it) : seen_.erase(it);
+        Sleep(10);
+    }
+}
+
+void WindowWatcher::Visit(HWND window) {
+    const std::string title = KeptText(window);
+    std::function<void(HWND)> handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (seen_.count(window)) return;
+        auto found = handlers_.find(title);
+        if (found != handlers_.end()) {
+            handler = std::move(found->second);
+            handlers_.erase(found);
+            seen_.insert(window);
+        } else if (IsMessageBox(window)) {
+            seen_.insert(window);
+        } else {
+            return;
+        }
+    }
+    if (handler) {
+        handler(window);
+        return;
+    }
+    AnsweredBox box{title, KeptText(GetDlgItem(window, 0xFFFF)), IDOK};
+    if (GetDlgItem(window, IDYES)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (answers_.empty()) {
+            unexpected_.push_back(box.text);
+            box.button = IDNO;
+        } else {
+            box.button = answers_.front();
+            answers_.pop_front();
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        boxes_.push_back(box);
+    }
+    PressDialogButton(window, box.button);
+}
+
+bool PumpUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) continue;
+            application.ProcessMessage(message);
+        }
+        if (condition()) return true;
+        if (GetTickCount() - start > limitMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void ClickAt(POINT screen) {
+    SendInputs({Mouse(0, screen), Mouse(MOUSEEVENTF_LEFTDOWN, screen), Mouse(MOUSEEVENTF_LEFTUP, screen)});
+}
+
+void ClickOn(HWND control) {
+    RECT place;
+    GetWindowRect(control, &place);
+    ClickAt({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+}
+
+void TypeText(const std::string& text) {
+    std::vector<INPUT> inputs;
+    for (char c : text) {
+        inputs.push_back(Character(static_cast<unsigned char>(c), false));
+        inputs.push_back(Character(static_cast<unsigned char>(c), true));
+    }
+    SendInputs(inputs);
+}
+
+void PressKey(WORD key) { SendInputs({Key(key, false), Key(key, true)}); }
+
+void PressAltKey(char letter) {
+    const WORD key = LOBYTE(VkKeyScanA(letter));
+    SendInputs({Key(VK_MENU, false), Key(key, false), Key(key, true), Key(VK_MENU, true)});
+}
+
+std::string TextOf(HWND window) {
+    char text[1024] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string KeptText(HWND window) {
+    wchar_t wide[1024] = L"";
+    const int length = InternalGetWindowText(window, wide, 1024);
+    char text[2048] = "";
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof text, nullptr, nullptr);
+    return std::string(text, static_cast<std::size_t>(size));
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD limitMs) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > limitMs) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+void PressDialogButton(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/Application.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+
+// Helpers that drive Brimvel's real windows in the test process, as a user would: real
+// mouse and keyboard input, menu commands and timer ticks as messages, and message
+// boxes answered from a second thread while the window thread waits in them.
+
+// A message box that was shown and answered.
+struct AnsweredBox {
+    std::string title;
+    std::string text;
+    int button;  // IDOK, IDYES or IDNO
+};
+
+// Watches the top-level windows of the thread that creates it. Message boxes are read
+// and answered: OK when they have only OK, otherwise the next scripted answer (No when
+// the script has run out, recorded as unexpected). A window with a title that has a
+// handler goes to its handler instead, once.
+class WindowWatcher {
+public:
+    WindowWatcher();
+    ~WindowWatcher();
+    WindowWatcher(const WindowWatcher&) = delete;
+    WindowWatcher& operator=(const WindowWatcher&) = delete;
+
+    void Answer(std::initializer_list<int> buttons);
+    // The handler runs on the watcher's thread; it must close the window itself.
+    void Handle(const std::string& title, std::function<void(HWND)> handler);
+
+    std::vector<AnsweredBox> Boxes() const;
+    std::size_t BoxCount() const;
+    std::vector<std::string> Unexpected() const;
+
+private:
+    void Watch();
+    void Visit(HWND window);
+
+    DWORD windowThread_;
+    mutable std::mutex mutex_;
+    std::deque<int> answers_;
+    std::map<std::string, std::function<void(HWND)>> handlers_;
+    std::vector<AnsweredBox> boxes_;
+    std::vector<std::string> unexpected_;
+    std::set<HWND> seen_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Runs the thread's messages through the application's loop until the condition holds;
+// false when it still does not after the time limit.
+bool PumpUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs = 10000);
+
+// Real input, delivered through the system's input queue.
+void ClickOn(HWND control);
+void ClickAt(POINT screen);
+void TypeText(const std::string& text);
+void PressKey(WORD key);
+void PressAltKey(char letter);
+
+// A control's text, asked of the control: for the window thread.
+std::string TextOf(HWND window);
+// The text the system keeps for a window (captions, labels), read without a message to
+// it: for the watcher, which must not wait for the window thread that may wait for it.
+std::string KeptText(HWND window);
+// Waits on another thread for a condition, polling.
+bool WaitFor(const std::function<bool()>& condition, DWORD limitMs = 10000);
+// Clicks a button of a dialog the way its own button would report a click.
+void PressDialogButton(HWND dialog, int id);

@@ -1,0 +1,100 @@
+#include "BrimvelWindow.h"
+
+#include "app/resource.h"
+#include "messenger/Globals.h"
+#include "platform/FileNames.h"
+
+#include <commctrl.h>
+
+// The buttons of the Start page never take the focus: a name typed and followed at once
+// by a click on "Start Backup !" is used as typed. Then the archive goes back through
+// Actions > Restore Backup.
+TEST_F(BrimvelWindow, BackupUsesTheNameAsTypedAndRestoresThroughTheMenu) {
+    registry.SetText("ICQPath", installation);
+    Start();
+    Show();
+    HWND edit = Control(IDC_START, IDC_OUTPUTFILENAME);
+    HWND chats = Control(IDC_START, IDC_CHATS);
+
+    ClickTab(2);
+    ASSERT_TRUE(Pump([&] { return SelectedPage() == 2 && IsWindowVisible(Page(IDC_START)); }));
+    ClickOn(chats);
+    ASSERT_TRUE(Pump([&] { return SendMessageA(chats, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    ClickOn(edit);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    TypeText("backup");
+    ASSERT_TRUE(Pump([&] { return TextOf(edit) == "backup"; }));
+
+    ClickOn(Control(IDC_START, IDC_STARTBUTTON));
+    ASSERT_TRUE(Pump([&] { return watcher.BoxCount() == 1; }));
+    const AnsweredBox done = watcher.Boxes().back();
+    EXPECT_EQ(done.title, "Information");
+    EXPECT_EQ(done.text, "Your ICQ backup has been successfully copied to: " + installation +
+                             "\\backup\n\nPlease make sure you also backup this program: you will need it to restore "
+                             "your backup !");
+    EXPECT_TRUE(FileExists(installation + "\\backup")) << "written relative to the list's directory, as typed";
+    EXPECT_FALSE(FileExists(installation + "\\backup.kiv"));
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == Main(); }));
+    EXPECT_EQ(GetFocus(), edit) << "the click left the focus in the name field";
+    EXPECT_EQ(TextOf(edit), "backup");
+    EXPECT_EQ(TextOf(Main()), "Brimvel 2.30");
+
+    // Leaving the field by keyboard gives the name its extension and full path.
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == chats; }));
+    EXPECT_EQ(TextOf(edit), installation + "\\backup.kiv");
+
+    ASSERT_TRUE(DeleteFileA((installation + "\\Chats\\alice.txt").c_str()));
+    watcher.Handle("Please select your backup file:", [&](HWND dialog) {
+        HWND name = GetDlgItem(dialog, 0x47C);  // the file name box of the open dialog
+        if (!name) name = GetDlgItem(dialog, 0x480);
+        SendMessageTimeoutA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>((installation + "\\backup").c_str()),
+                            SMTO_NORMAL, 5000, nullptr);
+        PressDialogButton(dialog, IDOK);
+    });
+    watcher.Answer({IDNO});
+    PostMessageA(Main(), WM_COMMAND, IDM_RESTOREBACKUP1, 0);
+    ASSERT_TRUE(Pump([&] { return watcher.BoxCount() == 2; }, 20000));
+    const AnsweredBox restored = watcher.Boxes().back();
+    EXPECT_EQ(restored.title, "Confirm");
+    EXPECT_EQ(restored.text, "Your ICQ Backup is successfully restored to " + installation +
+                                 ".\n\nDo you want to start ICQ ?");
+    EXPECT_EQ(ReadBytes(installation + "\\Chats\\alice.txt"), chatBytes);
+    EXPECT_EQ(TextOf(Main()), "Brimvel 2.30");
+    EXPECT_EQ(SendMessageA(GetDlgItem(Main(), IDC_PROGRESSBAR), PBM_GETPOS, 0, 0), 0);
+}
+
+// While no messenger directory is chosen the Start page shows but takes no input.
+TEST_F(BrimvelWindow, DisabledStartPageTakesNoInput) {
+    Start();
+    ASSERT_EQ(watcher.BoxCount(), 1u) << "message (1)";
+    Show();
+    HWND page = Page(IDC_START);
+    HWND edit = Control(IDC_START, IDC_OUTPUTFILENAME);
+    HWND chats = Control(IDC_START, IDC_CHATS);
+    ASSERT_FALSE(IsWindowEnabled(page));
+
+    PressAltKey('s');
+    Drain();
+    EXPECT_EQ(SelectedPage(), 0) << "Alt+S does not select a disabled page";
+    PressAltKey('i');
+    ASSERT_TRUE(Pump([&] { return SelectedPage() == 1; })) << "while Alt+I selects an enabled one";
+
+    ClickTab(2);
+    ASSERT_TRUE(Pump([&] { return SelectedPage() == 2 && IsWindowVisible(page); })) << "its tab still selects it";
+    ClickOn(edit);
+    TypeText("x");
+    ClickOn(chats);
+    ClickOn(Control(IDC_START, IDC_STARTBUTTON));
+    for (int i = 0; i < 4; ++i) PressKey(VK_TAB);
+    Drain();
+    EXPECT_FALSE(IsChild(page, GetFocus()));
+    EXPECT_EQ(TextOf(edit), "");
+    EXPECT_EQ(SendMessageA(chats, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(watcher.BoxCount(), 1u) << "the start button ran nothing";
+
+    // Choosing the messenger's directory enables the page.
+    Form().PointListAt(installation);
+    EXPECT_TRUE(IsWindowEnabled(page));
+    EXPECT_EQ(ICQDirectory, installation);
+}
