@@ -34,9 +34,7 @@ std::function<void(HWND)> ReadAndClose(AboutShowing& showing) {
 }  // namespace
 
 TEST_F(BrimvelWindow, AboutBoxShowsTheSameSystemLinesEveryTime) {
-    registry.SetText("ICQPath", installation);
-    Start();
-    Show();
+    StartAtInstallation();
     HWND box = application->AboutBox().Handle();
     ASSERT_FALSE(IsWindowVisible(box)) << "created hidden at start-up";
 

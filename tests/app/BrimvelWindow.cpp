@@ -37,6 +37,12 @@ void BrimvelWindow::Show() {
     ASSERT_TRUE(Pump([&] { return GetForegroundWindow() == Main() && GetActiveWindow() == Main(); }));
 }
 
+void BrimvelWindow::StartAtInstallation() {
+    registry.SetText("ICQPath", installation);
+    Start();
+    Show();
+}
+
 int BrimvelWindow::SelectedPage() {
     return static_cast<int>(SendMessageA(GetDlgItem(Main(), IDC_PAGECONTROL), TCM_GETCURSEL, 0, 0));
 }

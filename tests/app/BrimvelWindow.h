@@ -43,6 +43,8 @@ protected:
     void Start();
     // Shows the main window and makes it the active one, as the message loop would.
     void Show();
+    // Both, with "ICQPath" naming the fixture installation.
+    void StartAtInstallation();
     bool Pump(const std::function<bool()>& condition, DWORD limitMs = 10000) {
         return PumpUntil(*application, condition, limitMs);
     }

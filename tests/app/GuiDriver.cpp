@@ -207,3 +207,11 @@ bool WaitFor(const std::function<bool()>& condition, DWORD limitMs) {
 void PressDialogButton(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
+
+void ChooseFileName(HWND dialog, const std::string& name) {
+    // The file name box: a combo box in the newer dialogs, an edit in the older ones.
+    HWND box = GetDlgItem(dialog, 0x47C);
+    if (!box) box = GetDlgItem(dialog, 0x480);
+    SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_NORMAL, 5000, nullptr);
+    PressDialogButton(dialog, IDOK);
+}

@@ -79,3 +79,5 @@ std::string KeptText(HWND window);
 bool WaitFor(const std::function<bool()>& condition, DWORD limitMs = 10000);
 // Clicks a button of a dialog the way its own button would report a click.
 void PressDialogButton(HWND dialog, int id);
+// Types a name into the system's open or save dialog and confirms it.
+void ChooseFileName(HWND dialog, const std::string& name);

@@ -10,9 +10,7 @@
 // by a click on "Start Backup !" is used as typed. Then the archive goes back through
 // Actions > Restore Backup.
 TEST_F(BrimvelWindow, BackupUsesTheNameAsTypedAndRestoresThroughTheMenu) {
-    registry.SetText("ICQPath", installation);
-    Start();
-    Show();
+    StartAtInstallation();
     HWND edit = Control(IDC_START, IDC_OUTPUTFILENAME);
     HWND chats = Control(IDC_START, IDC_CHATS);
 
@@ -45,13 +43,8 @@ TEST_F(BrimvelWindow, BackupUsesTheNameAsTypedAndRestoresThroughTheMenu) {
     EXPECT_EQ(TextOf(edit), installation + "\\backup.kiv");
 
     ASSERT_TRUE(DeleteFileA((installation + "\\Chats\\alice.txt").c_str()));
-    watcher.Handle("Please select your backup file:", [&](HWND dialog) {
-        HWND name = GetDlgItem(dialog, 0x47C);  // the file name box of the open dialog
-        if (!name) name = GetDlgItem(dialog, 0x480);
-        SendMessageTimeoutA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>((installation + "\\backup").c_str()),
-                            SMTO_NORMAL, 5000, nullptr);
-        PressDialogButton(dialog, IDOK);
-    });
+    watcher.Handle("Please select your backup file:",
+                   [&](HWND dialog) { ChooseFileName(dialog, installation + "\\backup"); });
     watcher.Answer({IDNO});
     PostMessageA(Main(), WM_COMMAND, IDM_RESTOREBACKUP1, 0);
     ASSERT_TRUE(Pump([&] { return watcher.BoxCount() == 2; }, 20000));
@@ -92,6 +85,14 @@ TEST_F(BrimvelWindow, DisabledStartPageTakesNoInput) {
     EXPECT_EQ(TextOf(edit), "");
     EXPECT_EQ(SendMessageA(chats, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(watcher.BoxCount(), 1u) << "the start button ran nothing";
+
+    // Restoring needs a messenger directory: the ICQ Directory page comes to the front.
+    PostMessageA(Main(), WM_COMMAND, IDM_RESTOREBACKUP1, 0);
+    ASSERT_TRUE(Pump([&] { return watcher.BoxCount() == 2 && GetActiveWindow() == Main(); }));
+    EXPECT_EQ(watcher.Boxes().back().title, "Error");
+    EXPECT_EQ(watcher.Boxes().back().text, "Please first select your ICQ directory !");
+    EXPECT_EQ(SelectedPage(), 1);
+    EXPECT_EQ(GetFocus(), Control(IDC_ICQDIR, IDC_ICQDIRLIST));
 
     // Choosing the messenger's directory enables the page.
     Form().PointListAt(installation);

@@ -128,9 +128,7 @@ TEST_F(BrimvelWindow, PathOfAnotherTypeEndsFormCreateAtTheLookUp) {
 }
 
 TEST_F(BrimvelWindow, MainWindowFollowsItsDesign) {
-    registry.SetText("ICQPath", installation);
-    Start();
-    Show();
+    StartAtInstallation();
     RECT client;
     GetClientRect(Main(), &client);
     EXPECT_EQ(client.right, 379);

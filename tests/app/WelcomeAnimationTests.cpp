@@ -4,9 +4,7 @@
 #include "app/resource.h"
 
 TEST_F(BrimvelWindow, WelcomeLineGrowsOneCharacterPerTickAndStopsWhenComplete) {
-    registry.SetText("ICQPath", installation);
-    Start();
-    Show();
+    StartAtInstallation();
     HWND header = Control(IDC_WELCOMETAB, IDC_HEADER);
     ASSERT_EQ(TextOf(header), "");
 
@@ -27,9 +25,7 @@ TEST_F(BrimvelWindow, WelcomeLineGrowsOneCharacterPerTickAndStopsWhenComplete) {
 }
 
 TEST_F(BrimvelWindow, WelcomeLineRunsOnceOnTheRealTimer) {
-    registry.SetText("ICQPath", installation);
-    Start();
-    Show();
+    StartAtInstallation();
     HWND header = Control(IDC_WELCOMETAB, IDC_HEADER);
     std::string previous;
     bool grewByOne = true;
