@@ -75,7 +75,7 @@ void TAboutBox::FormCreate() {
 
     SetDlgItemTextA(window_, IDC_OSINFO, OSInfoText(SystemVersion()).c_str());
     SetDlgItemTextA(window_, IDC_PROCESSOR, ProcessorText(SystemProcessorType()).c_str());
-    SetDlgItemTextA(window_, IDC_MEM, MemoryText(TotalPhysicalMemory(), LocaleDecimalSeparator()).c_str());
+    SetDlgItemTextA(window_, IDC_MEM, MemoryText(TotalPhysicalMemory()).c_str());
 }
 
 void TAboutBox::ShowModal() {

@@ -27,16 +27,13 @@ std::string ProcessorText(DWORD processorType) {
     }
 }
 
-std::string MemoryText(long double figure, const std::string& decimalSeparator) {
+std::string MemoryText(long double figure) {
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.15g", static_cast<double>(figure));
-    std::string text = digits;
-    const std::size_t point = text.find('.');
-    if (point != std::string::npos) text.replace(point, 1, decimalSeparator);
-    return "Total Physical Memory: " + text + " KB";
+    return "Total Physical Memory: " + std::string(digits) + " KB";
 }
 
-long double MemoryFigure(std::uint32_t totalBytes) { return static_cast<long double>(totalBytes) / 1024000.0L; }
+long double MemoryFigure(std::uint32_t totalBytes) { return static_cast<long double>(totalBytes / 1024); }
 
 long double TotalPhysicalMemory() {
     MEMORYSTATUS status{};
@@ -60,10 +57,4 @@ DWORD SystemProcessorType() {
     SYSTEM_INFO info{};
     GetSystemInfo(&info);
     return info.dwProcessorType;
-}
-
-std::string LocaleDecimalSeparator() {
-    char separator[8] = ".";
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
-    return separator;
 }

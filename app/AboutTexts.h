@@ -13,10 +13,11 @@ std::string OSInfoText(const OSVERSIONINFOA& version);
 // By the processor type number: 386, 486, 586 (Pentium or higher), anything else unknown.
 std::string ProcessorText(DWORD processorType);
 // "Total Physical Memory: " and the figure in the general format (at most 15 significant
-// digits, no trailing zeros) with the locale's decimal separator, then " KB".
-std::string MemoryText(long double figure, const std::string& decimalSeparator);
+// digits), then " KB".
+std::string MemoryText(long double figure);
 
-// The memory figure for a byte count: a thousandth of the kilobytes, in extended precision.
+// The memory figure for a byte count: the whole number of kilobytes, which is what the
+// line's unit promises.
 long double MemoryFigure(std::uint32_t totalBytes);
 // The figure for this machine, from the system's 32-bit memory status: a total that does
 // not fit in 32 bits reads as the largest 32-bit count, as that status reports it.
@@ -24,4 +25,3 @@ long double TotalPhysicalMemory();
 // The system's own answers, for the box's start-up.
 OSVERSIONINFOA SystemVersion();
 DWORD SystemProcessorType();
-std::string LocaleDecimalSeparator();

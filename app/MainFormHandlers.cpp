@@ -4,6 +4,7 @@
 
 #include "app/AboutBox.h"
 #include "app/Application.h"
+#include "app/HelpViewer.h"
 #include "app/Settings.h"
 #include "platform/Exception.h"
 
@@ -45,4 +46,4 @@ void TMainForm::VisitClick() {
 
 void TMainForm::ReportClick() { dialogs_.MessageDlg(ReportBugText, DialogKind::Information, DialogButtons::Ok); }
 
-void TMainForm::Contents1Click() { WinHelpA(window_, helpFile_.c_str(), HELP_CONTEXT, HelpContentsContext); }
+void TMainForm::Contents1Click() { ShowHelpContext(window_, helpFile_, HelpContentsContext); }

@@ -2,16 +2,6 @@
 
 namespace {
 
-const char* Title(DialogKind kind) {
-    switch (kind) {
-    case DialogKind::Warning: return "Warning";
-    case DialogKind::Error: return "Error";
-    case DialogKind::Information: return "Information";
-    case DialogKind::Confirm: return "Confirm";
-    }
-    return "";
-}
-
 UINT Icon(DialogKind kind) {
     switch (kind) {
     case DialogKind::Warning: return MB_ICONWARNING;
@@ -26,7 +16,7 @@ UINT Icon(DialogKind kind) {
 
 DialogAnswer WindowDialogs::MessageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) {
     const UINT buttonSet = buttons == DialogButtons::YesNo ? MB_YESNO : MB_OK;
-    switch (MessageBoxA(owner_(), text.c_str(), Title(kind), buttonSet | Icon(kind))) {
+    switch (MessageBoxA(owner_(), text.c_str(), DialogTitle(kind), buttonSet | Icon(kind))) {
     case IDYES: return DialogAnswer::Yes;
     case IDNO: return DialogAnswer::No;
     default: return DialogAnswer::Ok;

@@ -2,23 +2,11 @@
 
 #include <ostream>
 
-namespace {
-const char* Title(DialogKind kind) {
-    switch (kind) {
-    case DialogKind::Warning: return "Warning";
-    case DialogKind::Error: return "Error";
-    case DialogKind::Information: return "Information";
-    case DialogKind::Confirm: return "Confirm";
-    }
-    return "";
-}
-}  // namespace
-
 TerminalDialogs::TerminalDialogs(std::ostream& err, DialogAnswer questionAnswer)
     : err_(err), questionAnswer_(questionAnswer) {}
 
 DialogAnswer TerminalDialogs::MessageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) {
-    err_ << "kiv: " << Title(kind) << ": " << text << '\n';
+    err_ << "kiv: " << DialogTitle(kind) << ": " << text << '\n';
     return buttons == DialogButtons::YesNo ? questionAnswer_ : DialogAnswer::Ok;
 }
 

@@ -8,6 +8,9 @@ enum class DialogKind { Warning, Error, Information, Confirm };
 enum class DialogButtons { Ok, YesNo };
 enum class DialogAnswer { Ok, Yes, No };
 
+// "Warning", "Error", "Information" or "Confirm".
+const char* DialogTitle(DialogKind kind);
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

@@ -55,7 +55,7 @@ TEST_F(BrimvelWindow, AboutBoxShowsTheSameSystemLinesEveryTime) {
     EXPECT_EQ(first.texts[IDC_COMMENTS], "With this utility you can easily backup and restore your ICQ data.");
     EXPECT_EQ(first.texts[IDC_OSINFO], OSInfoText(SystemVersion()));
     EXPECT_EQ(first.texts[IDC_PROCESSOR], ProcessorText(SystemProcessorType()));
-    EXPECT_EQ(first.texts[IDC_MEM], MemoryText(TotalPhysicalMemory(), LocaleDecimalSeparator()));
+    EXPECT_EQ(first.texts[IDC_MEM], MemoryText(TotalPhysicalMemory()));
     EXPECT_EQ(second.texts, first.texts);
     EXPECT_FALSE(first.closeInSystemMenu) << "the title bar cannot close the box";
     EXPECT_EQ(first.client.right, 277);

@@ -44,20 +44,17 @@ TEST(AboutTexts, ProcessorLineKnowsThreeTypesOnly) {
     for (DWORD other : {0u, 585u, 686u, 2200u, 8664u}) EXPECT_EQ(ProcessorText(other), "Running on an unknown processor");
 }
 
-TEST(AboutTexts, MemoryLineShowsAThousandthOfTheKilobytes) {
+TEST(AboutTexts, MemoryLineShowsTheWholeKilobytes) {
     struct Case {
         std::uint32_t bytes;
-        const char* separator;
         const char* expected;
     };
     const Case cases[] = {
-        {128u * 1024 * 1024, ".", "Total Physical Memory: 131.072 KB"},
-        {128u * 1024 * 1024, ",", "Total Physical Memory: 131,072 KB"},
-        {1024000, ".", "Total Physical Memory: 1 KB"},
-        {1536000, ".", "Total Physical Memory: 1.5 KB"},
-        // The largest 32-bit count, as the 32-bit memory status reports any larger total:
-        // 15 significant digits at most.
-        {0xFFFFFFFFu, ".", "Total Physical Memory: 4194.30399902344 KB"},
+        {128u * 1024 * 1024, "Total Physical Memory: 131072 KB"},
+        {1536, "Total Physical Memory: 1 KB"},
+        {1023, "Total Physical Memory: 0 KB"},
+        // The largest 32-bit count, as the 32-bit memory status reports any larger total.
+        {0xFFFFFFFFu, "Total Physical Memory: 4194303 KB"},
     };
-    for (const Case& c : cases) EXPECT_EQ(MemoryText(MemoryFigure(c.bytes), c.separator), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(MemoryText(MemoryFigure(c.bytes)), c.expected);
 }

@@ -3,6 +3,8 @@
 //   help_viewer_probe quit FILE          WinHelpA(HELP_QUIT)
 //   help_viewer_probe text               prints the text the help window shows
 //   help_viewer_probe locate TEXT        prints "x y", a screen point on the first TEXT shown
+//   help_viewer_probe press-f1 TITLE     brings the window of that title forward and presses F1
+//   help_viewer_probe close TITLE        asks the window of that title to close
 // Exit status 0 on success, 1 when the viewer or the text is not there, 2 for a wrong command.
 #include <windows.h>
 
@@ -65,6 +67,29 @@ int Locate(const std::string& wanted) {
     return 0;
 }
 
+void PressKey(WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+int PressF1(const char* title) {
+    const HWND window = FindWindowA(nullptr, title);
+    if (!window) return 1;
+    SetForegroundWindow(window);
+    if (GetForegroundWindow() != window) return 1;
+    PressKey(VK_F1, 0);
+    PressKey(VK_F1, KEYEVENTF_KEYUP);
+    return 0;
+}
+
+int Close(const char* title) {
+    const HWND window = FindWindowA(nullptr, title);
+    return window && PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +98,9 @@ int main(int argc, char** argv) {
     if (command == "quit" && argc == 3) return Quit(argv[2]);
     if (command == "text" && argc == 2) return PrintText();
     if (command == "locate" && argc == 3) return Locate(argv[2]);
-    std::fputs("usage: help_viewer_probe open FILE NUMBER | quit FILE | text | locate TEXT\n", stderr);
+    if (command == "press-f1" && argc == 3) return PressF1(argv[2]);
+    if (command == "close" && argc == 3) return Close(argv[2]);
+    std::fputs("usage: help_viewer_probe open FILE NUMBER | quit FILE | text | locate TEXT | press-f1 TITLE | close TITLE\n",
+               stderr);
     return 2;
 }
