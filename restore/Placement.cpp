@@ -52,7 +52,7 @@ void ShowPlacementError(Dialogs& dialogs, const std::string& source, const std::
 }  // namespace
 
 void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs,
-                   std::vector<PlacementFailure>* failures) {
+                   std::vector<PlacementFailure>* failures, const MemberNames* expanded) {
     try {
         std::vector<std::string> keys;
         const bool is99b = IsVersion99b(dialogs);
@@ -74,6 +74,7 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
             // A value is a member's bare name and nothing more: a hand-edited manifest must
             // not reach files outside the extraction folder or folders outside the messenger's.
             if (!IsSafeMemberName(source) || !FileExists(source)) continue;
+            if (expanded && !expanded->count(source)) continue;
             ApplyAttributeRule(source);
             if (copyToAll) {
                 for (const std::string& folder : DatabaseFolders) {

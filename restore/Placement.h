@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/FileNameOrder.h"
+
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,5 +25,8 @@ bool IsNewDatabaseSection(const std::string& section);
 // section on a 99b installation, moved into one folder otherwise. Each failed copy or
 // move is shown at once; failures are also appended to the list when one is given.
 // Nothing escapes: an unexpected failure is reported and ends the section.
+// When the names of the members just expanded are given, a value naming any other file
+// of the temporary directory is passed over like a name that names no file.
+using MemberNames = std::set<std::string, FileNameLess>;
 void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs,
-                   std::vector<PlacementFailure>* failures = nullptr);
+                   std::vector<PlacementFailure>* failures = nullptr, const MemberNames* expanded = nullptr);

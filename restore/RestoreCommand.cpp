@@ -51,9 +51,14 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         EnterBusyCaptions(window, BaseCaption);
         SetCurrentDirectoryA(TempDirectory.c_str());
         {
+            // Only files this archive brought are placed: never an earlier run's leftovers,
+            // nor other files of the temporary directory that a manifest might name.
+            const MemberNames members(unpacked.expanded.begin(), unpacked.expanded.end());
             const ManifestReader manifest(TempDirectory + ManifestMemberFile);
-            for (const std::string& section : RestoreSections)
-                if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, dialogs, &outcome.notPlaced);
+            if (members.count(ManifestMemberFile))
+                for (const std::string& section : RestoreSections)
+                    if (manifest.SectionPresent(section))
+                        TovekMoveFile(section, manifest, dialogs, &outcome.notPlaced, &members);
         }
         SetCurrentDirectoryA(ICQDirectory.c_str());
         EnterIdleState(window, BaseCaption);

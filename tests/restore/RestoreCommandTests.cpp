@@ -143,6 +143,18 @@ TEST(RestoreBackup1Click, OnlyThisArchivesManifestIsActedOn) {
     EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText());
 }
 
+TEST(RestoreBackup1Click, FilesTheArchiveDidNotBringAreNotPlaced) {
+    RestoreCommandCase c;
+    WriteBytes(c.InTemp("stale.txt"), "left in the temporary directory by someone else");
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"chat.txt", ZlibStream("a chat")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=chat.txt\r\nFilename1=stale.txt\r\n")},
+    }));
+    c.Run();
+    EXPECT_EQ(FolderEntries(c.InIcq("Chats")), std::vector<std::string>{"chat.txt"});
+    EXPECT_EQ(ReadBytes(c.InTemp("stale.txt")), "left in the temporary directory by someone else");
+}
+
 TEST(RestoreBackup1Click, SectionsWithoutKeysAreSkipped) {
     RestoreCommandCase c;
     WriteBytes(c.archive, BuildArchiveBytes({
