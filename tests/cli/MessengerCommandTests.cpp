@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <windows.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,11 +142,22 @@ TEST_F(KivBackupTest, NamesEveryFileLeftOut) {
 }
 
 TEST_F(KivBackupTest, AManifestThatCannotBeWrittenMakesNoArchive) {
+    // The system names a temporary folder, but there is none to write the manifest into.
+    const std::string missing = work / "missing\\";
+    SetEnvironmentVariableA("TMP", missing.c_str());
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", work / "b.kiv"});
+    EXPECT_EQ(backup.status, KivDamaged);
+    EXPECT_NE(backup.err.find("Unable to write to " + missing + "restorebuf.TMP; no backup was made"), std::string::npos)
+        << backup.err;
+    EXPECT_FALSE(FileExists(work / "b.kiv"));
+}
+
+TEST_F(KivBackupTest, RefusesWhenTheSystemGivesNoTemporaryFolder) {
     work.BreakTempDirectory();
     const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", work / "b.kiv"});
-    EXPECT_NE(backup.status, KivOk);
+    EXPECT_EQ(backup.status, KivUsage);
+    EXPECT_NE(backup.err.find("no folder for temporary files"), std::string::npos) << backup.err;
     EXPECT_FALSE(FileExists(work / "b.kiv"));
-    EXPECT_FALSE(backup.err.empty());
 }
 
 }  // namespace
