@@ -202,11 +202,11 @@ TEST_F(BackupSetTest, LinkedFoldersAreReportedNotEntered) {
     fs::create_directories(icq + "\\Elsewhere");
     WriteBytes(icq + "\\Elsewhere\\far.txt", "far");
     const std::string link = icq + "\\Chats\\Linked";
-    if (!MakeFolderLink(link, icq + "\\Elsewhere")) GTEST_SKIP() << "this system makes no links to folders";
+    const FolderLink linked(link, icq + "\\Elsewhere");
+    if (!linked.Made()) GTEST_SKIP() << "this system makes no links to folders";
     std::vector<std::string> list;
     std::vector<LeftOutOfBackup> leftOut;
     BuildBackupSet(true, false, false, manifestPath, list, leftOut);
-    RemoveDirectoryA(link.c_str());
     EXPECT_EQ(list, (std::vector<std::string>{icq + "\\Chats\\a.txt", manifestPath}));
     ASSERT_EQ(leftOut.size(), 1u);
     EXPECT_EQ(leftOut[0].path, link);

@@ -79,11 +79,11 @@ TEST_F(ScanFolderTest, LinksToFoldersAreNotEnteredSoALoopEnds) {
     Make("Chats\\a.txt");
     Make("Chats\\Sub\\b.txt");
     const std::string loop = icq + "\\Chats\\Sub\\Loop";
-    if (!MakeFolderLink(loop, icq + "\\Chats")) GTEST_SKIP() << "this system makes no links to folders";
+    const FolderLink link(loop, icq + "\\Chats");
+    if (!link.Made()) GTEST_SKIP() << "this system makes no links to folders";
     std::vector<std::string> list;
     std::vector<std::string> links;
     ScanFolder(icq + "\\Chats", list, &links);
-    RemoveDirectoryA(loop.c_str());
     std::sort(list.begin(), list.end());
     EXPECT_EQ(list, (std::vector<std::string>{icq + "\\Chats\\Sub\\b.txt", icq + "\\Chats\\a.txt"}));
     EXPECT_EQ(links, std::vector<std::string>{loop});

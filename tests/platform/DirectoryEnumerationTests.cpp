@@ -69,14 +69,13 @@ TEST(DirectoryEnumeration, AFolderThatCannotBeSearchedHasNoEntries) {
 TEST(DirectoryEnumeration, ReportsLinksToFolders) {
     WorkFolder work;
     std::filesystem::create_directories(work / "Target");
-    const std::string link = work / "Link";
-    if (!MakeFolderLink(link, work / "Target")) GTEST_SKIP() << "this system makes no links to folders";
+    const FolderLink link(work / "Link", work / "Target");
+    if (!link.Made()) GTEST_SKIP() << "this system makes no links to folders";
     std::map<std::string, bool> reparse;
     DirectoryEnumeration entries(work / "*.*");
     for (bool more = entries.HasEntry(); more; more = entries.Next()) reparse[entries.Entry().name] = entries.Entry().IsReparsePoint();
     EXPECT_TRUE(reparse.at("Link"));
     EXPECT_FALSE(reparse.at("Target"));
-    RemoveDirectoryA(link.c_str());
 }
 
 }  // namespace
