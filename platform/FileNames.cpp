@@ -60,9 +60,22 @@ bool MakeDirectory(const std::string& path) {
 
 bool RemoveEmptyDirectory(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
 
-bool SameFileName(const std::string& a, const std::string& b) {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
-                          b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+}  // namespace
+
+int CompareFileNames(const std::string& a, const std::string& b) {
+    const std::wstring wideA = Wide(a);
+    const std::wstring wideB = Wide(b);
+    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                                static_cast<int>(wideB.size()), TRUE) - CSTR_EQUAL;
 }
 
 std::int64_t DirectoryEntrySize(const std::string& path) {
@@ -105,7 +118,7 @@ bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0755)
 
 bool RemoveEmptyDirectory(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
 
-bool SameFileName(const std::string& a, const std::string& b) { return a == b; }
+int CompareFileNames(const std::string& a, const std::string& b) { return a.compare(b); }
 
 std::int64_t DirectoryEntrySize(const std::string& path) {
     struct stat info;
@@ -114,6 +127,8 @@ std::int64_t DirectoryEntrySize(const std::string& path) {
 }
 
 #endif
+
+bool SameFileName(const std::string& a, const std::string& b) { return CompareFileNames(a, b) == 0; }
 
 std::string ExtractFileName(const std::string& path) {
     for (std::size_t i = path.size(); i > 0; --i)

@@ -25,7 +25,11 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Deletes a file; true when it is gone.
 bool RemoveFile(const std::string& path);
-// Compares two file names as the file system does (Windows ignores case).
+// Orders two file names as the file system tells them apart: below 0, 0 or above 0.
+// Windows ignores case, character by character; it does not collate (sharp s and "ss",
+// or a name with a soft hyphen and one without, are different files).
+int CompareFileNames(const std::string& a, const std::string& b);
+// Compares two file names as the file system does.
 bool SameFileName(const std::string& a, const std::string& b);
 // Size recorded in the file's directory entry, -1 when there is no such entry.
 std::int64_t DirectoryEntrySize(const std::string& path);

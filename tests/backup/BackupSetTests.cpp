@@ -158,6 +158,21 @@ TEST_F(BackupSetTest, OfFilesSharingABareNameOnlyTheLastCollectedIsCarried) {
     EXPECT_EQ(Sorted(values), (std::vector<std::string>{"OWNER.DAT", "first.dat", "last.dat"}));
 }
 
+// Names that a language's collation takes as equal (sharp s and "ss", the ligature and
+// "ae", a name with a soft hyphen) are different files to the file system, so none of
+// them collides with another.
+TEST_F(BackupSetTest, NamesThatOnlyReadAlikeAreAllCarried) {
+    const std::vector<std::string> chats{Make("Chats\\Stra\xDF" "e.txt"), Make("Chats\\Strasse.txt"),
+                                         Make("Chats\\\xE6.txt"), Make("Chats\\ae.txt"), Make("Chats\\a\xAD" "b.txt"),
+                                         Make("Chats\\ab.txt"), Make("Chats\\restore\xAD.ini")};
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, false, false, manifestPath, list, leftOut);
+    EXPECT_TRUE(leftOut.empty()) << leftOut.front().path << ": " << leftOut.front().reason;
+    list.pop_back();
+    EXPECT_EQ(Sorted(list), Sorted(chats));
+}
+
 TEST_F(BackupSetTest, FilesNamedLikeTheManifestAreLeftOut) {
     const std::string asMember = Make("Chats\\restore.ini");
     const std::string asSource = Make("Chats\\Sub\\RESTOREBUF.tmp");

@@ -9,7 +9,9 @@ namespace {
 
 TEST(FileNameLess, NamesAreEquivalentExactlyWhenTheyAreTheSameFileName) {
     const std::string names[] = {"Owner.dat", "OWNER.DAT", "owner.dat", "owner.da", "owner.dat ", "restore.ini",
-                                 "RESTORE.INI", "restorebuf.TMP", "a", "B", "b", "", "\xC4rger.txt", "\xE4rger.txt"};
+                                 "RESTORE.INI", "restorebuf.TMP", "a", "B", "b", "", "\xC4rger.txt", "\xE4rger.txt",
+                                 // Alike only to a language's collation: different files.
+                                 "Stra\xDF" "e.txt", "Strasse.txt", "a\xAD" "b.txt", "ab.txt"};
     const FileNameLess less;
     for (const std::string& a : names) {
         EXPECT_FALSE(less(a, a)) << a;
@@ -19,7 +21,8 @@ TEST(FileNameLess, NamesAreEquivalentExactlyWhenTheyAreTheSameFileName) {
         }
     }
     const std::set<std::string, FileNameLess> kept(std::begin(names), std::end(names));
-    EXPECT_EQ(kept.size(), 9u);  // Owner.dat, owner.da, "owner.dat ", restore.ini, restorebuf.TMP, a, b, "", \xC4rger.txt
+    // Owner.dat, owner.da, "owner.dat ", restore.ini, restorebuf.TMP, a, b, "", \xC4rger.txt and the last four
+    EXPECT_EQ(kept.size(), 13u);
 }
 
 }  // namespace
