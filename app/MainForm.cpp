@@ -136,11 +136,13 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
         return OnMenuPicture(message, lParam);
     case WM_CLOSE:
+        // Closing ends the program. A window destroyed for any other reason (a failed
+        // start-up) asks for no quit, which would cut short the display of that failure.
         DestroyWindow(window_);
+        PostQuitMessage(0);
         return 0;
     case WM_DESTROY:
         KillTimer(window_, HeaderTimerId);
-        PostQuitMessage(0);
         return 0;
     }
     return DefWindowProcA(window_, message, wParam, lParam);

@@ -15,7 +15,8 @@ BrimvelWindow::BrimvelWindow() : installation(work / "ICQ"), elsewhere(work / "E
 
 void BrimvelWindow::TearDown() {
     application.reset();
-    // The closed main window posted its quit message; a later modal loop must not see it.
+    // A main window the test closed posted its quit message; a later modal loop must not
+    // see it.
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }

@@ -2,6 +2,8 @@
 // working directory.
 #include "BrimvelWindow.h"
 
+#include "app/AboutBox.h"
+#include "app/ExceptionDisplay.h"
 #include "app/Settings.h"
 #include "app/resource.h"
 #include "messenger/DirectoryLocation.h"
@@ -169,4 +171,40 @@ TEST_F(BrimvelWindow, MainWindowFollowsItsDesign) {
         EXPECT_EQ(SendMessageA(Control(IDC_START, box), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     for (int button : {IDC_BROWSE, IDC_STARTBUTTON})
         EXPECT_FALSE(GetWindowLongA(Control(IDC_START, button), GWL_STYLE) & WS_TABSTOP);
+}
+
+// A window that cannot be created ends start-up, and the program entry shows the failure
+// once the application is gone. Nothing may have asked the message loop to quit by then:
+// a quit waiting in the queue would close that display at once, before anyone read it.
+TEST_F(BrimvelWindow, FailedStartUpLeavesTheExceptionDisplayOnScreen) {
+    registry.SetText("ICQPath", installation);
+    for (const char* windowClass : {AboutBoxClassName, TabSheetClassName}) {
+        SCOPED_TRACE(windowClass);
+        const std::size_t shown = watcher.BoxCount();
+        application = std::make_unique<Application>(GetModuleHandleA(nullptr));
+        ASSERT_TRUE(UnregisterClassA(windowClass, GetModuleHandleA(nullptr)));
+        std::string failure;
+        try {
+            application->Start();
+        } catch (const std::exception& startUp) {
+            failure = startUp.what();
+        }
+        application.reset();
+        ASSERT_FALSE(failure.empty()) << "start-up went through";
+
+        ShowExceptionDisplay(nullptr, ApplicationTitle, failure);
+        MSG quit;
+        EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "a quit was waiting";
+        ASSERT_EQ(watcher.BoxCount(), shown + 1) << "the display was not seen";
+        EXPECT_EQ(watcher.Boxes().back().title, ApplicationTitle);
+        EXPECT_EQ(watcher.Boxes().back().text, ExceptionDisplayText(failure));
+    }
+}
+
+TEST_F(BrimvelWindow, ClosingTheMainWindowEndsTheMessageLoop) {
+    StartAtInstallation();
+    SendMessageA(Main(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(Main()));
+    MSG quit;
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
