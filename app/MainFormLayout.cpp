@@ -135,7 +135,9 @@ void TMainForm::CreateStartPage(HWND page) {
 
 void TMainForm::AddHint(HWND control, const std::string& hint) {
     TTTOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
+    // The size the common controls take without a manifest asking for their version 6;
+    // they refuse the whole structure, whose last field that version added.
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = GetParent(control);
     tool.uId = reinterpret_cast<UINT_PTR>(control);

@@ -6,6 +6,8 @@
 #include "app/resource.h"
 #include "messenger/Globals.h"
 
+#include <commctrl.h>
+
 namespace {
 
 std::string CurrentDirectory() {
@@ -21,6 +23,35 @@ POINT EntryPoint(HWND list, int index) {
     POINT point{entry.left + 40, (entry.top + entry.bottom) / 2};
     ClientToScreen(list, &point);
     return point;
+}
+
+// The hint a control of a page shows, asked of the main window's tooltip window.
+std::string HintOf(HWND main, HWND control) {
+    struct Search {
+        HWND owner;
+        HWND hints;
+    } search{main, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            auto* search = reinterpret_cast<Search*>(found);
+            char name[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == TOOLTIPS_CLASSA && GetWindow(window, GW_OWNER) == search->owner)
+                search->hints = window;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    HWND hints = search.hints;
+    if (!hints) return "(no hints)";
+    char text[80] = "";
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageA(hints, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    return text;
 }
 
 int EntryIndex(HWND list, const std::string& name) {
@@ -133,4 +164,11 @@ TEST_F(BrimvelWindow, ExitClosesTheWindowWithoutAsking) {
     PostMessageA(window, WM_COMMAND, IDM_EXIT1, 0);
     ASSERT_TRUE(Pump([&] { return !IsWindow(window); }));
     EXPECT_EQ(watcher.BoxCount(), 0u);
+}
+
+TEST_F(BrimvelWindow, EmblemAndBannerCarryTheirHints) {
+    StartAtInstallation();
+    EXPECT_EQ(HintOf(Main(), Control(IDC_ICQDIR, IDC_IMAGE1)),
+              "Download the latest version of ICQ at " + MessengerVendorAddress);
+    EXPECT_EQ(HintOf(Main(), Control(IDC_START, IDC_AD)), "Your ad here?");
 }
