@@ -24,8 +24,6 @@ public:
     }
     explicit operator bool() const { return handle_ != nullptr; }
     Handle get() const { return handle_; }
-    // Hands the handle to a new owner (a window that destroys it with itself).
-    Handle release() { return std::exchange(handle_, nullptr); }
     void reset() {
         if (handle_) Release()(handle_);
         handle_ = nullptr;
@@ -38,17 +36,8 @@ private:
 struct DeleteGdiObject {
     void operator()(HGDIOBJ object) const { DeleteObject(object); }
 };
-struct DestroyIconHandle {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-struct DestroyMenuHandle {
-    void operator()(HMENU menu) const { DestroyMenu(menu); }
-};
 struct DestroyAcceleratorsHandle {
     void operator()(HACCEL accelerators) const { DestroyAcceleratorTable(accelerators); }
-};
-struct DestroyWindowHandle {
-    void operator()(HWND window) const { DestroyWindow(window); }
 };
 struct DeleteMemoryDC {
     void operator()(HDC dc) const { DeleteDC(dc); }
@@ -56,11 +45,7 @@ struct DeleteMemoryDC {
 
 using UniqueFont = UniqueHandle<HFONT, DeleteGdiObject>;
 using UniqueBitmap = UniqueHandle<HBITMAP, DeleteGdiObject>;
-using UniqueBrush = UniqueHandle<HBRUSH, DeleteGdiObject>;
-using UniqueIcon = UniqueHandle<HICON, DestroyIconHandle>;
-using UniqueMenu = UniqueHandle<HMENU, DestroyMenuHandle>;
 using UniqueAccelerators = UniqueHandle<HACCEL, DestroyAcceleratorsHandle>;
-using UniqueWindow = UniqueHandle<HWND, DestroyWindowHandle>;
 using UniqueMemoryDC = UniqueHandle<HDC, DeleteMemoryDC>;
 
 // Selects an object into a device context for one scope and puts the old one back.
