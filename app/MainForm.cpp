@@ -16,8 +16,6 @@
 namespace {
 
 constexpr DWORD MainFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr int ClientWidth = 379;
-constexpr int ClientHeight = 260;
 
 // True when the control and every window above it up to the form take input.
 bool CanFocus(HWND control, HWND form) {
@@ -48,7 +46,7 @@ TMainForm::TMainForm(Application& application)
       smallFont_(CreateFormFont(9, true, false, "Small Fonts")),
       accelerators_(LoadAcceleratorsA(application.Instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS))),
       dialogs_([this] { return window_; }, [&application] { return application.Title(); }) {
-    RECT frame{0, 0, ClientWidth, ClientHeight};
+    RECT frame{0, 0, MainFormClientWidth, MainFormClientHeight};
     AdjustWindowRectEx(&frame, MainFormStyle, TRUE, 0);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
@@ -127,10 +125,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnActivate(wParam);
         return 0;
     case WM_SETCURSOR:
-        if (screenCursor_) {
-            SetCursor(screenCursor_);
-            return TRUE;
-        }
+        if (OnSetCursor(reinterpret_cast<HWND>(wParam))) return TRUE;
         break;
     case WM_MEASUREITEM:
     case WM_DRAWITEM:

@@ -20,6 +20,9 @@ class Application;
 
 inline constexpr char MainFormClassName[] = "TMainForm";
 inline constexpr char TabSheetClassName[] = "TTabSheet";
+// The main window's client area, in pixels.
+inline constexpr int MainFormClientWidth = 379;
+inline constexpr int MainFormClientHeight = 260;
 
 // The main window: three pages on a tab control, the menu, the progress bar and the
 // animated welcome line. Its handlers read the controls and call the commands; the

@@ -15,9 +15,8 @@
 
 namespace {
 
-constexpr int ClientWidth = 379;
 constexpr int ProgressBarHeight = 12;
-constexpr int PageControlHeight = 260 - ProgressBarHeight;
+constexpr int PageControlHeight = MainFormClientHeight - ProgressBarHeight;
 constexpr int MenuPictureSize = 16;
 
 const char* const PageCaptions[] = {"&Welcome", "&ICQ Directory", "&Start"};
@@ -38,7 +37,7 @@ void TMainForm::CreateControls() {
     if (!hints_) throw Exception("Unable to create the hints");
     CreatePageControl();
     progressBarWindow_ = CreateControl(window_, PROGRESS_CLASSA, "", 0,
-                                       {0, PageControlHeight, ClientWidth, ProgressBarHeight}, IDC_PROGRESSBAR,
+                                       {0, PageControlHeight, MainFormClientWidth, ProgressBarHeight}, IDC_PROGRESSBAR,
                                        font_.get());
     SendMessageA(progressBarWindow_, PBM_SETRANGE32, 0, 100);
     progressBar_.Attach(progressBarWindow_);
@@ -48,14 +47,14 @@ void TMainForm::CreateControls() {
 
 void TMainForm::CreatePageControl() {
     pageControl_ = CreateControl(window_, WC_TABCONTROLA, "", WS_TABSTOP | WS_CLIPSIBLINGS | TCS_HOTTRACK,
-                                 {0, 0, ClientWidth, PageControlHeight}, IDC_PAGECONTROL, font_.get());
+                                 {0, 0, MainFormClientWidth, PageControlHeight}, IDC_PAGECONTROL, font_.get());
     for (int i = 0; i < PageCount; ++i) {
         TCITEMA tab{};
         tab.mask = TCIF_TEXT;
         tab.pszText = const_cast<char*>(PageCaptions[i]);
         SendMessageA(pageControl_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
     }
-    RECT display{0, 0, ClientWidth, PageControlHeight};
+    RECT display{0, 0, MainFormClientWidth, PageControlHeight};
     SendMessageA(pageControl_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     for (int i = 0; i < PageCount; ++i) {
         pages_[i] = CreateControl(window_, TabSheetClassName, PageCaptions[i], WS_CLIPSIBLINGS,
