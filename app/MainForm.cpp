@@ -138,6 +138,8 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         KillTimer(window_, HeaderTimerId);
+        // A help viewer this window opened goes with it.
+        WinHelpA(window_, helpFile_.c_str(), HELP_QUIT, 0);
         return 0;
     }
     return DefWindowProcA(window_, message, wParam, lParam);
