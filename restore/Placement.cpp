@@ -3,7 +3,6 @@
 #include "archive/MemberName.h"
 #include "backup/Manifest.h"
 #include "messenger/Globals.h"
-#include "messenger/Installation.h"
 #include "messenger/VersionProbes.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
@@ -11,6 +10,7 @@
 #include "platform/UnexpectedError.h"
 #include "restore/FilePlacement.h"
 
+#include <algorithm>
 #include <new>
 
 #include <windows.h>
@@ -27,10 +27,11 @@ const std::string MissingValue = "ERROR";
 // folders whatever the release: the backup takes them from there and the messenger
 // looks for them there. The database sections follow the installed release.
 std::string MoveTargetFolder(const std::string& section, bool is99b, bool is2000a) {
-    const bool databaseSection = section == "2000a" || section == "NewDB" || section == "Db99b" || section == "DBase";
+    const bool databaseSection =
+        std::find(DatabaseFolders.begin(), DatabaseFolders.end(), section) != DatabaseFolders.end();
     if (!databaseSection) return section;
-    if (is2000a) return "2000a";
-    if (is99b) return "Db99b";
+    if (is2000a) return DatabaseFolders[0];  // "2000a"
+    if (is99b) return DatabaseFolders[1];    // "Db99b"
     return section;
 }
 

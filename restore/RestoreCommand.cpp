@@ -1,5 +1,6 @@
 #include "restore/RestoreCommand.h"
 
+#include "archive/Packer.h"
 #include "backup/Manifest.h"
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const std::string ManifestMemberFile = "restore.ini";
+const std::string ManifestMemberFile = ManifestMemberName;
 
 std::string DamagedMembersText(const std::vector<MemberProblem>& problems) {
     std::string text = "These files of the backup could not be restored, because their data in the archive is damaged "
