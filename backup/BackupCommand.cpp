@@ -19,14 +19,14 @@ const std::size_t LeftOutNamesShown = 20;
 
 std::string LeftOutWarning(const std::vector<LeftOutOfBackup>& leftOut) {
     std::string text = "These files were left out of your ICQ backup:\n";
-    bool unreadable = false;
+    bool heldOpen = false;
     for (std::size_t i = 0; i < leftOut.size(); ++i) {
-        if (leftOut[i].reason == DescribeLeftOutReason(LeftOutReason::Unreadable)) unreadable = true;
+        if (leftOut[i].reason == DescribeLeftOutReason(LeftOutReason::HeldOpen)) heldOpen = true;
         if (i < LeftOutNamesShown) text += "\n" + leftOut[i].path + "\n    (" + leftOut[i].reason + ")";
     }
     if (leftOut.size() > LeftOutNamesShown)
         text += "\n\nand " + std::to_string(leftOut.size() - LeftOutNamesShown) + " more.";
-    if (unreadable) text += "\n\nIf ICQ is running, close it and start the backup again.";
+    if (heldOpen) text += "\n\nIf ICQ is running, close it and start the backup again.";
     return text;
 }
 

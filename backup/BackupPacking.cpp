@@ -15,7 +15,7 @@ bool PackBackupSet(const std::vector<std::string>& list, const std::string& outp
 
     bool manifestCarried = hasManifest;
     for (const LeftOutFile& file : report.leftOut) {
-        leftOut.push_back({file.path, DescribeLeftOutReason(file.reason)});
+        leftOut.push_back({file.path, DescribeLeftOut(file)});
         if (hasManifest && file.path == list.back()) manifestCarried = false;
     }
     return report.archiveWritten && manifestCarried;

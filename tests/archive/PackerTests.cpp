@@ -202,7 +202,7 @@ TEST(KIVPack, WithoutATemporaryDirectoryNothingIsStaged) {
     EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"a", "tmp"}));
 }
 
-TEST(KIVPack, AFailedWriteShowsErrorAndLeavesNoArchive) {
+TEST(KIVPack, AFailedWriteShowsErrorWithItsCauseAndLeavesNoArchive) {
     WorkFolder work;
     WriteBytes(work / "a", "1");
     std::vector<std::string> files{work / "a"};
@@ -211,9 +211,12 @@ TEST(KIVPack, AFailedWriteShowsErrorAndLeavesNoArchive) {
     PackReport report;
     EXPECT_TRUE(KIVPack(&files, work / "no such folder/out.kiv", &bar, dialogs, &report));
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "Error!");
+    EXPECT_EQ(dialogs.shown[0].text.rfind("Error!\n\nThe archive could not be written: ", 0), 0u) << dialogs.shown[0].text;
+    EXPECT_NE(dialogs.shown[0].text.find(report.failure), std::string::npos);
     EXPECT_TRUE(dialogs.shown[0].plain);
     EXPECT_FALSE(report.archiveWritten);
+    EXPECT_FALSE(report.existingKept) << "there was nothing to keep";
+    EXPECT_FALSE(report.failure.empty());
     EXPECT_TRUE(FolderEntries(work.Temp()).empty());
 }
 
@@ -221,20 +224,48 @@ TEST(KIVWriteArchive, CopiesIn10240ByteReads) {
     const struct {
         std::size_t size;
         std::vector<int> positions;
-    } cases[] = {{10240, {0, 10240, 10240}}, {10241, {0, 10240, 10241}}, {0, {0, 0}}};
+    } cases[] = {{10240, {0, 10240, 10240}}, {10241, {0, 10240, 10241}}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
         WorkFolder work;
-        const std::string data = MakeBytes(c.size, 3, false);
+        const std::string data = ZlibStream(BytesWithStreamSize(c.size, 3));
+        ASSERT_EQ(data.size(), c.size);
         WriteBytes(work / "staged", data);
         std::vector<std::string> staged{work / "staged"};
         RecordingProgressBar bar;
         ASSERT_TRUE(KIVWriteArchive(&staged, work / "out.kiv", &bar));
-        EXPECT_EQ(bar.Positions(), c.positions) << c.size;
+        EXPECT_EQ(bar.Positions(), c.positions);
         EXPECT_EQ(bar.calls[1], "Max=" + std::to_string(c.size));
         EXPECT_EQ(std::count(bar.calls.begin(), bar.calls.end(), "Update"), 0) << "the writer never forces a repaint";
         const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
         ASSERT_EQ(members.size(), 1u);
         EXPECT_EQ(members[0].data, data);
+    }
+}
+
+TEST(KIVWriteArchive, StagingCopiesThatAreNoSoundMembersAreNeverSwappedIn) {
+    const std::string good = ZlibStream(MakeBytes(3000, 5, true));
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"empty", ""},
+        {"not zlib", MakeBytes(500, 6, false)},
+        {"default level", ZlibStream("level six", 6)},
+        {"cut short", good.substr(0, good.size() - 3)},
+        {"wrong Adler-32", good.substr(0, good.size() - 1) + static_cast<char>(good.back() ^ 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder work;
+        WriteBytes(work / "good", good);
+        WriteBytes(work / "staged", c.data);
+        WriteBytes(work / "out.kiv", "the archive that was there");
+        std::vector<std::string> staged{work / "good", work / "staged"};
+        RecordingProgressBar bar;
+        EXPECT_FALSE(KIVWriteArchive(&staged, work / "out.kiv", &bar));
+        EXPECT_EQ(ReadBytes(work / "out.kiv"), "the archive that was there");
+        EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"good", "out.kiv", "staged", "tmp"}));
     }
 }
 

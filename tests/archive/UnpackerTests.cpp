@@ -116,19 +116,35 @@ TEST(KIVUnpack, ADestinationWithoutSeparatorIsJoinedToTheNames) {
     EXPECT_EQ(ReadBytes(c.work / "Ta.txt"), "a");
 }
 
-TEST(KIVUnpack, BadMembersAreReportedAndTheOthersExpanded) {
+TEST(KIVUnpack, BadMembersAreReportedAndLeaveTheFilesOfTheirNamesAsTheyWere) {
     UnpackCase c;
     const std::string good = ZlibStream(MakeBytes(9000, 4, true));
-    WriteBytes(c.destination + "/cut.dat", "an older cut.dat that must not pass for the member");
-    ASSERT_TRUE(c.Unpack(BuildArchiveBytes({
+    const std::string wrongCheck = good.substr(0, good.size() - 1) + static_cast<char>(good.back() ^ 0x55);
+    const struct {
+        std::string name;
+        std::string data;
+    } bad[] = {
         {"default.dat", ZlibStream("level six", 6)},
         {"cut.dat", good.substr(0, good.size() - 10)},
-        {"good.dat", good},
-    })));
-    EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"good.dat"});
-    ASSERT_EQ(c.report.notExpanded.size(), 2u);
-    EXPECT_EQ(c.report.notExpanded[0].name, "default.dat");
-    EXPECT_EQ(c.report.notExpanded[1].name, "cut.dat");
+        {"check.dat", wrongCheck},
+        {"garbage.dat", "\x78\xDA" + MakeBytes(300, 7, false)},
+        {"empty.dat", ""},
+    };
+    std::vector<MemberBytes> members;
+    for (const auto& member : bad) {
+        WriteBytes(c.destination + "/" + member.name, "the older " + member.name);
+        members.push_back({member.name, member.data});
+    }
+    members.push_back({"good.dat", good});
+    ASSERT_TRUE(c.Unpack(BuildArchiveBytes(members)));
+    ASSERT_EQ(c.report.notExpanded.size(), std::size(bad));
+    for (std::size_t i = 0; i < std::size(bad); ++i) {
+        SCOPED_TRACE(bad[i].name);
+        EXPECT_EQ(c.report.notExpanded[i].name, bad[i].name);
+        EXPECT_EQ(ReadBytes(c.destination + "/" + bad[i].name), "the older " + bad[i].name);
+    }
+    EXPECT_EQ(c.report.expanded, std::vector<std::string>{"good.dat"});
+    EXPECT_EQ(FolderEntries(c.destination).size(), std::size(bad) + 1) << "no partial file stays beside them";
     c.ExpectNothingOutsideTheDestination();
 }
 

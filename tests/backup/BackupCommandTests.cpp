@@ -211,7 +211,7 @@ TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsBeforeTheSuccess) 
     EXPECT_EQ(outcome.leftOut[1].path, icq + "\\NewDB\\123.idx");
     EXPECT_EQ(outcome.leftOut[1].reason, SameNameCollectedLaterReason);
     EXPECT_EQ(outcome.leftOut[2].path, held);
-    EXPECT_EQ(outcome.leftOut[2].reason, DescribeLeftOutReason(LeftOutReason::Unreadable));
+    EXPECT_EQ(outcome.leftOut[2].reason, DescribeLeftOutReason(LeftOutReason::HeldOpen));
 
     EXPECT_EQ(States(), Joined({BusyStates, IdleState,
                                 {"dialog These files were left out of your ICQ backup:", "dialog " + SuccessStart + work / "backup.kiv"}}));
