@@ -4,9 +4,10 @@
 #include "platform/FileNames.h"
 
 #ifdef _WIN32
+#include <cstdio>
+
 #include <windows.h>
 #else
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <stdio.h>
@@ -41,7 +42,7 @@ PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefi
     DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         char suffix[16];
-        wsprintfA(suffix, "%lX", static_cast<unsigned long>((seed + attempt) & 0xFFFFFF));
+        std::snprintf(suffix, sizeof suffix, "%lX", static_cast<unsigned long>((seed + attempt) & 0xFFFFFF));
         const std::string candidate = Joined(parent, prefix + suffix);
         if (CreateDirectoryA(candidate.c_str(), nullptr)) {
             path_ = candidate;

@@ -136,7 +136,7 @@ TEST_F(KivBackupTest, NamesEveryFileLeftOut) {
     EXPECT_EQ(backup.status, KivDamaged);
     EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\Chats\\alice.txt: a file of the same name collected later"),
               std::string::npos) << backup.err;
-    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: the file could not be read"),
+    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: another program (such as a running ICQ) holds the file open"),
               std::string::npos) << backup.err;
     EXPECT_NE(backup.out.find("4 member(s)"), std::string::npos) << backup.out;  // bob, site, alice (bookmark), manifest
 }

@@ -33,7 +33,8 @@ if [ "$mode" = wine ]; then
     ln -s "$work/disk" "$drive_link"
     disk="$letter:"
     sep='\'
-    full_text='not enough space'
+    # Wine's own text for ERROR_DISK_FULL; Windows says "There is not enough space on the disk."
+    full_text='Disk full|not enough space'
 else
     disk=disk
     sep=/
@@ -60,7 +61,7 @@ status=0
 "$@" create --force "${disk}${sep}old.kiv" in/big.bin in/small.txt >/dev/null 2>create.err || status=$?
 [ "$status" -eq 1 ] || fail "create on a full disk exited with $status"
 cmp -s disk/old.kiv old.copy || fail "the old archive changed"
-grep -q "$full_text" create.err || fail "create did not say the disk is full: $(cat create.err)"
+grep -Eq "$full_text" create.err || fail "create did not say the disk is full: $(cat create.err)"
 grep -q "kept as it was" create.err || fail "create did not say the old archive was kept: $(cat create.err)"
 
 status=0
@@ -68,7 +69,7 @@ status=0
 [ "$status" -eq 1 ] || fail "extract onto a full disk exited with $status"
 [ "$(cat disk/dest/big.bin)" = "the old big file" ] || fail "the old big.bin changed"
 [ "$(cat disk/dest/small.txt)" = "the new small file" ] || fail "small.txt, which fits, was not expanded"
-grep -q "$full_text" extract.err || fail "extract did not say the disk is full: $(cat extract.err)"
+grep -Eq "$full_text" extract.err || fail "extract did not say the disk is full: $(cat extract.err)"
 
 leftovers=$(ls disk disk/dest | grep -c BVK || true)
 [ "$leftovers" -eq 0 ] || fail "partial files stayed behind: $(ls disk disk/dest)"
