@@ -81,6 +81,18 @@ PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefi
 
 #endif
 
+PendingFile::PendingFile(const std::string& folder, const std::string& prefix)
+    : path_(CreateUniqueFile(folder, prefix)) {}
+
+PendingFile::~PendingFile() {
+    if (!path_.empty()) RemoveFile(path_);
+}
+
+void PendingFile::MoveOver(const std::string& target, bool writeThrough) {
+    MoveFileOver(path_, target, writeThrough);
+    path_.clear();
+}
+
 PrivateFolder::~PrivateFolder() {
     for (const std::string& file : files_) RemoveFile(file);
     RemoveEmptyDirectory(path_);
