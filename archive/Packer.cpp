@@ -10,7 +10,9 @@
 #include "platform/FileNames.h"
 #include "platform/TempFiles.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <new>
 
 const char* const StagedManifestName = "restorebuf.TMP";
@@ -115,6 +117,45 @@ std::vector<std::string> PathsOf(const std::vector<Candidate>& candidates, const
     return paths;
 }
 
+// Stages the chosen files in list order. Files another program holds open are asked
+// about once all others are staged; false when the answer was Abort.
+bool StageMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates, MemberStager& stager,
+                  ProgressBar& bar, const PackOptions& options, PackReport& result, std::vector<StagedMember>& members) {
+    // Staged members keep their places in the list while held files are tried again.
+    std::vector<StagedMember> staged(candidates.size());
+    std::vector<bool> isStaged(candidates.size(), false);
+    std::vector<std::size_t> held;
+    const auto stage = [&](std::size_t i) {
+        const std::string& path = files[candidates[i].index];
+        LeftOutFile why{path, LeftOutReason::Unreadable};
+        std::uint64_t sourceSize = 0;
+        if (stager.Stage(path, candidates[i].memberName, bar, staged[i], sourceSize, why)) {
+            isStaged[i] = true;
+            result.bytesIn += sourceSize;
+            if (IsManifest(path)) RemoveFile(path);
+        } else if (why.reason == LeftOutReason::HeldOpen) {
+            held.push_back(i);
+        } else {
+            result.leftOut.push_back(why);
+        }
+    };
+    for (std::size_t i = 0; i < candidates.size(); ++i) stage(i);
+    while (!held.empty()) {
+        const HeldFilesChoice choice = options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, files))
+                                                           : HeldFilesChoice::Ignore;
+        if (choice == HeldFilesChoice::Abort) return false;
+        std::vector<std::size_t> again;
+        again.swap(held);
+        for (std::size_t i : again) {
+            if (choice == HeldFilesChoice::Retry) stage(i);
+            else result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});
+        }
+    }
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (isStaged[i]) members.push_back(std::move(staged[i]));
+    return true;
+}
+
 std::string FailureText(const std::string& cause, bool existingKept, const std::string& output) {
     std::string text = "Error!\n\nThe archive could not be written: " + cause;
     if (existingKept) text += "\nThe file that was there (" + ExpandFileName(output) + ") has been kept as it was.";
@@ -132,59 +173,28 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
     const bool existed = FileExists(output);
 
     const std::vector<Candidate> candidates = ChooseMembers(*files, options.names, result.leftOut);
-    if (candidates.empty()) return true;
-    const std::string tempDirectory = SystemTempDirectory();
-    if (tempDirectory.empty()) {
-        for (const Candidate& candidate : candidates)
-            result.leftOut.push_back({(*files)[candidate.index], LeftOutReason::NoTempDirectory});
-        return true;
-    }
-    MemberStager stager(tempDirectory);
-
-    // Staged members keep their places in the list while held files are tried again.
-    std::vector<StagedMember> staged(candidates.size());
-    std::vector<bool> isStaged(candidates.size(), false);
-    std::vector<std::size_t> held;
-    const auto stage = [&](std::size_t i) {
-        const std::string& path = (*files)[candidates[i].index];
-        LeftOutFile why{path, LeftOutReason::Unreadable, std::string()};
-        std::uint64_t sourceSize = 0;
-        if (stager.Stage(path, candidates[i].memberName, *bar, staged[i], sourceSize, why)) {
-            isStaged[i] = true;
-            result.bytesIn += sourceSize;
-            if (IsManifest(path)) RemoveFile(path);
-        } else if (why.reason == LeftOutReason::HeldOpen) {
-            held.push_back(i);
-        } else {
-            result.leftOut.push_back(why);
-        }
-    };
-    for (std::size_t i = 0; i < candidates.size(); ++i) stage(i);
-    while (!held.empty()) {
-        const HeldFilesChoice choice = options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, *files))
-                                                           : HeldFilesChoice::Ignore;
-        if (choice == HeldFilesChoice::Abort) {
-            result.aborted = true;
-            result.existingKept = existed;
-            return true;
-        }
-        std::vector<std::size_t> again;
-        again.swap(held);
-        if (choice == HeldFilesChoice::Retry) {
-            for (std::size_t i : again) stage(i);
-        } else {
-            for (std::size_t i : again) result.leftOut.push_back({(*files)[candidates[i].index], LeftOutReason::HeldOpen});
-        }
-    }
-
     std::vector<StagedMember> members;
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-        if (isStaged[i]) members.push_back(std::move(staged[i]));
-    bool requiredCarried = options.requiredMember.empty();
-    for (const StagedMember& member : members)
-        if (member.name == options.requiredMember) requiredCarried = true;
+    // Lives until the archive is written: large members are read from its staging copies.
+    std::unique_ptr<MemberStager> stager;
+    if (!candidates.empty()) {
+        const std::string tempDirectory = SystemTempDirectory();
+        if (tempDirectory.empty()) {
+            for (const Candidate& candidate : candidates)
+                result.leftOut.push_back({(*files)[candidate.index], LeftOutReason::NoTempDirectory});
+        } else {
+            stager = std::make_unique<MemberStager>(tempDirectory);
+            if (!StageMembers(*files, candidates, *stager, *bar, options, result, members)) {
+                result.aborted = true;
+                result.existingKept = existed;
+                return true;
+            }
+        }
+    }
 
-    if (!requiredCarried) {
+    const auto carries = [&](const std::string& name) {
+        return std::any_of(members.begin(), members.end(), [&](const StagedMember& member) { return member.name == name; });
+    };
+    if (!options.requiredMember.empty() && !carries(options.requiredMember)) {
         result.failure = "the archive would lack its member " + options.requiredMember;
     } else if (members.empty()) {
         return true;
