@@ -278,22 +278,42 @@ TEST(KIVUnpack, AShortAliasOfAnotherFileIsRefused) {
     EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"a rather long file name.text"});
 }
 #else
+// Wine 8 shows a host link to a file as a plain file, so links of member names are
+// tested natively.
+struct MemberLink {
+    MemberLink(const std::string& link, const std::string& target) : link_(link) { fs::create_symlink(target, link); }
+    ~MemberLink() { fs::remove(link_); }
+    MemberLink(const MemberLink&) = delete;
+    MemberLink& operator=(const MemberLink&) = delete;
+    std::string link_;
+};
+
 TEST(KIVUnpack, ALinkOfAMembersNameIsReplacedNeverFollowed) {
-    const char* const targets[] = {"../outside/evil.txt", "../outside/existing.txt"};
-    for (const char* target : targets) {
-        SCOPED_TRACE(target);
+    const struct {
+        const char* what;
+        bool targetExists;
+    } cases[] = {{"a link to a file outside", true}, {"a dangling link", false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
         UnpackCase c;
         fs::create_directories(c.work / "outside");
-        WriteBytes(c.work / "outside/existing.txt", "outside");
-        fs::create_symlink(target, c.destination + "/evil.txt");
-        ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{"evil.txt", ZlibStream("member")}})));
-        EXPECT_EQ(FolderEntries(c.work / "outside"), std::vector<std::string>{"existing.txt"});
-        EXPECT_EQ(ReadBytes(c.work / "outside/existing.txt"), "outside");
-        EXPECT_FALSE(fs::is_symlink(c.destination + "/evil.txt"));
-        EXPECT_EQ(ReadBytes(c.destination + "/evil.txt"), "member");
+        WriteBytes(c.work / "outside/evil.txt", "outside");
+        const std::string link = c.destination + static_cast<char>(fs::path::preferred_separator) + "evil.txt";
+        {
+            MemberLink made(link, c.work / "outside/evil.txt");
+            if (!test.targetExists) fs::remove(c.work / "outside/evil.txt");
+            ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{"evil.txt", ZlibStream("member")}})));
+            EXPECT_FALSE(fs::is_symlink(link));
+            EXPECT_EQ(ReadBytes(link), "member");
+        }
+        EXPECT_EQ(FolderEntries(c.work / "outside"), test.targetExists ? std::vector<std::string>{"evil.txt"} : std::vector<std::string>{});
+        if (test.targetExists) {
+            EXPECT_EQ(ReadBytes(c.work / "outside/evil.txt"), "outside");
+        }
         fs::remove_all(c.work / "outside");
     }
 }
+
 #endif
 
 TEST(NewTempFileName, MakesAnEmptyBVKFileOrAnswersZero) {
