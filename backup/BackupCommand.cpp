@@ -7,7 +7,7 @@
 #include "messenger/HeldFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
-#include "platform/PrivateFolder.h"
+#include "platform/CommandFolder.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
 
@@ -18,14 +18,14 @@ namespace {
 
 std::string LeftOutWarning(const std::vector<LeftOutOfBackup>& leftOut) {
     std::string text = "These files were left out of your ICQ backup:\n";
-    bool unreadable = false;
+    bool heldOpen = false;
     for (std::size_t i = 0; i < leftOut.size(); ++i) {
-        if (leftOut[i].reason == DescribeLeftOutReason(LeftOutReason::Unreadable)) unreadable = true;
+        if (leftOut[i].reason == DescribeLeftOutReason(LeftOutReason::HeldOpen)) heldOpen = true;
         if (i < NamesShownInAMessage) text += "\n" + leftOut[i].path + "\n    (" + leftOut[i].reason + ")";
     }
     if (leftOut.size() > NamesShownInAMessage)
         text += "\n\nand " + std::to_string(leftOut.size() - NamesShownInAMessage) + " more.";
-    if (unreadable) text += "\n\nIf ICQ is running, close it and start the backup again.";
+    if (heldOpen) text += "\n\nIf ICQ is running, close it and start the backup again.";
     return text;
 }
 
@@ -53,7 +53,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
     BackupOutcome outcome;
     std::string kept;
     // Outside the guarded block: the report of a failure comes before the clean-up.
-    std::optional<PrivateFolder> staging;
+    std::optional<CommandFolder> staging;
     try {
         // The replace question comes first, so even a name about to be refused as too
         // short is offered for replacement. Yes only allows the replacement: the old file
@@ -79,7 +79,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         window.SetHourglassCursor();
         // The manifest is staged in a folder of this backup's own: two backups at once
         // must not share one manifest file.
-        staging.emplace(TempDirectory, "BVS", PrivateFolder::Leftovers::Removed);
+        staging.emplace(TempDirectory, "BVS", CommandFolder::Leftovers::Removed);
         std::vector<std::string> list;
         BuildBackupSet(view.ChatsChecked(), view.ContactListsChecked(), view.BookmarksChecked(),
                        *staging / StagedManifestName, list, outcome.leftOut);
@@ -88,8 +88,12 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         // The name as typed: a start click does not take the focus from the edit, so the
         // extension rule and the full path have not been applied.
         const std::string output = view.OutputFilename();
-        const HeldFilesQuestion askAboutHeldFiles = [&](const std::vector<std::string>& held) {
-            return AskAboutHeldFiles(dialogs, held, "read");
+        const auto askAboutHeldFiles = [&](const std::vector<std::string>& held) {
+            switch (AskAboutHeldFiles(dialogs, held, "read")) {
+            case DialogAnswer::Abort: return HeldFilesChoice::Abort;
+            case DialogAnswer::Retry: return HeldFilesChoice::Retry;
+            default: return HeldFilesChoice::Ignore;
+            }
         };
         BackupArchiveResult write = PackBackupSet(list, output, window.Progress(), dialogs, outcome.leftOut, askAboutHeldFiles);
         outcome.succeeded = write.written;

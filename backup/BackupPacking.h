@@ -2,16 +2,12 @@
 
 #include "archive/Packer.h"
 #include "backup/LeftOut.h"
-#include "platform/Dialogs.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
+class Dialogs;
 class ProgressBar;
-
-// Asked once about the files another program holds open; answers Abort, Retry or Ignore.
-using HeldFilesQuestion = std::function<DialogAnswer(const std::vector<std::string>& heldFiles)>;
 
 // How writing one backup archive ended.
 struct BackupArchiveResult {
@@ -25,12 +21,11 @@ struct BackupArchiveResult {
 };
 
 // Packs a backup set (its manifest last, as BuildBackupSet leaves it) into the output
-// path. Files another program holds open are asked about first: Retry tries just those
-// again, Ignore leaves them out, Abort ends with nothing written. The archive is written
-// as a new, uniquely named file beside the output, and takes the output's name (an
-// existing file of that name replaced in the same step) only when it carries the
-// manifest and every member has been read back with its Adler-32 checked; on any
-// failure the new file is removed and whatever was at the output path stays as it was.
-// Files left out go to leftOut.
-BackupArchiveResult PackBackupSet(std::vector<std::string> list, const std::string& output, ProgressBar& bar, Dialogs& dialogs,
-                          std::vector<LeftOutOfBackup>& leftOut, const HeldFilesQuestion& askAboutHeldFiles);
+// path. The packer writes the archive beside the output and moves it over the output
+// name (an existing file of that name replaced in the same step) only when every member
+// has been read back and the manifest is among them; on any failure whatever was at
+// the output path stays as it was. Files another program holds open are handed to
+// onHeldFiles once, before the archive is written. Files left out go to leftOut.
+BackupArchiveResult PackBackupSet(const std::vector<std::string>& list, const std::string& output, ProgressBar& bar,
+                                  Dialogs& dialogs, std::vector<LeftOutOfBackup>& leftOut,
+                                  const decltype(PackOptions::onHeldFiles)& onHeldFiles);

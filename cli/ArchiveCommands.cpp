@@ -4,6 +4,7 @@
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
 #include "cli/Kiv.h"
+#include "cli/PrintableName.h"
 #include "cli/TerminalDialogs.h"
 #include "cli/TerminalProgressBar.h"
 #include "platform/Exception.h"
@@ -11,16 +12,18 @@
 #include "platform/FileStream.h"
 #include "platform/TempFiles.h"
 
+#include <fstream>
+#include <istream>
 #include <ostream>
 
 namespace {
 
-// Member names come from the archive: control bytes are shown as "?" so that a hostile
-// name cannot drive the terminal.
-std::string Printable(std::string name) {
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return name;
+// Adds the names of a list, one a line; blank lines are passed over.
+void ReadNames(std::istream& list, std::vector<std::string>& names) {
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) names.push_back(line);
+    }
 }
 
 // A private folder in the temporary directory, removed with what it holds.
@@ -83,13 +86,33 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
         return KivUsage;
     }
 
+    // The inputs: names, "@LIST" for the names in a file, "-" for those on standard input
+    // (a list has no length limit, unlike a command line).
+    std::vector<std::string> inputs;
+    for (std::size_t i = 1; i < positional.size(); ++i) {
+        const std::string& input = positional[i];
+        if (input == "-") {
+            if (!context.in) return UsageError(context, "there is no standard input to read the list from");
+            ReadNames(*context.in, inputs);
+        } else if (input.size() > 1 && input[0] == '@') {
+            std::ifstream list(input.substr(1));
+            if (!list) {
+                context.err << "kiv: cannot read the list " << input.substr(1) << '\n';
+                return KivUsage;
+            }
+            ReadNames(list, inputs);
+        } else {
+            inputs.push_back(input);
+        }
+    }
+
     std::vector<std::string> files;
     std::vector<LeftOutFile> refused;
-    for (std::size_t i = 1; i < positional.size(); ++i) {
+    for (const std::string& input : inputs) {
         // The packer deletes a file of the manifest's name once it is staged: kiv never
         // hands it the user's own file under that name.
-        if (ExtractFileName(positional[i]) == StagedManifestName) refused.push_back({positional[i], LeftOutReason::ManifestName});
-        else files.push_back(positional[i]);
+        if (ExtractFileName(input) == StagedManifestName) refused.push_back({input, LeftOutReason::ManifestName});
+        else files.push_back(input);
     }
 
     ScratchFolder scratch;
@@ -120,7 +143,7 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
 
     report.leftOut.insert(report.leftOut.begin(), refused.begin(), refused.end());
     for (const LeftOutFile& file : report.leftOut)
-        context.err << "kiv: left out " << file.path << ": " << DescribeLeftOutReason(file.reason) << '\n';
+        context.err << "kiv: left out " << file.path << ": " << DescribeLeftOut(file) << '\n';
     if (!report.archiveWritten) {
         context.err << "kiv: no archive was written to " << archive << '\n';
         return KivDamaged;
@@ -132,29 +155,41 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
 
 namespace {
 
-int Inspect(const std::vector<std::string>& args, KivContext& context, bool checkStreams) {
-    if (args.size() != 1) return UsageError(context, checkStreams ? "test needs one archive" : "list needs one archive");
-    const std::string& archive = args[0];
+enum class Inspection { List, ListVerbose, Test };
+
+int Inspect(const std::vector<std::string>& args, KivContext& context, Inspection kind) {
+    std::vector<std::string> names = args;
+    if (kind == Inspection::List && !names.empty() && names[0] == "-v") {
+        kind = Inspection::ListVerbose;
+        names.erase(names.begin());
+    }
+    if (names.size() != 1) return UsageError(context, kind == Inspection::Test ? "test needs one archive" : "list needs one archive");
+    const std::string& archive = names[0];
     if (!FileExists(archive)) {
         context.err << "kiv: no such archive " << archive << '\n';
         return KivUsage;
     }
     ArchiveInspection inspection;
     try {
-        inspection = InspectArchive(archive, checkStreams);
+        inspection = InspectArchive(archive, kind != Inspection::List);
     } catch (const Exception& error) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
         return KivUsage;
     }
     int status = KivOk;
     for (const InspectedMember& member : inspection.members) {
-        if (!checkStreams) {
-            context.out << member.storedSize << '\t' << Printable(member.name) << '\n';
+        if (kind == Inspection::List) {
+            context.out << member.storedSize << '\t' << PrintableName(member.name) << '\n';
+        } else if (kind == Inspection::ListVerbose) {
+            context.out << member.storedSize << '\t';
+            if (member.problem.empty()) context.out << member.expandedSize;
+            else context.out << '-';
+            context.out << '\t' << PrintableName(member.name) << '\n';
         } else if (member.problem.empty()) {
-            context.out << "OK\t" << Printable(member.name) << '\n';
+            context.out << "OK\t" << PrintableName(member.name) << '\n';
         } else {
-            context.out << "BAD\t" << Printable(member.name) << '\n';
-            context.err << "kiv: " << archive << ": member " << Printable(member.name) << ": " << member.problem << '\n';
+            context.out << "BAD\t" << PrintableName(member.name) << '\n';
+            context.err << "kiv: " << archive << ": member " << PrintableName(member.name) << ": " << member.problem << '\n';
             status = KivDamaged;
         }
     }
@@ -166,14 +201,21 @@ int Inspect(const std::vector<std::string>& args, KivContext& context, bool chec
         context.err << "kiv: " << archive << ": " << inspection.failure << '\n';
         status = KivDamaged;
     }
+    // Extraction reads such archives all the same; a test says what the packer would not have written.
+    if (kind == Inspection::Test) {
+        for (const std::string& problem : inspection.framingProblems) {
+            context.err << "kiv: " << archive << ": " << problem << '\n';
+            status = KivDamaged;
+        }
+    }
     return status;
 }
 
 }  // namespace
 
-int KivList(const std::vector<std::string>& args, KivContext& context) { return Inspect(args, context, false); }
+int KivList(const std::vector<std::string>& args, KivContext& context) { return Inspect(args, context, Inspection::List); }
 
-int KivTest(const std::vector<std::string>& args, KivContext& context) { return Inspect(args, context, true); }
+int KivTest(const std::vector<std::string>& args, KivContext& context) { return Inspect(args, context, Inspection::Test); }
 
 int KivExtract(const std::vector<std::string>& args, KivContext& context) {
     if (args.size() != 2) return UsageError(context, "extract needs an archive and a folder");
@@ -199,7 +241,7 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
         return KivUsage;
     }
     for (const MemberProblem& problem : report.notExpanded)
-        context.err << "kiv: not expanded " << Printable(problem.name) << ": " << problem.reason << '\n';
+        context.err << "kiv: not expanded " << PrintableName(problem.name) << ": " << problem.reason << '\n';
     if (report.endedEarly) context.err << "kiv: " << archive << " ends before its last member is complete\n";
     if (!unpacked) {
         context.err << "kiv: extraction of " << archive << " stopped: " << report.failure << '\n';

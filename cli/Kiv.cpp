@@ -14,9 +14,10 @@ const char* const HelpText =
     "kiv - reads and writes Brimvel backup archives (.kiv)\n"
     "\n"
     "  kiv create [--force] [--manifest FILE] ARCHIVE FILE...\n"
-    "      pack the files (by their bare names); --manifest stores FILE as restore.ini\n"
-    "  kiv list ARCHIVE             member names and stored sizes\n"
-    "  kiv test ARCHIVE             check every member's data, writing nothing\n"
+    "      pack the files (by their bare names); --manifest stores FILE as restore.ini;\n"
+    "      @LIST reads the names of files from LIST, one a line, and - from standard input\n"
+    "  kiv list [-v] ARCHIVE        member names and stored sizes; -v adds expanded sizes\n"
+    "  kiv test ARCHIVE             check the framing and every member's data, writing nothing\n"
     "  kiv extract ARCHIVE FOLDER   expand every member into FOLDER\n"
 #ifdef _WIN32
     "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force]\n"
@@ -38,7 +39,8 @@ int UsageError(KivContext& context, const std::string& text) {
     return KivUsage;
 }
 
-int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+           std::istream* in) {
     if (args.empty()) {
         err << "kiv: no command given (kiv --help explains the commands)\n";
         return KivUsage;
@@ -49,7 +51,7 @@ int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return KivOk;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    KivContext context{out, err, errIsTerminal};
+    KivContext context{out, err, errIsTerminal, in};
     if (command == "create") return KivCreate(rest, context);
     if (command == "list") return KivList(rest, context);
     if (command == "test") return KivTest(rest, context);

@@ -8,5 +8,7 @@
 enum KivStatus { KivOk = 0, KivDamaged = 1, KivUsage = 2 };
 
 // Runs the kiv tool on its arguments (without the program name). Output for the user
-// goes to out, one line per error or left-out file to err.
-int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal = false);
+// goes to out, one line per error or left-out file to err; a list of files given as "-"
+// is read from in.
+int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal = false,
+           std::istream* in = nullptr);

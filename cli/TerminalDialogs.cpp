@@ -1,5 +1,6 @@
 #include "cli/TerminalDialogs.h"
 
+#include <algorithm>
 #include <ostream>
 #include <thread>
 
@@ -16,7 +17,15 @@ DialogAnswer TerminalDialogs::MessageDlg(const std::string& text, DialogKind kin
     return buttons == DialogButtons::YesNo ? questionAnswer_ : DialogAnswer::Ok;
 }
 
-void TerminalDialogs::ShowMessage(const std::string& text) { err_ << "kiv: " << text << '\n'; }
+void TerminalDialogs::ShowMessage(const std::string& text) {
+    // One "kiv:" line per line of the message; the blank lines of a message box are left out.
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) err_ << "kiv: " << text.substr(start, end - start) << '\n';
+        start = end + 1;
+    }
+}
 
 DialogAnswer TerminalDialogs::HeldFilesAnswer() {
     const auto now = std::chrono::steady_clock::now();

@@ -13,5 +13,5 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunKiv(args, std::cout, std::cerr, isatty(fileno(stderr)) != 0);
+    return RunKiv(args, std::cout, std::cerr, isatty(fileno(stderr)) != 0, &std::cin);
 }

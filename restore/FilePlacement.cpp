@@ -14,6 +14,16 @@ bool IsHeldOpenError(unsigned long error) { return error == ERROR_SHARING_VIOLAT
 
 namespace {
 
+// True when another program holds the file open: it cannot be opened without sharing.
+bool HeldOpenByAnother(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    return IsHeldOpenError(GetLastError());
+}
+
 // A fresh, uniquely named file in the target's folder: on the target's volume, so the
 // last step of a placement is a rename. Removed by its owner unless swapped in.
 class Sibling {
@@ -41,7 +51,12 @@ public:
     }
     DWORD SwapIn(const std::string& target) {
         if (FileExists(target)) ApplyAttributeRule(target);
-        if (!MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return GetLastError();
+        if (!MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            // A file in use is refused as "access denied"; the real cause is worth telling,
+            // since it goes away when the program holding the file lets go.
+            const DWORD error = GetLastError();
+            return error == ERROR_ACCESS_DENIED && HeldOpenByAnother(target) ? ERROR_SHARING_VIOLATION : error;
+        }
         path_.clear();
         return 0;
     }

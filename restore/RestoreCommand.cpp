@@ -8,7 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
-#include "platform/PrivateFolder.h"
+#include "platform/CommandFolder.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
 
@@ -65,7 +65,7 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
 
         // A folder of this restore's own: expanding into the temporary directory itself
         // would replace unrelated files there that share a member's name.
-        PrivateFolder folder(TempDirectory, "BVR", PrivateFolder::Leftovers::Kept);
+        CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);
         UnpackReport unpacked;
         if (!KIVUnpack(archive, folder.Path() + "\\", &window.Progress(), &unpacked)) {
             folder.RemoveAll();

@@ -169,7 +169,7 @@ TEST(TovekMoveFile, AFailedCopyIsShownAndTheOthersGoOn) {
     EXPECT_NE(dialogs.shown[0].text.find(f.InIcq("Db99b\\Contacts.dat")), std::string::npos);
     for (const char* folder : {"2000a", "NewDB", "DBase"})
         EXPECT_EQ(ReadBytes(f.InIcq(std::string(folder) + "\\Contacts.dat")), "contacts") << folder;
-    EXPECT_FALSE(fs::exists(f.InTemp("Contacts.dat"))) << "deleted after copying, whatever happened";
+    EXPECT_EQ(ReadBytes(f.InTemp("Contacts.dat")), "contacts") << "kept: the one copy of what did not reach Db99b";
 }
 
 }  // namespace

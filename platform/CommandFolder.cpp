@@ -1,4 +1,4 @@
-#include "platform/PrivateFolder.h"
+#include "platform/CommandFolder.h"
 
 #include "platform/DirectoryEnumeration.h"
 #include "platform/Exception.h"
@@ -13,7 +13,7 @@ const int FolderAttempts = 10;
 
 }  // namespace
 
-PrivateFolder::PrivateFolder(const std::string& directory, const std::string& prefix, Leftovers leftovers)
+CommandFolder::CommandFolder(const std::string& directory, const std::string& prefix, Leftovers leftovers)
     : leftovers_(leftovers) {
     for (int attempt = 0; attempt < FolderAttempts && path_.empty(); ++attempt) {
         const std::string unique = CreateUniqueTempFile(directory, prefix);
@@ -24,19 +24,19 @@ PrivateFolder::PrivateFolder(const std::string& directory, const std::string& pr
     if (path_.empty()) throw Exception("Cannot create a folder of its own in " + directory);
 }
 
-PrivateFolder::~PrivateFolder() {
+CommandFolder::~CommandFolder() {
     if (gone_) return;
     if (leftovers_ == Leftovers::Removed) RemoveAll();
     else RemoveEmptyDirectory(path_);
 }
 
-bool PrivateFolder::RemoveWith(const std::string& name) {
+bool CommandFolder::RemoveWith(const std::string& name) {
     RemoveFile(*this / name);
     gone_ = RemoveEmptyDirectory(path_);
     return gone_;
 }
 
-void PrivateFolder::RemoveAll() {
+void CommandFolder::RemoveAll() {
     DirectoryEnumeration entries(*this / "*", AnyFileAttributes);
     for (bool more = entries.HasEntry(); more; more = entries.Next()) {
         const DirectoryEntry& entry = entries.Entry();

@@ -7,16 +7,16 @@
 // its end it is removed: with what it holds when that is of no use to anyone, or only
 // when empty when it may hold the user's only copy of something, which is then kept
 // for the user to take out by hand.
-class PrivateFolder {
+class CommandFolder {
 public:
     enum class Leftovers { Removed, Kept };
 
     // The folder's name begins with the prefix. Raises Exception when no folder can be
     // made in the directory.
-    PrivateFolder(const std::string& directory, const std::string& prefix, Leftovers leftovers);
-    ~PrivateFolder();
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    CommandFolder(const std::string& directory, const std::string& prefix, Leftovers leftovers);
+    ~CommandFolder();
+    CommandFolder(const CommandFolder&) = delete;
+    CommandFolder& operator=(const CommandFolder&) = delete;
 
     // The folder's path, without a trailing separator.
     const std::string& Path() const { return path_; }
