@@ -16,23 +16,6 @@
 
 namespace {
 
-// The new archive until it has been moved over the output; removed on every other path.
-class NewArchiveFile {
-public:
-    explicit NewArchiveFile(const std::string& output)
-        : path_(CreateUniqueFile(ExtractFileDir(ExpandFileName(output)), "BVK")) {}
-    ~NewArchiveFile() {
-        if (!path_.empty()) RemoveFile(path_);
-    }
-    NewArchiveFile(const NewArchiveFile&) = delete;
-    NewArchiveFile& operator=(const NewArchiveFile&) = delete;
-    const std::string& Path() const { return path_; }
-    void MovedAway() { path_.clear(); }
-
-private:
-    std::string path_;
-};
-
 const std::uint8_t Separator[2] = {0, 0};
 
 // Copies one member's data in reads of at most 10240 bytes, the last one short (a
@@ -105,9 +88,8 @@ void ReadBack(const std::vector<StagedMember>& members, const std::string& path)
 }  // namespace
 
 void WriteArchiveOver(const std::vector<StagedMember>& members, const std::string& output, ProgressBar* bar) {
-    NewArchiveFile written(output);
+    PendingFile written(ExtractFileDir(ExpandFileName(output)), "BVK");
     WriteMembers(members, written.Path(), output, bar);
     ReadBack(members, written.Path());
-    MoveFileOver(written.Path(), output, true);
-    written.MovedAway();
+    written.MoveOver(output, true);
 }

@@ -33,23 +33,6 @@ std::string NewTempFileName() {
 
 namespace {
 
-// A member's expansion until it has been moved over the member's name; removed on
-// every other path, so a failure leaves nothing but what was there.
-class ExpansionFile {
-public:
-    explicit ExpansionFile(const std::string& folder) : path_(CreateUniqueFile(folder, "BVK")) {}
-    ~ExpansionFile() {
-        if (!path_.empty()) RemoveFile(path_);
-    }
-    ExpansionFile(const ExpansionFile&) = delete;
-    ExpansionFile& operator=(const ExpansionFile&) = delete;
-    const std::string& Path() const { return path_; }
-    void MovedAway() { path_.clear(); }
-
-private:
-    std::string path_;
-};
-
 // The long name of an existing file that the target names by its short (8.3) alias;
 // empty when there is none. Windows makes such aliases only with a "~" in them.
 std::string LongNameAliasedBy(const std::string& target, const std::string& name) {
@@ -76,7 +59,7 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, Progres
     try {
         const std::string folder = ExtractFileDir(target);
         outputFailed = true;
-        ExpansionFile expansion(folder.empty() ? "." : folder);
+        PendingFile expansion(folder.empty() ? "." : folder, "BVK");
         FileStream output(expansion.Path(), FileStream::Mode::Create);
         outputFailed = false;
 
@@ -94,8 +77,7 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, Progres
         if (!verdict.Sound()) return verdict.Describe();
         outputFailed = true;
         output.Close();
-        MoveFileOver(expansion.Path(), target, false);
-        expansion.MovedAway();
+        expansion.MoveOver(target, false);
         return std::string();
     } catch (const FileError& error) {
         if (!outputFailed) throw;

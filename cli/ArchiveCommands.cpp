@@ -11,9 +11,11 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/TempFiles.h"
+#include "platform/UniqueFiles.h"
 
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -25,35 +27,6 @@ void ReadNames(std::istream& list, std::vector<std::string>& names) {
         if (!line.empty()) names.push_back(line);
     }
 }
-
-// A private folder in the temporary directory, removed with what it holds.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const std::string directory = SystemTempDirectory();
-        if (directory.empty()) return;
-        const std::string unique = CreateUniqueTempFile(directory, "KIV");
-        if (unique.empty()) return;
-        RemoveFile(unique);
-        if (MakeDirectory(unique)) path_ = unique;
-    }
-    ~ScratchFolder() {
-        if (path_.empty()) return;
-        for (const std::string& file : files_) RemoveFile(file);
-        RemoveEmptyDirectory(path_);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    bool IsReady() const { return !path_.empty(); }
-    std::string Add(const std::string& name) {
-        files_.push_back(path_ + PathDelimiter + name);
-        return files_.back();
-    }
-
-private:
-    std::string path_;
-    std::vector<std::string> files_;
-};
 
 void CopyWholeFile(const std::string& from, const std::string& to) {
     FileStream input(from, FileStream::Mode::OpenRead);
@@ -115,17 +88,21 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
         else files.push_back(input);
     }
 
-    ScratchFolder scratch;
+    std::unique_ptr<PrivateFolder> scratch;
     if (!manifest.empty()) {
         if (!FileExists(manifest)) {
             context.err << "kiv: cannot read the manifest " << manifest << '\n';
             return KivUsage;
         }
-        if (!scratch.IsReady()) {
-            context.err << "kiv: no temporary folder for a copy of the manifest " << manifest << '\n';
+        const std::string temp = SystemTempDirectory();
+        try {
+            if (temp.empty()) throw Exception("the system gives no directory for temporary files");
+            scratch = std::make_unique<PrivateFolder>(temp, "KIV");
+        } catch (const Exception& error) {
+            context.err << "kiv: no temporary folder for a copy of the manifest " << manifest << ": " << error.Message() << '\n';
             return KivUsage;
         }
-        const std::string copy = scratch.Add(StagedManifestName);
+        const std::string copy = scratch->Add(StagedManifestName);
         try {
             CopyWholeFile(manifest, copy);
         } catch (const Exception& error) {

@@ -4,9 +4,10 @@
 #include "platform/FileNames.h"
 
 #ifdef _WIN32
+#include <cstdio>
+
 #include <windows.h>
 #else
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <stdio.h>
@@ -41,7 +42,7 @@ PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefi
     DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         char suffix[16];
-        wsprintfA(suffix, "%lX", static_cast<unsigned long>((seed + attempt) & 0xFFFFFF));
+        std::snprintf(suffix, sizeof suffix, "%lX", static_cast<unsigned long>((seed + attempt) & 0xFFFFFF));
         const std::string candidate = Joined(parent, prefix + suffix);
         if (CreateDirectoryA(candidate.c_str(), nullptr)) {
             path_ = candidate;
@@ -79,6 +80,18 @@ PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefi
 }
 
 #endif
+
+PendingFile::PendingFile(const std::string& folder, const std::string& prefix)
+    : path_(CreateUniqueFile(folder, prefix)) {}
+
+PendingFile::~PendingFile() {
+    if (!path_.empty()) RemoveFile(path_);
+}
+
+void PendingFile::MoveOver(const std::string& target, bool writeThrough) {
+    MoveFileOver(path_, target, writeThrough);
+    path_.clear();
+}
 
 PrivateFolder::~PrivateFolder() {
     for (const std::string& file : files_) RemoveFile(file);

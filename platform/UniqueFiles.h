@@ -16,6 +16,24 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
 // this returns. Raises FileError with the system's reason; then nothing has moved.
 void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough);
 
+// A new file under a unique name in a folder, for a replacement while it is made: it is
+// removed when the owner goes, unless it was moved over its target first.
+class PendingFile {
+public:
+    // Raises FileError when no file can be made there.
+    PendingFile(const std::string& folder, const std::string& prefix);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // MoveFileOver; afterwards the file is the target's and no longer this owner's.
+    void MoveOver(const std::string& target, bool writeThrough);
+
+private:
+    std::string path_;
+};
+
 // A new folder under a unique name in a parent folder, removed with the files made in it
 // when the owner goes, so that it never touches anything of the parent's.
 class PrivateFolder {
