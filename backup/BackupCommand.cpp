@@ -33,6 +33,11 @@ std::string PreviousBackupKept(const std::string& output) {
     return "\n\nYour previous backup " + output + " was kept as it was.";
 }
 
+// The text with a full stop at its end, unless it has one.
+std::string Sentence(const std::string& text) {
+    return !text.empty() && text.back() == '.' ? text : text + ".";
+}
+
 bool AnyCategoryTicked(const BackupView& view) {
     return view.ChatsChecked() || view.ContactListsChecked() || view.BookmarksChecked();
 }
@@ -114,7 +119,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
                                DialogKind::Information, DialogButtons::Ok);
         else
             dialogs.MessageDlg("Your ICQ backup could not be written to: " + ExpandFileName(output) + "\n\nThe reason: " +
-                                   outcome.failure + "." + kept,
+                                   Sentence(outcome.failure) + kept,
                                DialogKind::Error, DialogButtons::Ok);
     } catch (const std::exception& error) {
         outcome.succeeded = false;
