@@ -347,4 +347,22 @@ TEST_F(BackupCommandTest, FilesHeldOpenAreAskedAboutOnce) {
     }
 }
 
+// The manifest is staged in a folder of the backup's own: files of the same names in the
+// temporary directory, another backup's or anybody's, are neither used nor touched.
+TEST_F(BackupCommandTest, FilesOfTheManifestsNamesInTheTemporaryDirectoryAreLeftAlone) {
+    Make("Chats\\a.txt", "a chat");
+    WriteBytes(work.Temp() + "restorebuf.TMP", "[Bookmark]\r\nFilename0=other.url\r\n");
+    WriteBytes(work.Temp() + "restore.ini", "another program's restore.ini");
+    view.text = "backup.kiv";
+    view.chats = true;
+    EXPECT_TRUE(Start().succeeded);
+    EXPECT_EQ(ReadBytes(work.Temp() + "restorebuf.TMP"), "[Bookmark]\r\nFilename0=other.url\r\n");
+    EXPECT_EQ(ReadBytes(work.Temp() + "restore.ini"), "another program's restore.ini");
+    EXPECT_EQ(FolderEntries(work.Temp()), (std::vector<std::string>{"restore.ini", "restorebuf.TMP"}));
+    const auto members = Members(work / "backup.kiv");
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_NE(members[1].second.find("[Chats]\r\nFilename0=a.txt"), std::string::npos) << members[1].second;
+    EXPECT_EQ(members[1].second.find("Bookmark"), std::string::npos) << members[1].second;
+}
+
 }  // namespace
