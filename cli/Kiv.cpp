@@ -20,10 +20,14 @@ const char* const HelpText =
     "  kiv test ARCHIVE             check the framing and every member's data, writing nothing\n"
     "  kiv extract ARCHIVE FOLDER   expand every member into FOLDER\n"
 #ifdef _WIN32
-    "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force] ARCHIVE\n"
-    "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir)\n"
-    "  kiv restore [--icq-dir DIR] [--start] ARCHIVE\n"
+    "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force]\n"
+    "             [--wait-for-unlock SECONDS] ARCHIVE\n"
+    "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir);\n"
+    "      an existing ARCHIVE is replaced (--force) only by a complete, read-back backup\n"
+    "  kiv restore [--icq-dir DIR] [--wait-for-unlock SECONDS] [--start] ARCHIVE\n"
     "      restore an archive into an ICQ installation; --start starts ICQ afterwards\n"
+    "  Files held open by a running ICQ are named and left out; --wait-for-unlock waits up to\n"
+    "  SECONDS for them to be closed, trying again every second.\n"
 #endif
     "\n"
     "Exit status: 0 all went well, 1 damaged archive or files left out, 2 usage or unreadable input.\n";

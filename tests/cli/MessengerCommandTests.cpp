@@ -1,3 +1,4 @@
+#include "archive/LeftOut.h"
 #include "messenger/Globals.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
@@ -136,20 +137,33 @@ TEST_F(KivBackupTest, NamesEveryFileLeftOut) {
     EXPECT_EQ(backup.status, KivDamaged);
     EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\Chats\\alice.txt: a file of the same name collected later"),
               std::string::npos) << backup.err;
-    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: another program (such as a running ICQ) holds the file open"),
+    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: " + DescribeLeftOutReason(LeftOutReason::HeldOpen)),
               std::string::npos) << backup.err;
     EXPECT_NE(backup.out.find("4 member(s)"), std::string::npos) << backup.out;  // bob, site, alice (bookmark), manifest
 }
 
-TEST_F(KivBackupTest, AManifestThatCannotBeWrittenMakesNoArchive) {
-    // The system names a temporary folder, but there is none to write the manifest into.
+TEST_F(KivBackupTest, AForcedBackupThatFailsKeepsTheOldArchive) {
+    WriteBytes(work / "b.kiv", "a good older backup");
+    // The system names a temporary folder, but there is none to stage the manifest in.
     const std::string missing = work / "missing\\";
     SetEnvironmentVariableA("TMP", missing.c_str());
-    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", work / "b.kiv"});
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", "--force", work / "b.kiv"});
     EXPECT_EQ(backup.status, KivDamaged);
-    EXPECT_NE(backup.err.find("Unable to write to " + missing + "restorebuf.TMP; no backup was made"), std::string::npos)
-        << backup.err;
-    EXPECT_FALSE(FileExists(work / "b.kiv"));
+    EXPECT_NE(backup.err.find("Cannot create a folder of its own in " + missing), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("Your previous backup " + work / "b.kiv" + " was kept as it was."), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("kiv: no backup was written to " + work / "b.kiv"), std::string::npos) << backup.err;
+    EXPECT_EQ(ReadBytes(work / "b.kiv"), "a good older backup");
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "b.kiv", "tmp"}));
+}
+
+TEST_F(KivBackupTest, FilesHeldOpenAreWaitedForThenLeftOut) {
+    FileStream messengerHoldsIt(work / "ICQ\\2000a\\123456.dat", FileStream::Mode::OpenRead);
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--contacts", "--wait-for-unlock", "1", work / "b.kiv"});
+    EXPECT_EQ(backup.status, KivDamaged);
+    EXPECT_NE(backup.err.find("could not be read:"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("waiting up to 1 second(s)"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.out.find("1 member(s)"), std::string::npos) << backup.out;
 }
 
 TEST_F(KivBackupTest, RefusesWhenTheSystemGivesNoTemporaryFolder) {
