@@ -5,7 +5,6 @@
 #include "backup/ScanFolder.h"
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
-#include "platform/Exception.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 
@@ -72,9 +71,6 @@ void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::st
     const std::vector<CollectedFile> carried =
         Carried(Collect(ChosenFolders(chats, contactLists, bookmarks), leftOut), leftOut);
 
-    // The profile writer adds to a file that exists: entries of an interrupted earlier
-    // backup must not mix with these.
-    if (FileExists(manifestPath) && !RemoveFile(manifestPath)) throw Exception("Unable to write to " + manifestPath);
     ManifestWriter manifest(manifestPath);
     manifest.WriteHeader();
     std::string section;
@@ -84,9 +80,10 @@ void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::st
             section = file.section;
             index = 0;
         }
-        list.push_back(file.path);
         manifest.WriteEntry(section, index++, ExtractFileName(file.path));
     }
+    // The list grows only once its manifest is on disk.
     manifest.Flush();
+    for (const CollectedFile& file : carried) list.push_back(file.path);
     list.push_back(manifestPath);
 }

@@ -209,7 +209,7 @@ TEST_F(BackupSetTest, AManifestThatCannotBeWrittenRaisesWithItsPath) {
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), "Unable to write to " + unwritable);
     }
-    EXPECT_TRUE(list.empty()) << "the header is written before any path is appended";
+    EXPECT_TRUE(list.empty()) << "no path is listed for a manifest that was not written";
 }
 
 TEST_F(BackupSetTest, LinkedFoldersAreReportedNotEntered) {
