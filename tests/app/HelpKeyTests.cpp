@@ -33,29 +33,36 @@ std::string ProgramFolder() {
 
 }  // namespace
 
-TEST_F(BrimvelWindow, F1OpensWinHelpWhereItWorksAndTheHelpPageElsewhere) {
+TEST_F(BrimvelWindow, HelpOpensInWinHelpWhereItWorksAndAsThePageElsewhere) {
     StartAtInstallation();
     const std::string folder = ProgramFolder();
+    const std::string winHelp = "WinHelp " + folder + "\\brimvel.hlp at 10";
+    const std::string page = "shell opens " + folder + "\\brimvel-help.html";
+    enum Input { F1, HelpFileLabel, HelpFileArrow };
     struct Case {
+        const char* what;
         bool hasWinHelp;
+        Input input;
         std::string opened;
     };
+    // The label and the arrow take turns, so that no two clicks in a row on one spot
+    // make a double click.
     const Case cases[] = {
-        {true, "WinHelp " + folder + "\\brimvel.hlp at 10"},
-        {false, "shell opens " + folder + "\\brimvel-help.html"},
+        {"F1, WinHelp works", true, F1, winHelp},
+        {"Help File, WinHelp works", true, HelpFileLabel, winHelp},
+        {"F1, no WinHelp", false, F1, page},
+        {"Help File arrow, no WinHelp", false, HelpFileArrow, page},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.opened);
+        SCOPED_TRACE(c.what);
         std::vector<std::string> opened;
         Form().UseHelpDisplay(std::make_unique<RecordingHelpDisplay>(c.hasWinHelp, opened));
-        PressKey(VK_F1);
+        if (c.input == F1)
+            PressKey(VK_F1);
+        else
+            ClickOn(Control(IDC_WELCOMETAB, c.input == HelpFileLabel ? IDC_HELPLINK : IDC_PIJL3));
         EXPECT_TRUE(Pump([&] { return !opened.empty(); }));
         EXPECT_EQ(opened, std::vector<std::string>{c.opened});
-
-        opened.clear();
-        ClickOn(Control(IDC_WELCOMETAB, IDC_HELPLINK));
-        EXPECT_TRUE(Pump([&] { return !opened.empty(); }));
-        EXPECT_EQ(opened, std::vector<std::string>{c.opened}) << "the Help File link";
         Form().UseHelpDisplay(std::make_unique<SystemHelpDisplay>());
     }
 }

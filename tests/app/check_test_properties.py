@@ -28,7 +28,8 @@ def main(ctest, build, *programs):
     checked = 0
     for test in tests:
         command = test.get("command", [])
-        if not any(os.path.basename(part) in programs for part in command):
+        # The program itself, named by its full path (this check only names it).
+        if not any(os.path.isabs(part) and os.path.basename(part) in programs for part in command):
             continue
         checked += 1
         found = properties(test)
