@@ -130,11 +130,15 @@ LRESULT TAboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PaintPanel();
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDC_OKBUTTON && HIWORD(wParam) == BN_CLICKED) OKButtonClick();
+        // Enter and Esc reach the box as IDOK and IDCANCEL through the modal loop's
+        // IsDialogMessage; they close it as OK does.
+        if ((LOWORD(wParam) == IDC_OKBUTTON && HIWORD(wParam) == BN_CLICKED) || LOWORD(wParam) == IDOK ||
+            LOWORD(wParam) == IDCANCEL)
+            OKButtonClick();
         return 0;
     case WM_SYSCOMMAND:
         // Without its Close item the box has no close command, whatever the title bar
-        // still draws: only OK closes it.
+        // still draws: only OK, Enter and Esc close it.
         if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
         break;
     case WM_CLOSE:

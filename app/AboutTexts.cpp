@@ -1,7 +1,6 @@
 #include "app/AboutTexts.h"
 
 #include <cstdio>
-#include <limits>
 
 std::string OSInfoText(const OSVERSIONINFOA& version) {
     std::string text;
@@ -22,7 +21,8 @@ std::string ProcessorText(DWORD processorType) {
     switch (processorType) {
     case 386: return "Running on a 386 processor";
     case 486: return "Running on a 486 processor";
-    case 586: return "Running on a Pentium processor or higher";
+    case 586:
+    case PROCESSOR_AMD_X8664: return "Running on a Pentium processor or higher";
     default: return "Running on an unknown processor";
     }
 }
@@ -33,17 +33,13 @@ std::string MemoryText(long double figure) {
     return "Total Physical Memory: " + std::string(digits) + " KB";
 }
 
-long double MemoryFigure(std::uint32_t totalBytes) { return static_cast<long double>(totalBytes / 1024); }
+long double MemoryFigure(std::uint64_t totalBytes) { return static_cast<long double>(totalBytes / 1024); }
 
 long double TotalPhysicalMemory() {
-    MEMORYSTATUS status{};
+    MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    const SIZE_T total = status.dwTotalPhys;
-    const std::uint32_t bytes = total > std::numeric_limits<std::uint32_t>::max()
-                                    ? std::numeric_limits<std::uint32_t>::max()
-                                    : static_cast<std::uint32_t>(total);
-    return MemoryFigure(bytes);
+    GlobalMemoryStatusEx(&status);
+    return MemoryFigure(status.ullTotalPhys);
 }
 
 OSVERSIONINFOA SystemVersion() {

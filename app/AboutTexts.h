@@ -11,6 +11,8 @@
 // 16 bits are dropped.
 std::string OSInfoText(const OSVERSIONINFOA& version);
 // By the processor type number: 386, 486, 586 (Pentium or higher), anything else unknown.
+// A 64-bit program is told 8664 where a 32-bit one on the same x86 processor is told 586,
+// so 8664 reads as Pentium or higher too.
 std::string ProcessorText(DWORD processorType);
 // "Total Physical Memory: " and the figure in the general format (at most 15 significant
 // digits), then " KB".
@@ -18,9 +20,9 @@ std::string MemoryText(long double figure);
 
 // The memory figure for a byte count: the whole number of kilobytes, which is what the
 // line's unit promises.
-long double MemoryFigure(std::uint32_t totalBytes);
-// The figure for this machine, from the system's 32-bit memory status: a total that does
-// not fit in 32 bits reads as the largest 32-bit count, as that status reports it.
+long double MemoryFigure(std::uint64_t totalBytes);
+// The figure for this machine, from the system's extended memory status: the true total,
+// also beyond 4 GB.
 long double TotalPhysicalMemory();
 // The system's own answers, for the box's start-up.
 OSVERSIONINFOA SystemVersion();

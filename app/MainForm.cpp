@@ -78,6 +78,7 @@ void TMainForm::FormCreate() {
     InitTempDirectory();
     BaseCaption = WindowText(window_);
     helpFile_ = HelpFilePath(ExecutablePath());
+    helpPage_ = HelpPagePath(ExecutablePath());
     LookUpICQDirectory(*this, dialogs_);
     headerStep_ = 1;
     SetWindowTextA(header_, "");

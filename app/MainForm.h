@@ -3,6 +3,7 @@
 #include "app/DirectoryList.h"
 #include "app/DriveBox.h"
 #include "app/GdiObjects.h"
+#include "app/HelpViewer.h"
 #include "app/WindowDialogs.h"
 #include "app/WindowProgressBar.h"
 #include "backup/BackupCommand.h"
@@ -46,6 +47,8 @@ public:
     bool PreTranslateMessage(MSG& message);
     // Characters of the welcome text the next animation tick shows.
     int HeaderStep() const { return headerStep_; }
+    // Where help goes from now on: the system's viewer and shell unless a test says else.
+    void UseHelpDisplay(std::unique_ptr<HelpDisplay> display) { helpDisplay_ = std::move(display); }
 
     // DirectoryView
     std::string ListDirectory() const override;
@@ -136,6 +139,8 @@ private:
     WindowProgressBar progressBar_;
     WindowDialogs dialogs_;
     std::string helpFile_;
+    std::string helpPage_;
+    std::unique_ptr<HelpDisplay> helpDisplay_ = std::make_unique<SystemHelpDisplay>();
     std::string creationFailure_;
     int headerStep_ = 1;
     HCURSOR screenCursor_ = nullptr;

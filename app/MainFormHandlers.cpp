@@ -46,4 +46,6 @@ void TMainForm::VisitClick() {
 
 void TMainForm::ReportClick() { dialogs_.MessageDlg(ReportBugText, DialogKind::Information, DialogButtons::Ok); }
 
-void TMainForm::Contents1Click() { ShowHelpContext(window_, helpFile_, HelpContentsContext); }
+void TMainForm::Contents1Click() {
+    ShowHelpContext(*helpDisplay_, window_, helpFile_, helpPage_, HelpContentsContext);
+}

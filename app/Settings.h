@@ -6,6 +6,8 @@
 inline const std::string ApplicationTitle = "Brimvel 2.30";
 inline const std::string WelcomeText = "-- Welcome to Brimvel 2.30 ! --";
 inline const std::string HelpFileName = "brimvel.hlp";
+// The same help as one page, for systems without a WinHelp viewer.
+inline const std::string HelpPageFileName = "brimvel-help.html";
 // The help topic that "Help File", Help > Contents and F1 open.
 constexpr unsigned HelpContentsContext = 10;
 

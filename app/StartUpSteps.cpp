@@ -14,6 +14,10 @@ void InitTempDirectory() {
 
 std::string HelpFilePath(const std::string& executable) { return ExtractFileDir(executable) + "\\" + HelpFileName; }
 
+std::string HelpPagePath(const std::string& executable) {
+    return ExtractFileDir(executable) + "\\" + HelpPageFileName;
+}
+
 std::string ExecutablePath() {
     char buffer[MAX_PATH] = "";
     const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);

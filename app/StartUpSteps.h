@@ -10,4 +10,6 @@ void InitTempDirectory();
 // The help file beside the executable: the executable's folder (no trailing backslash
 // except at a drive root) followed by "\brimvel.hlp".
 std::string HelpFilePath(const std::string& executable);
+// The help page beside the executable, named the same way.
+std::string HelpPagePath(const std::string& executable);
 std::string ExecutablePath();

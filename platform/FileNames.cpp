@@ -71,11 +71,24 @@ std::wstring Wide(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// Upper case by the system's own table, without linguistic rules: the case the file
+// system folds names to. Windows XP has this; it lacks CompareStringOrdinal.
+std::wstring FileSystemUpperCase(const std::wstring& text) {
+    std::wstring upper(text.size(), L'\0');
+    if (!text.empty())
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.data(), static_cast<int>(text.size()), upper.data(),
+                     static_cast<int>(upper.size()));
+    return upper;
+}
+
+}  // namespace
+
 int CompareFileNames(const std::string& a, const std::string& b) {
-    const std::wstring wideA = Wide(a);
-    const std::wstring wideB = Wide(b);
-    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
-                                static_cast<int>(wideB.size()), TRUE) - CSTR_EQUAL;
+    // Ordinal: UTF-16 code units compared as numbers, as the file system compares names.
+    const int order = FileSystemUpperCase(Wide(a)).compare(FileSystemUpperCase(Wide(b)));
+    return (order > 0) - (order < 0);
 }
 
 std::int64_t DirectoryEntrySize(const std::string& path) {

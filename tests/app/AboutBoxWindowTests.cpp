@@ -1,10 +1,11 @@
 #include "BrimvelWindow.h"
 
 #include "app/AboutBox.h"
-#include "app/AboutTexts.h"
 #include "app/resource.h"
 
+#include <atomic>
 #include <map>
+#include <regex>
 
 namespace {
 
@@ -53,11 +54,48 @@ TEST_F(BrimvelWindow, AboutBoxShowsTheSameSystemLinesEveryTime) {
     EXPECT_EQ(first.texts[IDC_PRODUCTNAME], "Brimvel");
     EXPECT_EQ(first.texts[IDC_VERSION], "Version 2.30");
     EXPECT_EQ(first.texts[IDC_COMMENTS], "With this utility you can easily backup and restore your ICQ data.");
-    EXPECT_EQ(first.texts[IDC_OSINFO], OSInfoText(SystemVersion()));
-    EXPECT_EQ(first.texts[IDC_PROCESSOR], ProcessorText(SystemProcessorType()));
-    EXPECT_EQ(first.texts[IDC_MEM], MemoryText(TotalPhysicalMemory()));
+    EXPECT_TRUE(std::regex_match(first.texts[IDC_OSINFO], std::regex(R"(Windows NT \(Build \d+\.\d+\.\d+ .*\))")))
+        << first.texts[IDC_OSINFO];
+    // Every x86 processor that runs this build, 32-bit or 64-bit, is a Pentium or higher.
+    EXPECT_EQ(first.texts[IDC_PROCESSOR], "Running on a Pentium processor or higher");
+    MEMORYSTATUSEX memory{};
+    memory.dwLength = sizeof memory;
+    ASSERT_TRUE(GlobalMemoryStatusEx(&memory));
+    EXPECT_EQ(first.texts[IDC_MEM], "Total Physical Memory: " + std::to_string(memory.ullTotalPhys / 1024) + " KB");
     EXPECT_EQ(second.texts, first.texts);
     EXPECT_FALSE(first.closeInSystemMenu) << "the title bar cannot close the box";
     EXPECT_EQ(first.client.right, 277);
     EXPECT_EQ(first.client.bottom, 298);
+}
+
+TEST_F(BrimvelWindow, AboutBoxClosesWithEnterAndEscapeButNotSpace) {
+    StartAtInstallation();
+    HWND box = application->AboutBox().Handle();
+    struct Case {
+        const char* name;
+        WORD key;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Enter", VK_RETURN, true},
+        {"Esc", VK_ESCAPE, true},
+        {"Space", VK_SPACE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> closed{false};
+        std::atomic<bool> done{false};
+        watcher.Handle("About", [&](HWND shown) {
+            WaitFor([shown] { return GetForegroundWindow() == shown; }, 5000);
+            PressKey(c.key);
+            closed = WaitFor([shown] { return !IsWindowVisible(shown); }, c.closes ? 5000 : 1000);
+            // A key that does not close the box leaves it to OK.
+            if (!closed) ClickOn(GetDlgItem(shown, IDC_OKBUTTON));
+            done = true;
+        });
+        PostMessageA(Main(), WM_COMMAND, IDM_ABOUT1, 0);
+        ASSERT_TRUE(Pump([&] { return done && !IsWindowVisible(box); }));
+        EXPECT_EQ(closed, c.closes);
+        ASSERT_TRUE(Pump([&] { return IsWindowEnabled(Main()) && GetActiveWindow() == Main(); }));
+    }
 }

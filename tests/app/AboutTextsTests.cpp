@@ -34,27 +34,51 @@ TEST(AboutTexts, OperatingSystemLineNamesThePlatformAndItsBuild) {
         {Version(VER_PLATFORM_WIN32_NT, 6, 1, 0x12347601, "Service Pack 1"), "Windows NT (Build 6.1.30209 Service Pack 1)"},
         {Version(VER_PLATFORM_WIN32s, 3, 11, 0, ""), "Unknown (Build 3.11.0 )"},
     };
-    for (const Case& c : cases) EXPECT_EQ(OSInfoText(c.version), c.expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(OSInfoText(c.version), c.expected);
+    }
 }
 
-TEST(AboutTexts, ProcessorLineKnowsThreeTypesOnly) {
-    EXPECT_EQ(ProcessorText(386), "Running on a 386 processor");
-    EXPECT_EQ(ProcessorText(486), "Running on a 486 processor");
-    EXPECT_EQ(ProcessorText(586), "Running on a Pentium processor or higher");
-    for (DWORD other : {0u, 585u, 686u, 2200u, 8664u}) EXPECT_EQ(ProcessorText(other), "Running on an unknown processor");
+TEST(AboutTexts, ProcessorLineKnowsThreeTypesAndTheSixtyFourBitNameOfTheLast) {
+    struct Case {
+        DWORD processorType;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {386, "Running on a 386 processor"},
+        {486, "Running on a 486 processor"},
+        {586, "Running on a Pentium processor or higher"},
+        // What a 64-bit program is told on the x86 processor that a 32-bit one sees as 586.
+        {8664, "Running on a Pentium processor or higher"},
+        {0, "Running on an unknown processor"},
+        {585, "Running on an unknown processor"},
+        {686, "Running on an unknown processor"},
+        {2200, "Running on an unknown processor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.processorType);
+        EXPECT_EQ(ProcessorText(c.processorType), c.expected);
+    }
 }
 
 TEST(AboutTexts, MemoryLineShowsTheWholeKilobytes) {
     struct Case {
-        std::uint32_t bytes;
+        std::uint64_t bytes;
         const char* expected;
     };
     const Case cases[] = {
         {128u * 1024 * 1024, "Total Physical Memory: 131072 KB"},
         {1536, "Total Physical Memory: 1 KB"},
         {1023, "Total Physical Memory: 0 KB"},
-        // The largest 32-bit count, as the 32-bit memory status reports any larger total.
         {0xFFFFFFFFu, "Total Physical Memory: 4194303 KB"},
+        // Beyond 32 bits the total is still the true one.
+        {0x100000000u, "Total Physical Memory: 4194304 KB"},
+        {24ull * 1024 * 1024 * 1024, "Total Physical Memory: 25165824 KB"},
+        {(1ull << 50) + 1024, "Total Physical Memory: 1099511627777 KB"},
     };
-    for (const Case& c : cases) EXPECT_EQ(MemoryText(MemoryFigure(c.bytes)), c.expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(MemoryText(MemoryFigure(c.bytes)), c.expected);
+    }
 }

@@ -1,5 +1,6 @@
 #include "app/ExceptionDisplay.h"
 #include "app/FileDialogs.h"
+#include "app/HelpViewer.h"
 #include "app/StartUpSteps.h"
 #include "messenger/Globals.h"
 
@@ -23,6 +24,33 @@ TEST(StartUpSteps, HelpFileLiesBesideTheExecutable) {
     // At a drive root the root's backslash stays, so two follow each other.
     EXPECT_EQ(HelpFilePath("C:\\brimvel.exe"), "C:\\\\brimvel.hlp");
 }
+
+TEST(StartUpSteps, HelpPageLiesBesideTheExecutable) {
+    EXPECT_EQ(HelpPagePath("C:\\Program Files\\Brimvel\\brimvel.exe"), "C:\\Program Files\\Brimvel\\brimvel-help.html");
+    EXPECT_EQ(HelpPagePath("C:\\brimvel.exe"), "C:\\\\brimvel-help.html");
+}
+
+TEST(HelpViewer, WinHelpWorksBeforeVistaAndUnderWine) {
+    struct Case {
+        const char* system;
+        DWORD majorVersion;
+        bool underWine;
+        bool works;
+    };
+    const Case cases[] = {
+        {"Windows 2000 and XP", 5, false, true},
+        {"Windows Vista and 7", 6, false, false},
+        {"Windows 10 and 11", 10, false, false},
+        {"Wine reporting Windows 7", 6, true, true},
+        {"Wine reporting Windows XP", 5, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        EXPECT_EQ(WinHelpWorks(c.majorVersion, c.underWine), c.works);
+    }
+}
+
+TEST(HelpViewer, TheSystemUnderWineHasTheViewer) { EXPECT_TRUE(SystemHelpDisplay().HasWorkingWinHelp()); }
 
 TEST(StartUpSteps, TempDirectoryIsTakenAsTheSystemGivesIt) {
     char expected[MAX_PATH];

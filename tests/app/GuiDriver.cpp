@@ -47,6 +47,13 @@ INPUT Mouse(DWORD flags, POINT screen) {
     return input;
 }
 
+// For EnumThreadWindows: adds a visible window to the vector that `found` points to. A
+// named function, since the system calls it with its own (stdcall) convention.
+BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM found) {
+    if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
 }  // namespace
 
 WindowWatcher::WindowWatcher() : windowThread_(GetCurrentThreadId()), thread_([this] { Watch(); }) {}
@@ -86,13 +93,7 @@ std::vector<std::string> WindowWatcher::Unexpected() const {
 void WindowWatcher::Watch() {
     while (!stop_) {
         std::vector<HWND> windows;
-        EnumThreadWindows(
-            windowThread_,
-            [](HWND window, LPARAM found) {
-                if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&windows));
+        EnumThreadWindows(windowThread_, CollectVisibleWindow, reinterpret_cast<LPARAM>(&windows));
         for (HWND window : windows) Visit(window);
         // Forget closed windows, so that a handle the system hands out again is seen anew.
         std::lock_guard<std::mutex> lock(mutex_);
@@ -148,6 +149,21 @@ bool PumpUntil(Application& application, const std::function<bool()>& condition,
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) continue;
             application.ProcessMessage(message);
+        }
+        if (condition()) return true;
+        if (GetTickCount() - start > limitMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+bool PumpEachUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) continue;
+            application.ProcessMessage(message);
+            if (condition()) return true;
         }
         if (condition()) return true;
         if (GetTickCount() - start > limitMs) return false;

@@ -62,6 +62,9 @@ private:
 // Runs the thread's messages through the application's loop until the condition holds;
 // false when it still does not after the time limit.
 bool PumpUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs = 10000);
+// The same, with the condition asked after every single message: a slow machine may
+// handle two timer ticks in one batch, and a test that watches each tick must see both.
+bool PumpEachUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs = 10000);
 
 // Real input, delivered through the system's input queue.
 void ClickOn(HWND control);

@@ -25,23 +25,24 @@ POINT EntryPoint(HWND list, int index) {
     return point;
 }
 
+struct HintsSearch {
+    HWND owner;
+    HWND hints;
+};
+
+// For EnumThreadWindows (stdcall): notes the tooltip window of the search's owner.
+BOOL CALLBACK NoteHintsWindow(HWND window, LPARAM found) {
+    auto* search = reinterpret_cast<HintsSearch*>(found);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == TOOLTIPS_CLASSA && GetWindow(window, GW_OWNER) == search->owner) search->hints = window;
+    return TRUE;
+}
+
 // The hint a control of a page shows, asked of the main window's tooltip window.
 std::string HintOf(HWND main, HWND control) {
-    struct Search {
-        HWND owner;
-        HWND hints;
-    } search{main, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM found) {
-            auto* search = reinterpret_cast<Search*>(found);
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (std::string(name) == TOOLTIPS_CLASSA && GetWindow(window, GW_OWNER) == search->owner)
-                search->hints = window;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    HintsSearch search{main, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), NoteHintsWindow, reinterpret_cast<LPARAM>(&search));
     HWND hints = search.hints;
     if (!hints) return "(no hints)";
     char text[80] = "";

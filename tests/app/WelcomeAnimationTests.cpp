@@ -4,8 +4,14 @@
 #include "app/resource.h"
 
 TEST_F(BrimvelWindow, WelcomeLineGrowsOneCharacterPerTickAndStopsWhenComplete) {
-    StartAtInstallation();
+    registry.SetText("ICQPath", installation);
+    Start();
     HWND header = Control(IDC_WELCOMETAB, IDC_HEADER);
+    ASSERT_EQ(TextOf(header), "");
+    // The test ticks by hand: the real timer is set again to an hour, so that no real tick
+    // comes in while the window is shown, however slow the machine.
+    ASSERT_TRUE(SetTimer(Main(), HeaderTimerId, 60 * 60 * 1000, nullptr));
+    Show();
     ASSERT_EQ(TextOf(header), "");
 
     SendMessageA(Main(), WM_TIMER, HeaderTimerId, 0);
@@ -25,11 +31,14 @@ TEST_F(BrimvelWindow, WelcomeLineGrowsOneCharacterPerTickAndStopsWhenComplete) {
 }
 
 TEST_F(BrimvelWindow, WelcomeLineRunsOnceOnTheRealTimer) {
-    StartAtInstallation();
+    registry.SetText("ICQPath", installation);
+    Start();
+    // Watched from the first message on, each tick on its own.
+    application->ShowMainForm();
     HWND header = Control(IDC_WELCOMETAB, IDC_HEADER);
     std::string previous;
     bool grewByOne = true;
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(PumpEachUntil(*application, [&] {
         const std::string now = TextOf(header);
         if (now.size() > previous.size() + 1 || WelcomeText.compare(0, now.size(), now) != 0) grewByOne = false;
         previous = now;

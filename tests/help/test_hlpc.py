@@ -8,19 +8,63 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from html.parser import HTMLParser
 
 from helpfile_reader import read_help_file
 
 HLPC = None
 
 
-def compile_source(text, folder, output_name="out.hlp"):
+def compile_source(text, folder, output_name="out.hlp", html_name=None):
     source = os.path.join(folder, "help.txt")
     with open(source, "w", encoding="utf-8") as stream:
         stream.write(text)
     output = os.path.join(folder, output_name)
-    result = subprocess.run([sys.executable, "-B", HLPC, source, "-o", output], capture_output=True, text=True)
+    command = [sys.executable, "-B", HLPC, source, "-o", output]
+    if html_name:
+        command += ["--html", os.path.join(folder, html_name)]
+    result = subprocess.run(command, capture_output=True, text=True)
     return result, source, output
+
+
+class PageReader(HTMLParser):
+    """The sections of the help page: id, text as a reader sees it, and links."""
+
+    BLOCKS = {"h1", "h2", "p", "li", "pre"}
+
+    def __init__(self):
+        super().__init__()
+        self.sections = []
+        self.link = None
+
+    def handle_starttag(self, tag, attributes):
+        attributes = dict(attributes)
+        if tag == "section":
+            self.sections.append({"id": attributes["id"], "text": "", "links": []})
+        elif tag == "li":
+            self.sections[-1]["text"] += "\u2022\t"
+        elif tag == "a":
+            self.link = [attributes["href"], ""]
+
+    def handle_endtag(self, tag):
+        if tag in self.BLOCKS:
+            self.sections[-1]["text"] += "\n"
+        elif tag == "a":
+            self.sections[-1]["links"].append((self.link[1], self.link[0]))
+            self.link = None
+
+    def handle_data(self, data):
+        if self.sections and data.strip("\n"):
+            self.sections[-1]["text"] += data
+        if self.link is not None:
+            self.link[1] += data
+
+
+def read_page(path):
+    reader = PageReader()
+    with open(path, encoding="utf-8") as stream:
+        reader.feed(stream.read())
+    return reader.sections
 
 
 class SourceErrorsTest(unittest.TestCase):
@@ -87,10 +131,11 @@ class CompiledFileTest(unittest.TestCase):
             lines += ["", f"Paragraph {number}. {filler}"]
         lines += ["Back to [[first]].", "== last 30 Last topic", "keywords: last; end", "The end."]
         cls.folder = tempfile.TemporaryDirectory()
-        result, _, output = compile_source("\n".join(lines) + "\n", cls.folder.name)
+        result, _, output = compile_source("\n".join(lines) + "\n", cls.folder.name, html_name="page.html")
         if result.returncode != 0:
             raise AssertionError(result.stderr)
         cls.help = read_help_file(output)
+        cls.page = read_page(os.path.join(cls.folder.name, "page.html"))
         cls.by_title = {topic.title: topic for topic in cls.help.topics}
 
     @classmethod
@@ -122,6 +167,24 @@ class CompiledFileTest(unittest.TestCase):
         self.assertEqual({number: self.help.topic_at(offset).title for number, offset in self.help.context_map.items()},
                          {10: "First topic", 20: "A long topic", 30: "Last topic"})
         self.assertEqual(self.help.keywords, {"end": [offsets[2]], "first": [offsets[0]], "last": [offsets[2]]})
+
+    def test_page_holds_every_topic_in_order_with_the_same_text(self):
+        self.assertEqual([section["id"] for section in self.page], ["first", "long", "last"])
+        for section, topic in zip(self.page, self.help.topics):
+            with self.subTest(section["id"]):
+                self.assertEqual(section["text"], topic.text)
+
+    def test_page_jumps_are_the_help_file_jumps_within_the_page(self):
+        self.assertEqual(self.page[0]["links"], [("A long topic", "#long"), ("the end", "#last"), ("First topic", "#first")])
+        self.assertEqual(self.page[1]["links"], [("First topic", "#first")])
+
+
+class PageErrorsTest(unittest.TestCase):
+    def test_a_source_error_writes_no_page(self):
+        with tempfile.TemporaryDirectory() as folder:
+            result, _, _ = compile_source("title: T\n== a 1 A\n[[missing]]\n", folder, html_name="page.html")
+            self.assertEqual(result.returncode, 1)
+            self.assertEqual(os.listdir(folder), ["help.txt"])
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
-"""hlpc: compiles Brimvel's plain-text help source into a WinHelp 3.1 help file.
+"""hlpc: compiles Brimvel's plain-text help source into a WinHelp 3.1 help file and,
+with --html, the same help as one HTML page for systems without a WinHelp viewer.
 
-    python3 tools/hlpc SOURCE -o OUTPUT.hlp
+    python3 tools/hlpc SOURCE -o OUTPUT.hlp [--html OUTPUT.html]
 
 Exit status 0 when the help file was written, 1 when the source has an error
 (one line on stderr naming the source line), 2 for a wrong command line.
@@ -14,6 +15,7 @@ from btree import TreeTooLarge
 from contexthash import context_hash
 from container import build_help_file
 from helpsource import SourceError, parse_file
+from htmlpage import build_html_page
 from systemfiles import context_file, context_map_file, font_file, keyword_files, system_file, title_file
 from topicfile import LayoutError, build_topic_file
 
@@ -45,27 +47,37 @@ def compile_help(source):
     })
 
 
+def write_replacing(path, data):
+    """Written beside the target and renamed, so a failed run never leaves half a file."""
+    partial = path + ".partial"
+    try:
+        with open(partial, "wb") as stream:
+            stream.write(data)
+        os.replace(partial, path)
+    except OSError as error:
+        print(f"hlpc: cannot write {path}: {error.strerror}", file=sys.stderr)
+        return False
+    return True
+
+
 def main(arguments):
     parser = argparse.ArgumentParser(prog="hlpc", description="Compile a plain-text help source into a WinHelp 3.1 file.")
     parser.add_argument("source")
     parser.add_argument("-o", "--output", required=True)
+    parser.add_argument("--html", help="also write the help as one HTML page")
     options = parser.parse_args(arguments)
     try:
-        data = compile_help(parse_file(options.source))
+        source = parse_file(options.source)
+        data = compile_help(source)
     except (SourceError, CompileError, LayoutError, TreeTooLarge, ValueError) as error:
         print(f"hlpc: {error}", file=sys.stderr)
         return 1
     except OSError as error:
         print(f"hlpc: cannot read {options.source}: {error.strerror}", file=sys.stderr)
         return 1
-    # Written beside the target and renamed, so a failed run never leaves half a help file.
-    partial = options.output + ".partial"
-    try:
-        with open(partial, "wb") as stream:
-            stream.write(data)
-        os.replace(partial, options.output)
-    except OSError as error:
-        print(f"hlpc: cannot write {options.output}: {error.strerror}", file=sys.stderr)
+    if not write_replacing(options.output, data):
+        return 1
+    if options.html and not write_replacing(options.html, build_html_page(source).encode("utf-8")):
         return 1
     return 0
 

@@ -1,0 +1,4 @@
+# Windows i686 (32-bit Windows XP and later, and every 64-bit Windows).
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(TOOLCHAIN_PREFIX i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
