@@ -5,6 +5,7 @@
 #include "backup/ScanFolder.h"
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
+#include "platform/CodePageNames.h"
 #include "platform/Exception.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
@@ -35,9 +36,11 @@ std::vector<CollectedFile> Collect(const std::vector<std::string>& folders, std:
         if (!DirectoryExists(directory)) continue;
         std::vector<std::string> files;
         std::vector<std::string> links;
-        ScanFolder(directory, files, &links);
+        std::vector<std::string> namesNotInCodePage;
+        ScanFolder(directory, files, &links, &namesNotInCodePage);
         for (std::string& file : files) collected.push_back({std::move(file), folder});
         for (std::string& link : links) leftOut.push_back({std::move(link), LinkedFolderReason});
+        for (std::string& name : namesNotInCodePage) leftOut.push_back({std::move(name), NameNotInCodePageReason()});
     }
     return collected;
 }

@@ -1,8 +1,10 @@
 #include "cli/ArchiveCommands.h"
 
 #include "archive/ArchiveInspection.h"
+#include "archive/MemberNameCodec.h"
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
+#include "cli/CodePageOption.h"
 #include "cli/Kiv.h"
 #include "cli/TerminalDialogs.h"
 #include "cli/TerminalProgressBar.h"
@@ -22,6 +24,32 @@ std::string Printable(std::string name) {
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
     return name;
 }
+
+// A member name as this system spells it. Where names need converting and one cannot
+// be, problem says why and the bytes are shown with "?" for all but printable ASCII.
+std::string ShownName(const std::string& memberName, const MemberNameCodec* names, std::string& problem) {
+    if (!names) return Printable(memberName);
+    std::string local;
+    // A converted name holds no control character: the codec refuses those.
+    if (names->ToLocalName(memberName, local, problem)) return local;
+    local = memberName;
+    for (char& c : local)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return Printable(local);
+}
+
+// Why a file's bare name cannot become a member name; empty when it can.
+std::string InputNameProblem(const std::string& path, const KivContext& context) {
+    if (IsNotInCodePage(context, path)) return ArgumentNotInCodePageReason();
+    std::string memberName, problem;
+    if (context.names) context.names->ToMemberName(ExtractFileName(path), memberName, problem);
+    return problem;
+}
+
+struct RefusedInput {
+    std::string path;
+    std::string reason;
+};
 
 // A private folder in the temporary directory, removed with what it holds.
 class ScratchFolder {
@@ -74,6 +102,8 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     if (positional.size() < 2 && !(positional.size() == 1 && !manifest.empty()))
         return UsageError(context, "create needs an archive name and at least one file");
     const std::string archive = positional[0];
+    if (IsNotInCodePage(context, archive)) return NameNotInCodePageError(context, archive);
+    if (!manifest.empty() && IsNotInCodePage(context, manifest)) return NameNotInCodePageError(context, manifest);
     if (FileExists(archive) && !force) {
         context.err << "kiv: " << archive << " already exists; add --force to replace it\n";
         return KivUsage;
@@ -84,13 +114,17 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     }
 
     std::vector<std::string> files;
-    std::vector<LeftOutFile> refused;
+    std::vector<RefusedInput> refused;
     for (std::size_t i = 1; i < positional.size(); ++i) {
+        const std::string& input = positional[i];
         // The packer deletes a file of the manifest's name once it is staged: kiv never
         // hands it the user's own file under that name.
-        if (ExtractFileName(positional[i]) == StagedManifestName) refused.push_back({positional[i], LeftOutReason::ManifestName});
-        else files.push_back(positional[i]);
+        std::string problem = ExtractFileName(input) == StagedManifestName ? DescribeLeftOutReason(LeftOutReason::ManifestName)
+                                                                           : InputNameProblem(input, context);
+        if (problem.empty()) files.push_back(input);
+        else refused.push_back({input, std::move(problem)});
     }
+    for (const RefusedInput& input : refused) context.err << "kiv: left out " << input.path << ": " << input.reason << '\n';
 
     ScratchFolder scratch;
     if (!manifest.empty()) {
@@ -111,14 +145,17 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
         }
         files.push_back(copy);
     }
-    if (files.empty()) return UsageError(context, "nothing to pack");
+    if (files.empty() && refused.empty()) return UsageError(context, "nothing to pack");
+    if (files.empty()) {
+        context.err << "kiv: no archive was written to " << archive << '\n';
+        return KivDamaged;
+    }
 
     TerminalProgressBar bar(context.err, context.errIsTerminal);
     TerminalDialogs dialogs(context.err, DialogAnswer::No);
     PackReport report;
     KIVPack(&files, archive, &bar, dialogs, &report);
 
-    report.leftOut.insert(report.leftOut.begin(), refused.begin(), refused.end());
     for (const LeftOutFile& file : report.leftOut)
         context.err << "kiv: left out " << file.path << ": " << DescribeLeftOutReason(file.reason) << '\n';
     if (!report.archiveWritten) {
@@ -127,7 +164,7 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     }
     context.out << "Packed " << report.members << " member(s), " << report.bytesIn << " bytes in, "
                 << report.bytesOut << " bytes out, into " << archive << '\n';
-    return report.leftOut.empty() ? KivOk : KivDamaged;
+    return refused.empty() && report.leftOut.empty() ? KivOk : KivDamaged;
 }
 
 namespace {
@@ -148,15 +185,15 @@ int Inspect(const std::vector<std::string>& args, KivContext& context, bool chec
     }
     int status = KivOk;
     for (const InspectedMember& member : inspection.members) {
-        if (!checkStreams) {
-            context.out << member.storedSize << '\t' << Printable(member.name) << '\n';
-        } else if (member.problem.empty()) {
-            context.out << "OK\t" << Printable(member.name) << '\n';
-        } else {
-            context.out << "BAD\t" << Printable(member.name) << '\n';
-            context.err << "kiv: " << archive << ": member " << Printable(member.name) << ": " << member.problem << '\n';
-            status = KivDamaged;
-        }
+        std::string nameProblem;
+        const std::string name = ShownName(member.name, context.names, nameProblem);
+        // A name this system cannot spell is reported; test counts it, as extract would
+        // leave the member out.
+        const std::string& problem = checkStreams && !member.problem.empty() ? member.problem : nameProblem;
+        if (!checkStreams) context.out << member.storedSize << '\t' << name << '\n';
+        else context.out << (problem.empty() ? "OK\t" : "BAD\t") << name << '\n';
+        if (!problem.empty()) context.err << "kiv: " << archive << ": member " << name << ": " << problem << '\n';
+        if (checkStreams && !problem.empty()) status = KivDamaged;
     }
     if (inspection.endedEarly) {
         context.err << "kiv: " << archive << " ends before its last member is complete\n";
@@ -198,8 +235,10 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
         return KivUsage;
     }
-    for (const MemberProblem& problem : report.notExpanded)
-        context.err << "kiv: not expanded " << Printable(problem.name) << ": " << problem.reason << '\n';
+    for (const MemberProblem& problem : report.notExpanded) {
+        std::string unused;
+        context.err << "kiv: not expanded " << ShownName(problem.name, context.names, unused) << ": " << problem.reason << '\n';
+    }
     if (report.endedEarly) context.err << "kiv: " << archive << " ends before its last member is complete\n";
     if (!unpacked) {
         context.err << "kiv: extraction of " << archive << " stopped: " << report.failure << '\n';

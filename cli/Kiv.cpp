@@ -1,11 +1,13 @@
 #include "cli/Kiv.h"
 
 #include "cli/ArchiveCommands.h"
+#include "cli/CodePageOption.h"
 #ifdef _WIN32
 #include "cli/MessengerCommands.h"
 #include "cli/RestoreCommands.h"
 #endif
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -25,6 +27,8 @@ const char* const HelpText =
     "      restore an archive into an ICQ installation; --start starts ICQ afterwards\n"
 #endif
     "\n"
+    "  --code-page N   member names are in Windows code page N (default 1252, 1251 for Cyrillic)\n"
+    "\n"
     "Exit status: 0 all went well, 1 damaged archive or files left out, 2 usage or unreadable input.\n";
 
 }  // namespace
@@ -34,18 +38,44 @@ int UsageError(KivContext& context, const std::string& text) {
     return KivUsage;
 }
 
-int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    if (args.empty()) {
+bool IsNotInCodePage(const KivContext& context, const std::string& arg) {
+    const std::vector<std::string>& unwritable = context.argumentsNotInCodePage;
+    return std::find(unwritable.begin(), unwritable.end(), arg) != unwritable.end();
+}
+
+int NameNotInCodePageError(KivContext& context, const std::string& arg) {
+    context.err << "kiv: " << arg << ": " << ArgumentNotInCodePageReason() << '\n';
+    return KivUsage;
+}
+
+int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+           const std::vector<std::string>& argumentsNotInCodePage) {
+    KivContext context{out, err, errIsTerminal};
+    std::vector<std::string> rest = args;
+    CodePageChoice codePage;
+    std::string problem;
+    if (!TakeCodePageOption(rest, codePage, problem)) return UsageError(context, problem);
+    if (rest.empty()) {
         err << "kiv: no command given (kiv --help explains the commands)\n";
         return KivUsage;
     }
-    const std::string& command = args[0];
+    const std::string command = rest.front();
+    rest.erase(rest.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         out << HelpText;
         return KivOk;
     }
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    KivContext context{out, err, errIsTerminal};
+    std::unique_ptr<MemberNameCodec> names;
+    if (!ChooseNameCodec(codePage, names, problem)) {
+        err << "kiv: " << problem << '\n';
+        return KivUsage;
+    }
+    context.names = names.get();
+    context.argumentsNotInCodePage = argumentsNotInCodePage;
+    // Only create can leave a single file out; for every other name there is no going on.
+    if (command != "create")
+        for (const std::string& arg : rest)
+            if (IsNotInCodePage(context, arg)) return NameNotInCodePageError(context, arg);
     if (command == "create") return KivCreate(rest, context);
     if (command == "list") return KivList(rest, context);
     if (command == "test") return KivTest(rest, context);
