@@ -2,6 +2,7 @@
 
 #include "archive/KIVHeader.h"
 #include "archive/MemberCompression.h"
+#include "archive/MemberNameCodec.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Exception.h"
@@ -30,6 +31,8 @@ std::string DescribeLeftOutReason(LeftOutReason reason) {
         return "a later file has the same name, and an archive holds one file per name";
     case LeftOutReason::ManifestName:
         return "its name is that of the restore manifest";
+    case LeftOutReason::NameNotInCodePage:
+        return "its name cannot be written in the code page of member names";
     }
     return std::string();
 }
@@ -94,7 +97,7 @@ public:
 }  // namespace
 
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
-             Dialogs& dialogs, PackReport* report) {
+             Dialogs& dialogs, PackReport* report, const MemberNameCodec* names) {
     if (!files || files->empty() || output == "0" || !bar) return false;
     PackReport local;
     PackReport& result = report ? *report : local;
@@ -104,6 +107,11 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
     for (std::size_t index : ChooseMembers(*files, result.leftOut)) {
         const std::string& entry = (*files)[index];
         const bool isManifest = ExtractFileName(entry) == StagedManifestName;
+        std::string memberName, problem;
+        if (names && !names->ToMemberName(MemberNameFor(entry), memberName, problem)) {
+            result.leftOut.push_back({entry, LeftOutReason::NameNotInCodePage});
+            continue;
+        }
         const std::string stagingPath = TempFilePath(MemberNameFor(entry));
         // Without a temporary directory every copy would be the file "0" here.
         if (stagingPath == "0") {
@@ -121,7 +129,7 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
     }
 
     if (!staging.paths.empty()) {
-        if (KIVWriteArchive(&staging.paths, output, bar)) {
+        if (KIVWriteArchive(&staging.paths, output, bar, names)) {
             result.archiveWritten = true;
             result.members = staging.paths.size();
             const std::int64_t written = DirectoryEntrySize(output);
@@ -133,7 +141,8 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
     return true;
 }
 
-bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar) {
+bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar,
+                     const MemberNameCodec* names) {
     if (!staged) return false;
     bool created = false;
     try {
@@ -147,7 +156,10 @@ bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& 
         for (const std::string& entry : *staged) {
             header.MemberCount = static_cast<std::uint32_t>(staged->size());
             if (bar) bar->SetPosition(0);
-            const std::string name = ExtractFileName(entry);
+            const std::string bareName = ExtractFileName(entry);
+            std::string name = bareName;
+            std::string problem;
+            if (names && !names->ToMemberName(bareName, name, problem)) throw Exception(bareName + ": " + problem);
             header.NameLength = static_cast<std::uint32_t>(name.size());
             header.DataSize = static_cast<std::uint32_t>(GetFileSizeByName(entry));
             const KIVHeaderBytes bytes = EncodeKIVHeader(header);

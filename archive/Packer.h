@@ -5,6 +5,7 @@
 #include <vector>
 
 class Dialogs;
+class MemberNameCodec;
 class ProgressBar;
 
 // The manifest is recognised by this exact bare name (case matters) and stored
@@ -19,6 +20,7 @@ enum class LeftOutReason {
     NoTempDirectory,     // the system gives no directory for the staging copy
     LaterFileSameName,   // a later file of the list has the same bare name
     ManifestName,        // named like the manifest, which takes that member name
+    NameNotInCodePage,   // the name cannot be written in the code page of member names
 };
 
 struct LeftOutFile {
@@ -39,11 +41,13 @@ struct PackReport {
 // Compresses every listed file into a staging copy in the temporary directory, writes
 // the archive and removes the staging copies. False only when refused at the start;
 // the report tells whether an archive was written and which files were left out.
-// A failed write shows "Error!" and leaves no archive at the output path.
+// A failed write shows "Error!" and leaves no archive at the output path. Member names
+// are converted by names when given, and used byte for byte otherwise.
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
-             Dialogs& dialogs, PackReport* report = nullptr);
+             Dialogs& dialogs, PackReport* report = nullptr, const MemberNameCodec* names = nullptr);
 // Writes the staging copies as archive members; on failure removes the partial output.
-bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar);
+bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar,
+                     const MemberNameCodec* names = nullptr);
 // The system temporary directory followed by the name; "0" when there is none.
 std::string TempFilePath(const std::string& name);
 // Size from the file's directory entry; -1 when there is none.

@@ -3,6 +3,7 @@
 #include "archive/ArchiveWalker.h"
 #include "archive/MemberCompression.h"
 #include "archive/MemberName.h"
+#include "archive/MemberNameCodec.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
@@ -45,7 +46,8 @@ void CopyMemberData(ArchiveWalker& walker, const std::string& path) {
 
 }  // namespace
 
-bool KIVUnpack(const std::string& archive, const std::string& destination, ProgressBar* bar, UnpackReport* report) {
+bool KIVUnpack(const std::string& archive, const std::string& destination, ProgressBar* bar, UnpackReport* report,
+               const MemberNameCodec* names) {
     if (destination == "0" || !FileExists(archive)) return false;
     UnpackReport local;
     UnpackReport& result = report ? *report : local;
@@ -62,7 +64,9 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 return false;
             }
             const std::string& name = walker.Name();
-            const std::string problem = MemberNameProblem(name);
+            std::string problem = MemberNameProblem(name);
+            std::string fileName = name;
+            if (problem.empty() && names) names->ToLocalName(name, fileName, problem);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;
@@ -77,7 +81,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             walker.FinishMember();
 
             // An older file of this name must never pass for the member.
-            const std::string target = destination + name;
+            const std::string target = destination + fileName;
             if (FileExists(target) && !RemoveFile(target)) {
                 result.notExpanded.push_back({name, "the existing file of that name could not be replaced"});
                 continue;

@@ -154,7 +154,7 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     TerminalProgressBar bar(context.err, context.errIsTerminal);
     TerminalDialogs dialogs(context.err, DialogAnswer::No);
     PackReport report;
-    KIVPack(&files, archive, &bar, dialogs, &report);
+    KIVPack(&files, archive, &bar, dialogs, &report, context.names);
 
     for (const LeftOutFile& file : report.leftOut)
         context.err << "kiv: left out " << file.path << ": " << DescribeLeftOutReason(file.reason) << '\n';
@@ -230,7 +230,7 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
     UnpackReport report;
     bool unpacked;
     try {
-        unpacked = KIVUnpack(archive, folder, &bar, &report);
+        unpacked = KIVUnpack(archive, folder, &bar, &report, context.names);
     } catch (const Exception& error) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
         return KivUsage;
