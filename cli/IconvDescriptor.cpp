@@ -18,7 +18,7 @@ bool IconvDescriptor::Convert(const std::string& input, std::string& output, std
         output.append(buffer, sizeof buffer - outLeft);
         if (result == static_cast<std::size_t>(-1)) {
             if (errno == E2BIG) continue;
-            failedAt = input.size() - inLeft;
+            failedAt = errno == EINVAL ? input.size() : input.size() - inLeft;
             return false;
         }
         // A positive count tells of characters changed on the way (an approximation).

@@ -18,7 +18,8 @@ public:
 
     // Converts the whole text. False when it holds a sequence that is invalid in the
     // source encoding or has no equivalent in the target; failedAt is then its offset
-    // in the input, or npos when iconv changed a character without saying where.
+    // in the input, the input's size when it ends in the middle of a character, or npos
+    // when iconv changed a character without saying where.
     // Nothing is ever replaced or skipped.
     bool Convert(const std::string& input, std::string& output, std::size_t& failedAt) const;
 
