@@ -27,7 +27,11 @@ const char* const HelpText =
     "      restore an archive into an ICQ installation; --start starts ICQ afterwards\n"
 #endif
     "\n"
+#ifdef _WIN32
+    "  --code-page N   names are in the system's code page; N, if given, must name it\n"
+#else
     "  --code-page N   member names are in Windows code page N (default 1252, 1251 for Cyrillic)\n"
+#endif
     "\n"
     "Exit status: 0 all went well, 1 damaged archive or files left out, 2 usage or unreadable input.\n";
 
