@@ -1,5 +1,7 @@
 #include "app/WindowDialogs.h"
 
+#include "app/InputQueue.h"
+
 namespace {
 
 UINT Icon(DialogKind kind) {
@@ -15,14 +17,22 @@ UINT Icon(DialogKind kind) {
 }  // namespace
 
 DialogAnswer WindowDialogs::MessageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) {
-    const UINT buttonSet = buttons == DialogButtons::YesNo ? MB_YESNO : MB_OK;
+    const UINT buttonSet = buttons == DialogButtons::YesNo ? MB_YESNO
+                           : buttons == DialogButtons::AbortRetryIgnore ? MB_ABORTRETRYIGNORE
+                                                                       : MB_OK;
+    // Keys and clicks given while a command was busy were not meant for this box.
+    DiscardQueuedInput();
     switch (MessageBoxA(owner_(), text.c_str(), DialogTitle(kind), buttonSet | Icon(kind))) {
     case IDYES: return DialogAnswer::Yes;
     case IDNO: return DialogAnswer::No;
+    case IDABORT: return DialogAnswer::Abort;
+    case IDRETRY: return DialogAnswer::Retry;
+    case IDIGNORE: return DialogAnswer::Ignore;
     default: return DialogAnswer::Ok;
     }
 }
 
 void WindowDialogs::ShowMessage(const std::string& text) {
+    DiscardQueuedInput();
     MessageBoxA(owner_(), text.c_str(), applicationTitle_().c_str(), MB_OK);
 }

@@ -1,42 +1,21 @@
 #include "archive/ArchiveInspection.h"
 
 #include "archive/ArchiveWalker.h"
+#include "archive/MemberExpansion.h"
 #include "archive/MemberName.h"
-#include "archive/ZlibStreams.h"
-#include "platform/Exception.h"
 #include "platform/FileStream.h"
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
 
 namespace {
 
-std::string CheckStream(ArchiveWalker& walker, std::uint64_t& expandedSize) {
-    unsigned char signature[2] = {0, 0};
-    std::size_t signatureBytes = 0;
-    Inflater expander([&](void* buffer, std::size_t capacity) {
-        const std::size_t got = walker.ReadData(buffer, capacity);
-        const std::size_t take = std::min<std::size_t>(got, 2 - signatureBytes);
-        std::memcpy(signature + signatureBytes, buffer, take);
-        signatureBytes += take;
-        return got;
-    });
-    std::vector<std::uint8_t> out(64 * 1024);
-    try {
-        for (;;) {
-            const std::size_t produced = expander.Produce(out.data(), out.size());
-            if (signatureBytes == 2 && (signature[0] != 0x78 || signature[1] != 0xDA))
-                return "the data is not a best-compression zlib stream (it must begin 78 DA)";
-            if (produced == 0) break;
-            expandedSize += produced;
-        }
-    } catch (const Exception& error) {
-        return std::string("the data is damaged: ") + error.Message();
-    }
-    if (signatureBytes < 2) return "the data is missing";
-    if (!expander.StreamEnded()) return "the data is cut short";
-    return std::string();
+std::string TrailingBytesProblem(FileStream& archive) {
+    const std::uint64_t position = archive.Position();
+    const std::uint64_t size = archive.Size();
+    if (position >= size) return std::string();
+    std::string text = std::to_string(size - position) + " bytes follow the last member";
+    char start[5] = {};
+    if (archive.Read(start, sizeof start) == sizeof start && std::string(start, 5) == std::string("KIV\x01\x00", 5))
+        text += "; they begin like a member's header, so the member count hides members";
+    return text;
 }
 
 }  // namespace
@@ -57,11 +36,19 @@ ArchiveInspection InspectArchive(const std::string& path, bool checkStreams) {
         member.storedSize = walker.DataSize();
         if (checkStreams) {
             member.problem = MemberNameProblem(member.name);
-            const std::string streamProblem = CheckStream(walker, member.expandedSize);
-            if (member.problem.empty()) member.problem = streamProblem;
+            const MemberVerdict verdict = ExpandMember(
+                [&walker](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
+                [](const std::uint8_t*, std::size_t) {});
+            member.expandedSize = verdict.expandedSize;
+            if (member.problem.empty()) member.problem = verdict.Describe();
         }
         result.members.push_back(member);
     }
     result.endedEarly = walker.EndedEarly();
+    result.framingProblems = walker.FramingProblems();
+    if (!result.endedEarly && result.failure.empty()) {
+        const std::string trailing = TrailingBytesProblem(archive);
+        if (!trailing.empty()) result.framingProblems.push_back(trailing);
+    }
     return result;
 }

@@ -17,6 +17,9 @@ struct ArchiveInspection {
     bool endedEarly = false;
     // Set when the walk could not go on (a header it cannot hold).
     std::string failure;
+    // Where the framing differs from what the packer writes, bytes after the last member
+    // included. Extraction reads such archives all the same.
+    std::vector<std::string> framingProblems;
 };
 
 // Reads an archive without writing anything. With checkStreams every member's stream

@@ -1,5 +1,6 @@
 #include "archive/MemberCompression.h"
 
+#include "archive/MemberExpansion.h"
 #include "archive/ZlibStreams.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <limits>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -44,6 +44,31 @@ bool IsCompressedFile(const std::string& path) {
     }
 }
 
+void CompressStream(FileStream& input, ProgressBar& bar, const ByteSink& output) {
+    Deflater compressor(output);
+    bar.SetPosition(0);
+    bar.Update();
+    const std::uint64_t size = input.Size();
+    if (size > MaxMemberSize) throw Exception("File too large");
+    bar.SetMax(static_cast<int>(size));
+
+    std::uint8_t chunk[MemberChunkSize];
+    std::uint64_t done = 0;
+    do {
+        const std::uint64_t remaining = size - compressor.Consumed();
+        const std::size_t length = remaining >= MemberChunkSize ? MemberChunkSize : static_cast<std::size_t>(remaining);
+        input.ReadExact(chunk, length);
+        compressor.Feed(chunk, length);
+        done += length;
+        bar.SetPosition(static_cast<int>(done));
+        bar.Update();
+    } while (done != size);
+
+    bar.SetPosition(bar.Max());
+    bar.Update();
+    compressor.Finish();
+}
+
 bool CompressFile(const std::string& source, const std::string& destination, ProgressBar* bar) {
     if (source.empty() || destination.empty() || !bar) return false;
     if (!FileExists(source)) return false;
@@ -52,31 +77,7 @@ bool CompressFile(const std::string& source, const std::string& destination, Pro
         FileStream input(source, FileStream::Mode::OpenRead);
         FileStream output(destination, FileStream::Mode::Create);
         partial.Arm();
-        Deflater compressor(output);
-
-        bar->SetPosition(0);
-        bar->Update();
-        const std::uint64_t size = input.Size();
-        // Sizes in the archive are 32-bit signed: larger files cannot be members.
-        if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-            throw Exception("File too large: " + source);
-        bar->SetMax(static_cast<int>(size));
-
-        std::uint8_t chunk[MemberChunkSize];
-        std::uint64_t done = 0;
-        do {
-            const std::uint64_t remaining = size - compressor.Consumed();
-            const std::size_t length = remaining >= MemberChunkSize ? MemberChunkSize : static_cast<std::size_t>(remaining);
-            input.ReadExact(chunk, length);
-            compressor.Feed(chunk, length);
-            done += length;
-            bar->SetPosition(static_cast<int>(done));
-            bar->Update();
-        } while (done != size);
-
-        bar->SetPosition(bar->Max());
-        bar->Update();
-        compressor.Finish();
+        CompressStream(input, *bar, [&output](const std::uint8_t* data, std::size_t size) { output.Write(data, size); });
         input.Close();
         output.Close();
         partial.Disarm();
@@ -97,28 +98,16 @@ bool DecompressFile(const std::string& source, const std::string& destination, P
         FileStream input(source, FileStream::Mode::OpenRead);
         FileStream output(destination, FileStream::Mode::Create);
         partial.Arm();
-        const std::uint64_t compressedSize = input.Size();
-        Inflater expander([&input](void* buffer, std::size_t capacity) { return input.Read(buffer, capacity); });
-
         bar->SetPosition(0);
-        bar->SetMax(static_cast<int>(std::min<std::uint64_t>(compressedSize, std::numeric_limits<int>::max())));
-
-        // Expanding into a larger buffer spares zlib copying every byte into its window;
-        // the bar still moves once per 4096-byte chunk, as it would chunk by chunk.
-        std::vector<std::uint8_t> expanded(64 * MemberChunkSize);
-        for (;;) {
-            const std::size_t produced = expander.Produce(expanded.data(), expanded.size());
-            if (produced == 0) break;
-            output.Write(expanded.data(), produced);
-            for (std::size_t reported = 0; reported < produced; reported += MemberChunkSize) {
-                const std::size_t chunk = std::min<std::size_t>(MemberChunkSize, produced - reported);
-                bar->SetPosition(bar->Position() + static_cast<int>(chunk));
-                bar->Update();
-            }
-        }
-        // A stream cut short would restore a truncated file over a good one.
-        if (!expander.StreamEnded()) return false;
-
+        bar->SetMax(static_cast<int>(std::min<std::uint64_t>(input.Size(), std::numeric_limits<int>::max())));
+        const MemberVerdict verdict = ExpandMember(
+            [&input](void* buffer, std::size_t capacity) { return input.Read(buffer, capacity); },
+            [&](const std::uint8_t* data, std::size_t size) {
+                output.Write(data, size);
+                AdvanceByChunks(*bar, size);
+            });
+        // A damaged or cut member would restore a truncated file over a good one.
+        if (!verdict.Sound()) return false;
         input.Close();
         output.Close();
         bar->SetPosition(0);
@@ -128,5 +117,14 @@ bool DecompressFile(const std::string& source, const std::string& destination, P
         return false;
     } catch (const std::bad_alloc&) {
         return false;
+    }
+}
+
+void AdvanceByChunks(ProgressBar& bar, std::size_t expanded) {
+    // The bar moves once per 4096-byte chunk, as it would expanding chunk by chunk.
+    for (std::size_t reported = 0; reported < expanded; reported += MemberChunkSize) {
+        const std::size_t chunk = std::min<std::size_t>(MemberChunkSize, expanded - reported);
+        bar.SetPosition(bar.Position() + static_cast<int>(chunk));
+        bar.Update();
     }
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "archive/ZlibStreams.h"
+
+#include <cstdint>
 #include <string>
 
+class FileStream;
 class ProgressBar;
 
 // One file in, one zlib stream out, and back. Each routine opens its own files without
@@ -14,4 +18,12 @@ bool DecompressFile(const std::string& source, const std::string& destination, P
 // True when the file exists and begins with the bytes 78 DA.
 bool IsCompressedFile(const std::string& path);
 
+// Compresses an open file to the sink, driving the bar as CompressFile does. Raises
+// Exception for a file larger than a member can be, and whatever the file or sink raise.
+void CompressStream(FileStream& input, ProgressBar& bar, const ByteSink& output);
+// Moves the bar on by expanded bytes, one step per 4096-byte chunk.
+void AdvanceByChunks(ProgressBar& bar, std::size_t expanded);
+
 constexpr unsigned MemberChunkSize = 4096;
+// Sizes in the archive are 32-bit signed: a file of 2 GiB or more cannot be a member.
+constexpr std::uint64_t MaxMemberSize = 0x7FFFFFFF;

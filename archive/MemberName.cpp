@@ -9,6 +9,9 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// The code-page 1252 superscripts one, two and three: Windows takes COM¹ for COM1.
+bool IsDeviceDigit(unsigned char c) { return (c >= '1' && c <= '9') || c == 0xB9 || c == 0xB2 || c == 0xB3; }
+
 // Windows opens a device for these names whatever extension follows.
 bool IsReservedDeviceName(const std::string& name) {
     std::string stem = Upper(name.substr(0, name.find('.')));
@@ -17,7 +20,7 @@ bool IsReservedDeviceName(const std::string& name) {
     for (const char* device : fixed)
         if (stem == device) return true;
     return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-           stem[3] >= '1' && stem[3] <= '9';
+           IsDeviceDigit(static_cast<unsigned char>(stem[3]));
 }
 
 }  // namespace

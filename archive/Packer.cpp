@@ -1,18 +1,18 @@
 #include "archive/Packer.h"
 
-#include "archive/KIVHeader.h"
-#include "archive/MemberCompression.h"
+#include "archive/ArchiveWriter.h"
 #include "archive/MemberNameCodec.h"
+#include "archive/MemberStaging.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Exception.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
-#include "platform/FileStream.h"
-#include "platform/ProgressBar.h"
 #include "platform/TempFiles.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <new>
 
 const char* const StagedManifestName = "restorebuf.TMP";
@@ -24,17 +24,30 @@ std::string DescribeLeftOutReason(LeftOutReason reason) {
     case LeftOutReason::Missing:
         return "the file does not exist";
     case LeftOutReason::Unreadable:
-        return "the file could not be read; another program (such as a running ICQ) may hold it open";
+        return "the file could not be read";
     case LeftOutReason::NoTempDirectory:
         return "the system gives no directory for temporary files";
     case LeftOutReason::LaterFileSameName:
         return "a later file has the same name, and an archive holds one file per name";
     case LeftOutReason::ManifestName:
         return "its name is that of the restore manifest";
-    case LeftOutReason::NameNotInCodePage:
-        return "its name cannot be written in the code page of member names";
+    case LeftOutReason::HeldOpen:
+        return "another program (such as a running ICQ) holds the file open";
+    case LeftOutReason::TooLarge:
+        return "the file is too large for an archive (2 GiB or more)";
+    case LeftOutReason::NotStaged:
+        return "the file could not be staged";
+    case LeftOutReason::NameNotRepresentable:
+        return "the file's name cannot be written in the archive";
+    case LeftOutReason::NotRegularFile:
+        return "it is not a regular file (a folder, a pipe or a device)";
     }
     return std::string();
+}
+
+std::string DescribeLeftOut(const LeftOutFile& file) {
+    const std::string reason = DescribeLeftOutReason(file.reason);
+    return file.detail.empty() ? reason : reason + ": " + file.detail;
 }
 
 std::string TempFilePath(const std::string& name) {
@@ -52,138 +65,171 @@ bool IsRemovableDrive(const std::string& path) {
 
 namespace {
 
-std::string MemberNameFor(const std::string& path) {
-    const std::string bare = ExtractFileName(path);
-    return bare == StagedManifestName ? ManifestMemberName : bare;
-}
+bool IsManifest(const std::string& path) { return ExtractFileName(path) == StagedManifestName; }
 
-// Picks the entries that become members: existing files, one per member name. The last
-// listed file of a name wins (what staging copies of the same name would have kept),
-// except that the manifest always keeps its own member name.
-std::vector<std::size_t> ChooseMembers(const std::vector<std::string>& files, std::vector<LeftOutFile>& leftOut) {
-    std::vector<std::size_t> existing;
+// A listed file that is to become a member.
+struct Candidate {
+    std::size_t index;
+    std::string memberName;
+};
+
+// Picks the entries that become members: existing files whose names can be written, one
+// per member name. The last listed file of a name wins (what staging copies of the same
+// name would have kept), except that the manifest always keeps its own member name.
+std::vector<Candidate> ChooseMembers(const std::vector<std::string>& files, const MemberNameCodec* codec,
+                                     std::vector<LeftOutFile>& leftOut) {
+    std::vector<Candidate> named;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (FileExists(files[i])) existing.push_back(i);
-        else leftOut.push_back({files[i], LeftOutReason::Missing});
+        if (!FileExists(files[i])) {
+            leftOut.push_back({files[i], DirectoryExists(files[i]) ? LeftOutReason::NotRegularFile : LeftOutReason::Missing});
+            continue;
+        }
+        std::string memberName = ManifestMemberName, problem;
+        if (!IsManifest(files[i])) {
+            memberName = ExtractFileName(files[i]);
+            if (codec && !codec->ToMemberName(ExtractFileName(files[i]), memberName, problem)) {
+                leftOut.push_back({files[i], LeftOutReason::NameNotRepresentable, problem});
+                continue;
+            }
+        }
+        named.push_back({i, memberName});
     }
-    const auto isManifest = [&](std::size_t index) { return ExtractFileName(files[index]) == StagedManifestName; };
     std::map<std::string, std::size_t, FileNameLess> owners;
     for (const bool manifestsFirst : {true, false})
-        for (auto it = existing.rbegin(); it != existing.rend(); ++it)
-            if (isManifest(*it) == manifestsFirst) owners.emplace(MemberNameFor(files[*it]), *it);
+        for (auto it = named.rbegin(); it != named.rend(); ++it)
+            if (IsManifest(files[it->index]) == manifestsFirst) owners.emplace(it->memberName, it->index);
 
-    std::vector<std::size_t> chosen;
-    for (std::size_t index : existing) {
-        const std::size_t owner = owners.at(MemberNameFor(files[index]));
-        if (owner == index) chosen.push_back(index);
-        else leftOut.push_back({files[index], isManifest(owner) && !isManifest(index) ? LeftOutReason::ManifestName
-                                                                                        : LeftOutReason::LaterFileSameName});
+    std::vector<Candidate> chosen;
+    for (const Candidate& candidate : named) {
+        const std::size_t owner = owners.at(candidate.memberName);
+        if (owner == candidate.index) chosen.push_back(candidate);
+        else leftOut.push_back({files[candidate.index], IsManifest(files[owner]) && !IsManifest(files[candidate.index])
+                                                             ? LeftOutReason::ManifestName
+                                                             : LeftOutReason::LaterFileSameName});
     }
     return chosen;
 }
 
-// Removes the staging copies on every path out of the packer.
-class StagingCopies {
-public:
-    StagingCopies() = default;
-    ~StagingCopies() {
-        for (const std::string& path : paths) RemoveFile(path);
-    }
-    StagingCopies(const StagingCopies&) = delete;
-    StagingCopies& operator=(const StagingCopies&) = delete;
+std::vector<std::string> PathsOf(const std::vector<Candidate>& candidates, const std::vector<std::size_t>& which,
+                                 const std::vector<std::string>& files) {
     std::vector<std::string> paths;
-};
+    for (std::size_t i : which) paths.push_back(files[candidates[i].index]);
+    return paths;
+}
+
+// Stages the chosen files in list order. Files another program holds open are asked
+// about once all others are staged; false when the answer was Abort.
+bool StageMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates, MemberStager& stager,
+                  ProgressBar& bar, const PackOptions& options, PackReport& result, std::vector<StagedMember>& members) {
+    // Staged members keep their places in the list while held files are tried again.
+    std::vector<StagedMember> staged(candidates.size());
+    std::vector<bool> isStaged(candidates.size(), false);
+    std::vector<std::size_t> held;
+    const auto stage = [&](std::size_t i) {
+        const std::string& path = files[candidates[i].index];
+        LeftOutFile why{path, LeftOutReason::Unreadable};
+        std::uint64_t sourceSize = 0;
+        if (stager.Stage(path, candidates[i].memberName, bar, staged[i], sourceSize, why)) {
+            isStaged[i] = true;
+            result.bytesIn += sourceSize;
+            if (IsManifest(path)) RemoveFile(path);
+        } else if (why.reason == LeftOutReason::HeldOpen) {
+            held.push_back(i);
+        } else {
+            result.leftOut.push_back(why);
+        }
+    };
+    for (std::size_t i = 0; i < candidates.size(); ++i) stage(i);
+    while (!held.empty()) {
+        const HeldFilesChoice choice = options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, files))
+                                                           : HeldFilesChoice::Ignore;
+        if (choice == HeldFilesChoice::Abort) return false;
+        std::vector<std::size_t> again;
+        again.swap(held);
+        for (std::size_t i : again) {
+            if (choice == HeldFilesChoice::Retry) stage(i);
+            else result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});
+        }
+    }
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (isStaged[i]) members.push_back(std::move(staged[i]));
+    return true;
+}
+
+std::string FailureText(const std::string& cause, bool existingKept, const std::string& output) {
+    std::string text = "Error!\n\nThe archive could not be written: " + cause;
+    if (existingKept) text += "\nThe file that was there (" + ExpandFileName(output) + ") has been kept as it was.";
+    return text;
+}
 
 }  // namespace
 
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
-             Dialogs& dialogs, PackReport* report, const MemberNameCodec* names) {
+             Dialogs& dialogs, PackReport* report, const PackOptions& options) {
     if (!files || files->empty() || output == "0" || !bar) return false;
     PackReport local;
     PackReport& result = report ? *report : local;
     result = PackReport();
+    const bool existed = FileExists(output);
 
-    StagingCopies staging;
-    for (std::size_t index : ChooseMembers(*files, result.leftOut)) {
-        const std::string& entry = (*files)[index];
-        const bool isManifest = ExtractFileName(entry) == StagedManifestName;
-        std::string memberName, problem;
-        if (names && !names->ToMemberName(MemberNameFor(entry), memberName, problem)) {
-            result.leftOut.push_back({entry, LeftOutReason::NameNotInCodePage});
-            continue;
+    const std::vector<Candidate> candidates = ChooseMembers(*files, options.names, result.leftOut);
+    std::vector<StagedMember> members;
+    // Lives until the archive is written: large members are read from its staging copies.
+    std::unique_ptr<MemberStager> stager;
+    if (!candidates.empty()) {
+        const std::string tempDirectory = SystemTempDirectory();
+        if (tempDirectory.empty()) {
+            for (const Candidate& candidate : candidates)
+                result.leftOut.push_back({(*files)[candidate.index], LeftOutReason::NoTempDirectory});
+        } else {
+            stager = std::make_unique<MemberStager>(tempDirectory);
+            if (!StageMembers(*files, candidates, *stager, *bar, options, result, members)) {
+                result.aborted = true;
+                result.existingKept = existed;
+                return true;
+            }
         }
-        const std::string stagingPath = TempFilePath(MemberNameFor(entry));
-        // Without a temporary directory every copy would be the file "0" here.
-        if (stagingPath == "0") {
-            result.leftOut.push_back({entry, LeftOutReason::NoTempDirectory});
-            continue;
-        }
-        const std::int64_t size = DirectoryEntrySize(entry);
-        if (!CompressFile(entry, stagingPath, bar)) {
-            result.leftOut.push_back({entry, LeftOutReason::Unreadable});
-            continue;
-        }
-        if (isManifest) RemoveFile(entry);
-        result.bytesIn += size < 0 ? 0 : static_cast<std::uint64_t>(size);
-        staging.paths.push_back(stagingPath);
     }
 
-    if (!staging.paths.empty()) {
-        if (KIVWriteArchive(&staging.paths, output, bar, names)) {
+    const auto carries = [&](const std::string& name) {
+        return std::any_of(members.begin(), members.end(), [&](const StagedMember& member) { return member.name == name; });
+    };
+    if (!options.requiredMember.empty() && !carries(options.requiredMember)) {
+        result.failure = "the archive would lack its member " + options.requiredMember;
+    } else if (members.empty()) {
+        return true;
+    } else {
+        try {
+            WriteArchiveOver(members, output, bar);
             result.archiveWritten = true;
-            result.members = staging.paths.size();
+            result.members = members.size();
             const std::int64_t written = DirectoryEntrySize(output);
             result.bytesOut = written < 0 ? 0 : static_cast<std::uint64_t>(written);
-        } else {
-            dialogs.ShowMessage("Error!");
+            return true;
+        } catch (const Exception& error) {
+            result.failure = error.Message();
+        } catch (const std::bad_alloc&) {
+            result.failure = "there is not enough memory";
         }
     }
+    result.existingKept = existed;
+    dialogs.ShowMessage(FailureText(result.failure, result.existingKept, output));
     return true;
 }
 
-bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar,
-                     const MemberNameCodec* names) {
+bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar) {
     if (!staged) return false;
-    bool created = false;
     try {
-        FileStream archive(output, FileStream::Mode::Create);
-        created = true;
-        KIVHeader header;
-        if (IsRemovableDrive(output)) SetRootVolumeLabel(ExtractFileDrive(output) + "\\", RemovableMediaLabel);
-
-        std::vector<std::uint8_t> buffer(WriterChunkSize);
-        static const std::uint8_t separator[2] = {0, 0};
+        std::vector<StagedMember> members;
         for (const std::string& entry : *staged) {
-            header.MemberCount = static_cast<std::uint32_t>(staged->size());
-            if (bar) bar->SetPosition(0);
-            const std::string bareName = ExtractFileName(entry);
-            std::string name = bareName;
-            std::string problem;
-            if (names && !names->ToMemberName(bareName, name, problem)) throw Exception(bareName + ": " + problem);
-            header.NameLength = static_cast<std::uint32_t>(name.size());
-            header.DataSize = static_cast<std::uint32_t>(GetFileSizeByName(entry));
-            const KIVHeaderBytes bytes = EncodeKIVHeader(header);
-            archive.Write(bytes.data(), bytes.size());
-            archive.Write(name.data(), name.size());
-            archive.Write(separator, sizeof separator);
-
-            FileStream member(entry, FileStream::Mode::OpenRead);
-            if (bar) bar->SetMax(static_cast<int>(member.Size()));
-            std::size_t got;
-            do {
-                got = member.Read(buffer.data(), buffer.size());
-                archive.Write(buffer.data(), got);
-                if (bar) bar->SetPosition(bar->Position() + static_cast<int>(got));
-            } while (got == buffer.size());
-            member.Close();
-            archive.Write(separator, sizeof separator);
+            const std::int32_t size = GetFileSizeByName(entry);
+            if (size < 0) return false;
+            members.push_back({ExtractFileName(entry), {}, entry, static_cast<std::uint32_t>(size)});
         }
-        archive.Close();
+        WriteArchiveOver(members, output, bar);
         return true;
     } catch (const Exception&) {
     } catch (const std::bad_alloc&) {
     }
-    // A truncated archive must not stay behind looking like a backup.
-    if (created) RemoveFile(output);
     return false;
 }

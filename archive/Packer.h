@@ -1,6 +1,9 @@
 #pragma once
 
+#include "archive/LeftOut.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,40 +17,48 @@ extern const char* const StagedManifestName;
 extern const char* const ManifestMemberName;
 extern const char* const RemovableMediaLabel;
 
-enum class LeftOutReason {
-    Missing,             // no such file
-    Unreadable,          // could not be opened or read, e.g. held open by a running program
-    NoTempDirectory,     // the system gives no directory for the staging copy
-    LaterFileSameName,   // a later file of the list has the same bare name
-    ManifestName,        // named like the manifest, which takes that member name
-    NameNotInCodePage,   // the name cannot be written in the code page of member names
-};
+enum class HeldFilesChoice { Abort, Retry, Ignore };
 
-struct LeftOutFile {
-    std::string path;
-    LeftOutReason reason;
+struct PackOptions {
+    // A member that must be carried (a backup's "restore.ini"): when it was not, nothing
+    // is swapped in and the report says so.
+    std::string requiredMember;
+    // Asked once, after staging and before the archive is written, with the files that
+    // another program holds open (sharing or lock violation). Retry stages just those
+    // again (and asks again if some are still held); Ignore leaves them out; Abort writes
+    // nothing. Without it, held files are left out as Ignore does.
+    std::function<HeldFilesChoice(const std::vector<std::string>& heldFiles)> onHeldFiles;
+    // Makes member names from the files' bare names; without one they are taken byte for byte.
+    const MemberNameCodec* names = nullptr;
 };
-
-std::string DescribeLeftOutReason(LeftOutReason reason);
 
 struct PackReport {
     std::vector<LeftOutFile> leftOut;
+    // The new archive was written, read back whole and moved over the output name.
     bool archiveWritten = false;
+    // The held-files question was answered Abort: nothing was written.
+    bool aborted = false;
+    // Why no archive was written although files were staged, in the system's own words
+    // where it gave them ("There is not enough space on the disk.").
+    std::string failure;
+    // A file that was at the output path before the call is still there, as it was.
+    bool existingKept = false;
     std::size_t members = 0;
     std::uint64_t bytesIn = 0;
     std::uint64_t bytesOut = 0;
 };
 
-// Compresses every listed file into a staging copy in the temporary directory, writes
-// the archive and removes the staging copies. False only when refused at the start;
-// the report tells whether an archive was written and which files were left out.
-// A failed write shows "Error!" and leaves no archive at the output path. Member names
-// are converted by names when given, and used byte for byte otherwise.
+// Compresses every listed file (in memory, or in a private staging folder when large),
+// writes the archive beside the output under a unique name, reads it back and only then
+// moves it over the output. False only when refused at the start; the report tells
+// whether an archive was written and which files were left out, and why. When staged
+// files cannot be written as an archive, "Error!" is shown with the cause, and an
+// existing file at the output path stays as it was.
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
-             Dialogs& dialogs, PackReport* report = nullptr, const MemberNameCodec* names = nullptr);
-// Writes the staging copies as archive members; on failure removes the partial output.
-bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar,
-                     const MemberNameCodec* names = nullptr);
+             Dialogs& dialogs, PackReport* report = nullptr, const PackOptions& options = {});
+// Writes compressed member files (each named by its bare name) as an archive, by the same
+// write, read back and swap; false on failure, with the output untouched.
+bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar);
 // The system temporary directory followed by the name; "0" when there is none.
 std::string TempFilePath(const std::string& name);
 // Size from the file's directory entry; -1 when there is none.

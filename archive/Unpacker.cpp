@@ -2,15 +2,27 @@
 
 #include "archive/ArchiveWalker.h"
 #include "archive/MemberCompression.h"
+#include "archive/MemberExpansion.h"
 #include "archive/MemberName.h"
 #include "archive/MemberNameCodec.h"
-#include "platform/Exception.h"
+#include "platform/FileError.h"
+#include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/ProgressBar.h"
 #include "platform/TempFiles.h"
+#include "platform/UniqueFiles.h"
 
+#include <algorithm>
+#include <limits>
+#include <map>
 #include <new>
-#include <vector>
+
+#ifdef _WIN32
+#include "platform/FindHandle.h"
+
+#include <windows.h>
+#endif
 
 std::string NewTempFileName() {
     const std::string directory = SystemTempDirectory();
@@ -21,33 +33,62 @@ std::string NewTempFileName() {
 
 namespace {
 
-// The temporary file of one member; deleted whatever happens to the member.
-class TemporaryMemberFile {
-public:
-    explicit TemporaryMemberFile(std::string path) : path_(std::move(path)) {}
-    ~TemporaryMemberFile() { RemoveFile(path_); }
-    TemporaryMemberFile(const TemporaryMemberFile&) = delete;
-    TemporaryMemberFile& operator=(const TemporaryMemberFile&) = delete;
-    const std::string& path() const { return path_; }
+// The long name of an existing file that the target names by its short (8.3) alias;
+// empty when there is none. Windows makes such aliases only with a "~" in them.
+std::string LongNameAliasedBy(const std::string& target, const std::string& name) {
+#ifdef _WIN32
+    if (name.find('~') == std::string::npos) return std::string();
+    WIN32_FIND_DATAA entry;
+    FindHandle search(FindFirstFileA(target.c_str(), &entry));
+    if (!search || SameFileName(entry.cFileName, name)) return std::string();
+    return entry.cFileName;
+#else
+    (void)target;
+    (void)name;
+    return std::string();
+#endif
+}
 
-private:
-    std::string path_;
-};
+std::string SystemWords(const FileError& error) { return error.SystemText().empty() ? error.Message() : error.SystemText(); }
 
-void CopyMemberData(ArchiveWalker& walker, const std::string& path) {
-    FileStream copy(path, FileStream::Mode::Create);
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const std::size_t got = walker.ReadData(buffer.data(), buffer.size());
-        if (got == 0) break;
-        copy.Write(buffer.data(), got);
+// Expands the member the walker stands at into a new file beside the target and moves it
+// over the target once the member proved sound. Empty when done, otherwise why not.
+// A failure to read the archive is raised.
+std::string ExpandOver(ArchiveWalker& walker, const std::string& target, ProgressBar& bar) {
+    bool outputFailed = false;
+    try {
+        const std::string folder = ExtractFileDir(target);
+        outputFailed = true;
+        PendingFile expansion(folder.empty() ? "." : folder, "BVK");
+        FileStream output(expansion.Path(), FileStream::Mode::Create);
+        outputFailed = false;
+
+        bar.SetPosition(0);
+        bar.SetMax(static_cast<int>(std::min<std::uint32_t>(walker.DataSize(), std::numeric_limits<int>::max())));
+        const MemberVerdict verdict = ExpandMember(
+            [&walker](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
+            [&](const std::uint8_t* data, std::size_t size) {
+                outputFailed = true;
+                output.Write(data, size);
+                outputFailed = false;
+                AdvanceByChunks(bar, size);
+            });
+        bar.SetPosition(0);
+        if (!verdict.Sound()) return verdict.Describe();
+        outputFailed = true;
+        output.Close();
+        expansion.MoveOver(target, false);
+        return std::string();
+    } catch (const FileError& error) {
+        if (!outputFailed) throw;
+        return "the file could not be written: " + SystemWords(error);
     }
 }
 
 }  // namespace
 
 bool KIVUnpack(const std::string& archive, const std::string& destination, ProgressBar* bar, UnpackReport* report,
-               const MemberNameCodec* names) {
+               const UnpackOptions& options) {
     if (destination == "0" || !FileExists(archive)) return false;
     UnpackReport local;
     UnpackReport& result = report ? *report : local;
@@ -56,6 +97,8 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
     FileStream input(archive, FileStream::Mode::OpenRead);
     try {
         ArchiveWalker walker(input);
+        // The files this extraction made, keyed as the file system tells names apart.
+        std::map<std::string, std::string, FileNameLess> placed;
         for (;;) {
             const ArchiveWalker::Step step = walker.Next();
             if (step == ArchiveWalker::Step::End) break;
@@ -66,28 +109,32 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             const std::string& name = walker.Name();
             std::string problem = MemberNameProblem(name);
             std::string fileName = name;
-            if (problem.empty() && names) names->ToLocalName(name, fileName, problem);
+            if (problem.empty() && options.names && !options.names->ToLocalName(name, fileName, problem)) {
+                if (problem.empty()) problem = "the name has no file name here";
+            }
+            if (problem.empty() && fileName != name) problem = MemberNameProblem(fileName);
+            if (problem.empty() && !bar) problem = "there is no progress bar to show its expansion on";
+            const std::string target = destination + fileName;
+            if (problem.empty()) {
+                const std::string aliased = LongNameAliasedBy(target, fileName);
+                if (!aliased.empty()) problem = "the name is the short name of the existing file " + aliased + ", which it would replace";
+            }
+            if (problem.empty()) problem = ExpandOver(walker, target, *bar);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;
             }
-            const std::string temporaryName = NewTempFileName();
-            if (temporaryName == "0") {
-                result.notExpanded.push_back({name, "no temporary file could be made"});
-                continue;
+            const auto earlier = placed.find(fileName);
+            if (earlier != placed.end()) {
+                const std::string earlierName = earlier->second;
+                result.expanded.erase(std::find(result.expanded.begin(), result.expanded.end(), earlierName));
+                // Named as this system spells it: the member name's bytes may be controls to a terminal here.
+                result.notExpanded.push_back(
+                    {earlierName, "replaced by the later member " + fileName + ", which names the same file here"});
+                placed.erase(earlier);
             }
-            TemporaryMemberFile temporary(temporaryName);
-            CopyMemberData(walker, temporary.path());
-            walker.FinishMember();
-
-            // An older file of this name must never pass for the member.
-            const std::string target = destination + fileName;
-            if (FileExists(target) && !RemoveFile(target)) {
-                result.notExpanded.push_back({name, "the existing file of that name could not be replaced"});
-                continue;
-            }
-            if (DecompressFile(temporary.path(), target, bar)) result.expanded.push_back(name);
-            else result.notExpanded.push_back({name, "its data is damaged or incomplete, or the file could not be written"});
+            placed.emplace(fileName, name);
+            result.expanded.push_back(name);
         }
         result.endedEarly = walker.EndedEarly();
         return true;

@@ -12,6 +12,7 @@ struct MemberProblem {
 };
 
 struct UnpackReport {
+    // The members now in the destination, by member name.
     std::vector<std::string> expanded;
     std::vector<MemberProblem> notExpanded;
     // The file ended before all the members its headers announce.
@@ -20,12 +21,19 @@ struct UnpackReport {
     std::string failure;
 };
 
+struct UnpackOptions {
+    // Makes file names from member names; without one they are taken byte for byte.
+    const MemberNameCodec* names = nullptr;
+};
+
 // Expands every member of the archive into the destination directory, whose text must
-// end with its separator. False when refused at the start or when the walk fails;
-// members that could not be expanded are listed in the report. An archive that exists
-// but cannot be opened raises Exception. Member names are converted to file names by
-// names when given, and used byte for byte otherwise.
+// end with its separator. Each member is expanded into a new, uniquely named file there
+// and moved over its name only once its stream ended with a matching Adler-32, so a file
+// of that name stays as it was when the member is damaged, refused or cannot be written,
+// and a link of that name is replaced, never followed. False when refused at the start
+// or when the walk fails; members that could not be expanded are listed in the report.
+// An archive that exists but cannot be opened raises Exception.
 bool KIVUnpack(const std::string& archive, const std::string& destination, ProgressBar* bar,
-               UnpackReport* report = nullptr, const MemberNameCodec* names = nullptr);
+               UnpackReport* report = nullptr, const UnpackOptions& options = {});
 // A new empty file "BVK..." in the system temporary directory; "0" when none can be made.
 std::string NewTempFileName();

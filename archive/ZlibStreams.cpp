@@ -1,7 +1,6 @@
 #include "archive/ZlibStreams.h"
 
 #include "platform/Exception.h"
-#include "platform/FileStream.h"
 
 #include <new>
 
@@ -14,7 +13,7 @@ void RaiseZlibError(int code, const z_stream& stream) {
 }
 }  // namespace
 
-Deflater::Deflater(FileStream& output) : output_(output), buffer_(BufferSize) {
+Deflater::Deflater(ByteSink output) : output_(std::move(output)), buffer_(BufferSize) {
     const int code = deflateInit2(&stream_, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
     if (code != Z_OK) RaiseZlibError(code, stream_);
 }
@@ -40,11 +39,11 @@ void Deflater::Drain(int flush) {
         stream_.avail_out = static_cast<uInt>(buffer_.size());
         code = deflate(&stream_, flush);
         if (code == Z_STREAM_ERROR) RaiseZlibError(code, stream_);
-        output_.Write(buffer_.data(), buffer_.size() - stream_.avail_out);
+        output_(buffer_.data(), buffer_.size() - stream_.avail_out);
     } while (stream_.avail_out == 0 || (flush == Z_FINISH && code != Z_STREAM_END));
 }
 
-Inflater::Inflater(ByteSource input) : input_(std::move(input)), buffer_(BufferSize) {
+Inflater::Inflater(ByteSource input) : input_(std::move(input)), buffer_(new std::uint8_t[BufferSize]) {
     const int code = inflateInit(&stream_);
     if (code != Z_OK) RaiseZlibError(code, stream_);
 }
@@ -57,17 +56,21 @@ std::size_t Inflater::Produce(std::uint8_t* out, std::size_t capacity) {
     while (stream_.avail_out > 0 && !ended_) {
         if (stream_.avail_in == 0) {
             if (exhausted_) break;
-            const std::size_t got = input_(buffer_.data(), buffer_.size());
+            const std::size_t got = input_(buffer_.get(), BufferSize);
             if (got == 0) {
                 exhausted_ = true;
                 break;
             }
-            stream_.next_in = buffer_.data();
+            stream_.next_in = buffer_.get();
             stream_.avail_in = static_cast<uInt>(got);
         }
         const int code = inflate(&stream_, Z_NO_FLUSH);
-        if (code == Z_STREAM_END) ended_ = true;
-        else if (code != Z_OK && code != Z_BUF_ERROR) RaiseZlibError(code == Z_NEED_DICT ? Z_DATA_ERROR : code, stream_);
+        if (code == Z_STREAM_END) {
+            ended_ = true;
+        } else if (code != Z_OK && code != Z_BUF_ERROR) {
+            failed_ = true;
+            RaiseZlibError(code == Z_NEED_DICT ? Z_DATA_ERROR : code, stream_);
+        }
     }
     return capacity - stream_.avail_out;
 }

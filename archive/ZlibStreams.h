@@ -5,19 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
-
-class FileStream;
 
 // Where a decompressor takes its input from: fills up to capacity bytes, 0 at the end.
 using ByteSource = std::function<std::size_t(void* buffer, std::size_t capacity)>;
+// Where produced bytes go; raises when it cannot take them.
+using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
-// A zlib compressor whose output goes to a file while it is produced: level 9,
+// A zlib compressor whose output goes to a sink while it is produced: level 9,
 // deflate, 15-bit window, memory level 8, default strategy, so every stream begins
 // 78 DA. Released on every path by its destructor.
 class Deflater {
 public:
-    explicit Deflater(FileStream& output);
+    explicit Deflater(ByteSink output);
     ~Deflater();
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
@@ -31,7 +32,7 @@ private:
     void Drain(int flush);
 
     z_stream stream_{};
-    FileStream& output_;
+    ByteSink output_;
     std::vector<std::uint8_t> buffer_;
 };
 
@@ -47,11 +48,15 @@ public:
     // or the input ran out. Invalid data raises Exception.
     std::size_t Produce(std::uint8_t* out, std::size_t capacity);
     bool StreamEnded() const { return ended_; }
+    // True once the data was found invalid (rather than the input failing to be read).
+    bool Failed() const { return failed_; }
 
 private:
     z_stream stream_{};
     ByteSource input_;
     bool ended_ = false;
+    bool failed_ = false;
     bool exhausted_ = false;
-    std::vector<std::uint8_t> buffer_;
+    // Left unfilled: one is made for every member, and zlib overwrites what it reads.
+    std::unique_ptr<std::uint8_t[]> buffer_;
 };

@@ -1,33 +1,41 @@
 #include "backup/BackupCommand.h"
 
-#include "archive/Packer.h"
 #include "backup/BackupPacking.h"
 #include "backup/BackupSet.h"
 #include "backup/OutputName.h"
 #include "messenger/Globals.h"
+#include "messenger/HeldFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
+#include "platform/CommandFolder.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
-// A message box has room for this many names; the rest are counted.
-const std::size_t LeftOutNamesShown = 20;
-
 std::string LeftOutWarning(const std::vector<LeftOutOfBackup>& leftOut) {
     std::string text = "These files were left out of your ICQ backup:\n";
-    bool unreadable = false;
+    bool heldOpen = false;
     for (std::size_t i = 0; i < leftOut.size(); ++i) {
-        if (leftOut[i].reason == DescribeLeftOutReason(LeftOutReason::Unreadable)) unreadable = true;
-        if (i < LeftOutNamesShown) text += "\n" + leftOut[i].path + "\n    (" + leftOut[i].reason + ")";
+        if (leftOut[i].reason == DescribeLeftOutReason(LeftOutReason::HeldOpen)) heldOpen = true;
+        if (i < NamesShownInAMessage) text += "\n" + leftOut[i].path + "\n    (" + leftOut[i].reason + ")";
     }
-    if (leftOut.size() > LeftOutNamesShown)
-        text += "\n\nand " + std::to_string(leftOut.size() - LeftOutNamesShown) + " more.";
-    if (unreadable) text += "\n\nIf ICQ is running, close it and start the backup again.";
+    if (leftOut.size() > NamesShownInAMessage)
+        text += "\n\nand " + std::to_string(leftOut.size() - NamesShownInAMessage) + " more.";
+    if (heldOpen) text += "\n\nIf ICQ is running, close it and start the backup again.";
     return text;
+}
+
+std::string PreviousBackupKept(const std::string& output) {
+    return "\n\nYour previous backup " + output + " was kept as it was.";
+}
+
+// The text with a full stop at its end, unless it has one.
+std::string Sentence(const std::string& text) {
+    return !text.empty() && text.back() == '.' ? text : text + ".";
 }
 
 bool AnyCategoryTicked(const BackupView& view) {
@@ -48,16 +56,18 @@ void BrowseClick(BackupView& view) {
 
 BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& dialogs) {
     BackupOutcome outcome;
-    const std::string manifestPath = TempDirectory + StagedManifestName;
+    std::string kept;
+    // Outside the guarded block: the report of a failure comes before the clean-up.
+    std::optional<CommandFolder> staging;
     try {
         // The replace question comes first, so even a name about to be refused as too
-        // short is offered for replacement.
+        // short is offered for replacement. Yes only allows the replacement: the old file
+        // goes when a complete new backup takes its place, and not before.
         if (FileExists(view.OutputFilename())) {
             if (dialogs.MessageDlg("The output filename already exists.\nDo you want to replace it?",
                                    DialogKind::Warning, DialogButtons::YesNo) == DialogAnswer::No)
                 return outcome;
-            const std::string existing = ExpandFileName(view.OutputFilename());
-            if (FileExists(existing)) RemoveFile(existing);
+            kept = PreviousBackupKept(ExpandFileName(view.OutputFilename()));
         }
         if (view.OutputFilename().size() < 4) {
             dialogs.MessageDlg("No filename entered !", DialogKind::Error, DialogButtons::Ok);
@@ -72,33 +82,50 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
 
         outcome.started = true;
         window.SetHourglassCursor();
+        // The manifest is staged in a folder of this backup's own: two backups at once
+        // must not share one manifest file.
+        staging.emplace(TempDirectory, "BVS", CommandFolder::Leftovers::Removed);
         std::vector<std::string> list;
-        BuildBackupSet(view.ChatsChecked(), view.ContactListsChecked(), view.BookmarksChecked(), manifestPath, list,
-                       outcome.leftOut);
+        BuildBackupSet(view.ChatsChecked(), view.ContactListsChecked(), view.BookmarksChecked(),
+                       *staging / StagedManifestName, list, outcome.leftOut);
 
         EnterBusyCaptions(window, BaseCaption);
         // The name as typed: a start click does not take the focus from the edit, so the
         // extension rule and the full path have not been applied.
         const std::string output = view.OutputFilename();
-        PackReport report;
-        outcome.succeeded = PackBackupSet(list, output, window.Progress(), dialogs, outcome.leftOut, report);
+        const auto askAboutHeldFiles = [&](const std::vector<std::string>& held) {
+            switch (AskAboutHeldFiles(dialogs, held, "read")) {
+            case DialogAnswer::Abort: return HeldFilesChoice::Abort;
+            case DialogAnswer::Retry: return HeldFilesChoice::Retry;
+            default: return HeldFilesChoice::Ignore;
+            }
+        };
+        BackupArchiveResult write = PackBackupSet(list, output, window.Progress(), dialogs, outcome.leftOut, askAboutHeldFiles);
+        outcome.succeeded = write.written;
+        outcome.aborted = write.aborted;
+        outcome.failure = write.failure;
+        outcome.report = std::move(write.report);
         EnterIdleState(window, BaseCaption);
 
+        if (outcome.aborted) {
+            dialogs.MessageDlg("The backup was stopped; no backup was written." + kept, DialogKind::Warning,
+                               DialogButtons::Ok);
+            return outcome;
+        }
         if (!outcome.leftOut.empty()) dialogs.MessageDlg(LeftOutWarning(outcome.leftOut), DialogKind::Warning, DialogButtons::Ok);
         if (outcome.succeeded)
             dialogs.MessageDlg("Your ICQ backup has been successfully copied to: " + ExpandFileName(output) +
                                    "\n\nPlease make sure you also backup this program: you will need it to restore your backup !",
                                DialogKind::Information, DialogButtons::Ok);
         else
-            dialogs.MessageDlg("Your ICQ backup could not be written to: " + ExpandFileName(output),
+            dialogs.MessageDlg("Your ICQ backup could not be written to: " + ExpandFileName(output) + "\n\nThe reason: " +
+                                   Sentence(outcome.failure) + kept,
                                DialogKind::Error, DialogButtons::Ok);
     } catch (const std::exception& error) {
         outcome.succeeded = false;
+        outcome.failure = error.what();
         EnterIdleState(window, BaseCaption);
-        ReportUnexpectedError(dialogs, error.what());
-        // After the report, which shows the error code the failure left: a manifest the
-        // failure cut short is of no use to anyone.
-        RemoveFile(manifestPath);
+        ReportUnexpectedError(dialogs, error.what() + kept);
     }
     return outcome;
 }

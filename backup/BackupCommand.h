@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/Packer.h"
 #include "backup/LeftOut.h"
 
 #include <string>
@@ -33,7 +34,11 @@ public:
 struct BackupOutcome {
     bool started = false;   // the checks passed and a backup was attempted
     bool succeeded = false; // the archive was written completely, restore instructions included
+    bool aborted = false;   // the user chose Abort about files held open
     std::vector<LeftOutOfBackup> leftOut;
+    // Why no archive was written, in words for the user; empty on success.
+    std::string failure;
+    PackReport report;
 };
 
 // The output name lost the focus: it becomes the full path of the name with the
@@ -43,8 +48,12 @@ void OutputFilenameExit(BackupView& view);
 // applied, replaces the output name; a cancelled dialog changes nothing.
 void BrowseClick(BackupView& view);
 // The start button: checks the input, collects the backup set of the ticked categories
-// below ICQDirectory, packs it into the output name exactly as typed, and reports. The
-// success message comes only after a complete archive; files left out are named in a
-// warning first. A failure restores the idle window state and is reported as an
-// unexpected error.
+// below ICQDirectory, packs it into the output name exactly as typed, and reports. An
+// existing file of that name is replaced only by a complete archive that carries its
+// manifest and has been read back; a refusal or a failure leaves it as it was and says
+// so. The manifest is staged in a folder of this backup's own inside TempDirectory.
+// Files another program holds open are asked about once (Abort, Retry, Ignore) before
+// the archive is written. The success message comes only after a complete archive;
+// files left out are named in a warning first. An unexpected failure restores the idle
+// window state and is reported as an unexpected error.
 BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& dialogs);

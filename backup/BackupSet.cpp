@@ -6,7 +6,6 @@
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
 #include "platform/CodePageNames.h"
-#include "platform/Exception.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 
@@ -40,7 +39,8 @@ std::vector<CollectedFile> Collect(const std::vector<std::string>& folders, std:
         ScanFolder(directory, files, &links, &namesNotInCodePage);
         for (std::string& file : files) collected.push_back({std::move(file), folder});
         for (std::string& link : links) leftOut.push_back({std::move(link), LinkedFolderReason});
-        for (std::string& name : namesNotInCodePage) leftOut.push_back({std::move(name), NameNotInCodePageReason()});
+        for (std::string& name : namesNotInCodePage)
+            leftOut.push_back({name, DescribeLeftOut({name, LeftOutReason::NameNotRepresentable, NotInSystemCodePage()})});
     }
     return collected;
 }
@@ -75,9 +75,6 @@ void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::st
     const std::vector<CollectedFile> carried =
         Carried(Collect(ChosenFolders(chats, contactLists, bookmarks), leftOut), leftOut);
 
-    // The profile writer adds to a file that exists: entries of an interrupted earlier
-    // backup must not mix with these.
-    if (FileExists(manifestPath) && !RemoveFile(manifestPath)) throw Exception("Unable to write to " + manifestPath);
     ManifestWriter manifest(manifestPath);
     manifest.WriteHeader();
     std::string section;
@@ -87,9 +84,10 @@ void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::st
             section = file.section;
             index = 0;
         }
-        list.push_back(file.path);
         manifest.WriteEntry(section, index++, ExtractFileName(file.path));
     }
+    // The list grows only once its manifest is on disk.
     manifest.Flush();
+    for (const CollectedFile& file : carried) list.push_back(file.path);
     list.push_back(manifestPath);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/IniFile.h"
+#include "platform/IniText.h"
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The restore manifest: an INI text that names every archived file, by its bare name,
@@ -16,21 +18,23 @@ inline const std::string ManifestWarningText = "Do NOT delete this file, you wil
 // File entries are "Filename0", "Filename1", ... counted from 0 within each section.
 inline const std::string ManifestEntryPrefix = "Filename";
 
-// Writes a manifest entry by entry, each straight to the file. It never deletes or
-// empties the file: a caller that wants a fresh manifest removes the old file first.
+// Collects a manifest's entries in memory and writes the file once, with the bytes the
+// profile writer would have produced entry by entry (which rewrites the whole file at every
+// entry: quadratic in the number of files).
 class ManifestWriter {
 public:
-    explicit ManifestWriter(const std::string& path) : file_(path) {}
+    explicit ManifestWriter(std::string path) : path_(std::move(path)) {}
 
     // The "WARNING" section with its one entry, always first.
     void WriteHeader();
     // Entry "Filename" + index of the section, with the file's bare name as value.
     void WriteEntry(const std::string& section, std::size_t index, const std::string& bareName);
-    // Commits the entries to disk; called once, after the last entry.
-    void Flush() { file_.Flush(); }
+    // Writes the file, replacing one of that name; raises "Unable to write to <path>".
+    void Flush();
 
 private:
-    IniFile file_;
+    std::string path_;
+    IniText text_;
 };
 
 // Reads a manifest. Section and key names match without regard to case; key names are

@@ -1,5 +1,6 @@
 // Packs and extracts a generated 64 MiB set of mixed files and sets the throughput
 // beside zlib's own level-9 deflate and inflate of the same bytes in memory.
+#include "archive/ArchiveInspection.h"
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
 #include "platform/Dialogs.h"
@@ -117,6 +118,11 @@ int main() {
     KIVPack(&files, archive, &bar, dialogs);
     const double packSeconds = Seconds(start);
 
+    // What the packer's read-back costs: every member expanded in memory, Adler-32 checked.
+    start = std::chrono::steady_clock::now();
+    InspectArchive(archive, true);
+    const double readBackSeconds = Seconds(start);
+
     start = std::chrono::steady_clock::now();
     KIVUnpack(archive, extracted + PathDelimiter, &bar);
     const double unpackSeconds = Seconds(start);
@@ -136,6 +142,8 @@ int main() {
     std::printf("set: %zu files, %.1f MiB, compressed to %.1f MiB\n", files.size(), megabytes, compressed / 1048576.0);
     std::printf("pack     %7.1f MiB/s   zlib deflate in memory %7.1f MiB/s   ratio %.2f (aim >= 0.90)\n",
                 megabytes / packSeconds, megabytes / deflateSeconds, deflateSeconds / packSeconds);
+    std::printf("read back %6.1f MiB/s   %.2f s, %.0f%% of the pack's %.2f s (included in it)\n", megabytes / readBackSeconds,
+                readBackSeconds, 100 * readBackSeconds / packSeconds, packSeconds);
     std::printf("extract  %7.1f MiB/s   zlib inflate in memory %7.1f MiB/s   ratio %.2f (aim >= 0.50)\n",
                 megabytes / unpackSeconds, megabytes / inflateSeconds, inflateSeconds / unpackSeconds);
 

@@ -6,79 +6,43 @@
 #include "archive/Unpacker.h"
 #include "cli/CodePageOption.h"
 #include "cli/Kiv.h"
+#include "cli/PrintableName.h"
 #include "cli/TerminalDialogs.h"
 #include "cli/TerminalProgressBar.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/TempFiles.h"
+#include "platform/UniqueFiles.h"
 
+#include <fstream>
+#include <istream>
+#include <memory>
 #include <ostream>
 
 namespace {
 
-// Member names come from the archive: control bytes are shown as "?" so that a hostile
-// name cannot drive the terminal.
-std::string Printable(std::string name) {
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return name;
+// Adds the names of a list, one a line; blank lines are passed over.
+void ReadNames(std::istream& list, std::vector<std::string>& names) {
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) names.push_back(line);
+    }
 }
 
 // A member name as this system spells it. Where names need converting and one cannot
 // be, problem says why and the bytes are shown with "?" for all but printable ASCII.
 std::string ShownName(const std::string& memberName, const MemberNameCodec* names, std::string& problem) {
-    if (!names) return Printable(memberName);
+    if (!names) return PrintableName(memberName);
     std::string local;
-    // A converted name holds no control character: the codec refuses those.
+    // A converted name holds no control character, the codec refuses those; it is shown
+    // untouched, as bytes 0x80 to 0x9F may be part of its letters in the locale's encoding.
     if (names->ToLocalName(memberName, local, problem)) return local;
     local = memberName;
     for (char& c : local)
         if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-    return Printable(local);
+    return PrintableName(local);
 }
-
-// Why a file's bare name cannot become a member name; empty when it can.
-std::string InputNameProblem(const std::string& path, const KivContext& context) {
-    if (IsNotInCodePage(context, path)) return ArgumentNotInCodePageReason();
-    std::string memberName, problem;
-    if (context.names) context.names->ToMemberName(ExtractFileName(path), memberName, problem);
-    return problem;
-}
-
-struct RefusedInput {
-    std::string path;
-    std::string reason;
-};
-
-// A private folder in the temporary directory, removed with what it holds.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const std::string directory = SystemTempDirectory();
-        if (directory.empty()) return;
-        const std::string unique = CreateUniqueTempFile(directory, "KIV");
-        if (unique.empty()) return;
-        RemoveFile(unique);
-        if (MakeDirectory(unique)) path_ = unique;
-    }
-    ~ScratchFolder() {
-        if (path_.empty()) return;
-        for (const std::string& file : files_) RemoveFile(file);
-        RemoveEmptyDirectory(path_);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    bool IsReady() const { return !path_.empty(); }
-    std::string Add(const std::string& name) {
-        files_.push_back(path_ + PathDelimiter + name);
-        return files_.back();
-    }
-
-private:
-    std::string path_;
-    std::vector<std::string> files_;
-};
 
 void CopyWholeFile(const std::string& from, const std::string& to) {
     FileStream input(from, FileStream::Mode::OpenRead);
@@ -113,30 +77,56 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
         return KivUsage;
     }
 
-    std::vector<std::string> files;
-    std::vector<RefusedInput> refused;
+    // The inputs: names, "@LIST" for the names in a file, "-" for those on standard input
+    // (a list has no length limit, unlike a command line).
+    std::vector<std::string> inputs;
     for (std::size_t i = 1; i < positional.size(); ++i) {
         const std::string& input = positional[i];
-        // The packer deletes a file of the manifest's name once it is staged: kiv never
-        // hands it the user's own file under that name.
-        std::string problem = ExtractFileName(input) == StagedManifestName ? DescribeLeftOutReason(LeftOutReason::ManifestName)
-                                                                           : InputNameProblem(input, context);
-        if (problem.empty()) files.push_back(input);
-        else refused.push_back({input, std::move(problem)});
+        if (input == "-") {
+            if (!context.in) return UsageError(context, "there is no standard input to read the list from");
+            ReadNames(*context.in, inputs);
+        } else if (input.size() > 1 && input[0] == '@') {
+            if (IsNotInCodePage(context, input)) return NameNotInCodePageError(context, input.substr(1));
+            std::ifstream list(input.substr(1));
+            if (!list) {
+                context.err << "kiv: cannot read the list " << input.substr(1) << '\n';
+                return KivUsage;
+            }
+            ReadNames(list, inputs);
+        } else {
+            inputs.push_back(input);
+        }
     }
-    for (const RefusedInput& input : refused) context.err << "kiv: left out " << input.path << ": " << input.reason << '\n';
 
-    ScratchFolder scratch;
+    std::vector<std::string> files;
+    std::vector<LeftOutFile> refused;
+    for (const std::string& input : inputs) {
+        if (IsNotInCodePage(context, input)) {
+            refused.push_back({input, LeftOutReason::NameNotRepresentable, ArgumentNotInCodePageReason()});
+        } else if (ExtractFileName(input) == StagedManifestName) {
+            // The packer deletes a file of the manifest's name once it is staged: kiv never
+            // hands it the user's own file under that name.
+            refused.push_back({input, LeftOutReason::ManifestName});
+        } else {
+            files.push_back(input);
+        }
+    }
+
+    std::unique_ptr<PrivateFolder> scratch;
     if (!manifest.empty()) {
         if (!FileExists(manifest)) {
             context.err << "kiv: cannot read the manifest " << manifest << '\n';
             return KivUsage;
         }
-        if (!scratch.IsReady()) {
-            context.err << "kiv: no temporary folder for a copy of the manifest " << manifest << '\n';
+        const std::string temp = SystemTempDirectory();
+        try {
+            if (temp.empty()) throw Exception("the system gives no directory for temporary files");
+            scratch = std::make_unique<PrivateFolder>(temp, "KIV");
+        } catch (const Exception& error) {
+            context.err << "kiv: no temporary folder for a copy of the manifest " << manifest << ": " << error.Message() << '\n';
             return KivUsage;
         }
-        const std::string copy = scratch.Add(StagedManifestName);
+        const std::string copy = scratch->Add(StagedManifestName);
         try {
             CopyWholeFile(manifest, copy);
         } catch (const Exception& error) {
@@ -146,39 +136,47 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
         files.push_back(copy);
     }
     if (files.empty() && refused.empty()) return UsageError(context, "nothing to pack");
-    if (files.empty()) {
-        context.err << "kiv: no archive was written to " << archive << '\n';
-        return KivDamaged;
+
+    PackReport report;
+    if (!files.empty()) {
+        TerminalProgressBar bar(context.err, context.errIsTerminal);
+        TerminalDialogs dialogs(context.err, DialogAnswer::No);
+        PackOptions options;
+        options.names = context.names;
+        KIVPack(&files, archive, &bar, dialogs, &report, options);
     }
 
-    TerminalProgressBar bar(context.err, context.errIsTerminal);
-    TerminalDialogs dialogs(context.err, DialogAnswer::No);
-    PackReport report;
-    KIVPack(&files, archive, &bar, dialogs, &report, context.names);
-
+    report.leftOut.insert(report.leftOut.begin(), refused.begin(), refused.end());
     for (const LeftOutFile& file : report.leftOut)
-        context.err << "kiv: left out " << file.path << ": " << DescribeLeftOutReason(file.reason) << '\n';
+        context.err << "kiv: left out " << file.path << ": " << DescribeLeftOut(file) << '\n';
     if (!report.archiveWritten) {
         context.err << "kiv: no archive was written to " << archive << '\n';
         return KivDamaged;
     }
     context.out << "Packed " << report.members << " member(s), " << report.bytesIn << " bytes in, "
                 << report.bytesOut << " bytes out, into " << archive << '\n';
-    return refused.empty() && report.leftOut.empty() ? KivOk : KivDamaged;
+    return report.leftOut.empty() ? KivOk : KivDamaged;
 }
 
 namespace {
 
-int Inspect(const std::vector<std::string>& args, KivContext& context, bool checkStreams) {
-    if (args.size() != 1) return UsageError(context, checkStreams ? "test needs one archive" : "list needs one archive");
-    const std::string& archive = args[0];
+enum class Inspection { List, ListVerbose, Test };
+
+int Inspect(const std::vector<std::string>& args, KivContext& context, Inspection kind) {
+    std::vector<std::string> names = args;
+    if (kind == Inspection::List && !names.empty() && names[0] == "-v") {
+        kind = Inspection::ListVerbose;
+        names.erase(names.begin());
+    }
+    if (names.size() != 1) return UsageError(context, kind == Inspection::Test ? "test needs one archive" : "list needs one archive");
+    const std::string& archive = names[0];
     if (!FileExists(archive)) {
         context.err << "kiv: no such archive " << archive << '\n';
         return KivUsage;
     }
     ArchiveInspection inspection;
     try {
-        inspection = InspectArchive(archive, checkStreams);
+        inspection = InspectArchive(archive, kind != Inspection::List);
     } catch (const Exception& error) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
         return KivUsage;
@@ -189,11 +187,19 @@ int Inspect(const std::vector<std::string>& args, KivContext& context, bool chec
         const std::string name = ShownName(member.name, context.names, nameProblem);
         // A name this system cannot spell is reported; test counts it, as extract would
         // leave the member out.
-        const std::string& problem = checkStreams && !member.problem.empty() ? member.problem : nameProblem;
-        if (!checkStreams) context.out << member.storedSize << '\t' << name << '\n';
-        else context.out << (problem.empty() ? "OK\t" : "BAD\t") << name << '\n';
+        const std::string& problem = kind == Inspection::Test && !member.problem.empty() ? member.problem : nameProblem;
+        if (kind == Inspection::List) {
+            context.out << member.storedSize << '\t' << name << '\n';
+        } else if (kind == Inspection::ListVerbose) {
+            context.out << member.storedSize << '\t';
+            if (member.problem.empty()) context.out << member.expandedSize;
+            else context.out << '-';
+            context.out << '\t' << name << '\n';
+        } else {
+            context.out << (problem.empty() ? "OK\t" : "BAD\t") << name << '\n';
+        }
         if (!problem.empty()) context.err << "kiv: " << archive << ": member " << name << ": " << problem << '\n';
-        if (checkStreams && !problem.empty()) status = KivDamaged;
+        if (kind == Inspection::Test && !problem.empty()) status = KivDamaged;
     }
     if (inspection.endedEarly) {
         context.err << "kiv: " << archive << " ends before its last member is complete\n";
@@ -203,14 +209,21 @@ int Inspect(const std::vector<std::string>& args, KivContext& context, bool chec
         context.err << "kiv: " << archive << ": " << inspection.failure << '\n';
         status = KivDamaged;
     }
+    // Extraction reads such archives all the same; a test says what the packer would not have written.
+    if (kind == Inspection::Test) {
+        for (const std::string& problem : inspection.framingProblems) {
+            context.err << "kiv: " << archive << ": " << problem << '\n';
+            status = KivDamaged;
+        }
+    }
     return status;
 }
 
 }  // namespace
 
-int KivList(const std::vector<std::string>& args, KivContext& context) { return Inspect(args, context, false); }
+int KivList(const std::vector<std::string>& args, KivContext& context) { return Inspect(args, context, Inspection::List); }
 
-int KivTest(const std::vector<std::string>& args, KivContext& context) { return Inspect(args, context, true); }
+int KivTest(const std::vector<std::string>& args, KivContext& context) { return Inspect(args, context, Inspection::Test); }
 
 int KivExtract(const std::vector<std::string>& args, KivContext& context) {
     if (args.size() != 2) return UsageError(context, "extract needs an archive and a folder");
@@ -230,7 +243,9 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
     UnpackReport report;
     bool unpacked;
     try {
-        unpacked = KIVUnpack(archive, folder, &bar, &report, context.names);
+        UnpackOptions options;
+        options.names = context.names;
+        unpacked = KIVUnpack(archive, folder, &bar, &report, options);
     } catch (const Exception& error) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
         return KivUsage;

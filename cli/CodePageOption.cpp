@@ -60,8 +60,8 @@ bool ChooseNameCodec(const CodePageChoice& choice, std::unique_ptr<MemberNameCod
 
 std::string ArgumentNotInCodePageReason() {
 #ifdef _WIN32
-    return NameNotInCodePageReason();
+    return NotInSystemCodePage();
 #else
-    return "its name cannot be written in the system's code page";
+    return "the system's code page lacks some of its characters";
 #endif
 }

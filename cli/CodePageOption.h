@@ -24,6 +24,6 @@ bool TakeCodePageOption(std::vector<std::string>& args, CodePageChoice& choice, 
 // with the problem, when the choice cannot be served.
 bool ChooseNameCodec(const CodePageChoice& choice, std::unique_ptr<MemberNameCodec>& codec, std::string& problem);
 
-// The reason given for a file name that the system's code page cannot write (Windows,
-// where the command line arrives in UTF-16).
+// Why no file can be opened under an argument that the system's code page cannot write
+// (Windows, where the command line arrives in UTF-16).
 std::string ArgumentNotInCodePageReason();

@@ -50,15 +50,16 @@ std::unique_ptr<IconvNameCodec> IconvNameCodec::Open(const std::string& localEnc
 bool IconvNameCodec::ToMemberName(const std::string& localName, std::string& memberName, std::string& problem) const {
     std::string unicode;
     std::size_t failedAt = 0;
+    // Said after the packer's own words for a name left out, so it names only the cause.
     if (!localToUnicode_.Convert(localName, unicode, failedAt)) {
-        problem = "its name is not valid text in the locale's encoding " + localEncoding_ +
+        problem = "it is not valid text in the locale's encoding " + localEncoding_ +
                   (IsUtf8(localEncoding_) ? std::string() : " (a UTF-8 locale such as C.UTF-8 may read it)");
         return false;
     }
     if (!unicodeToCodePage_.Convert(unicode, memberName, failedAt)) {
-        problem = "its name cannot be written in code page " + std::to_string(codePage_);
-        if (failedAt != std::string::npos) problem += ": it lacks " + Shown(unicode, failedAt);
-        problem += "; another --code-page may hold it";
+        problem = "code page " + std::to_string(codePage_) +
+                  (failedAt != std::string::npos ? " lacks " + Shown(unicode, failedAt) : " cannot hold all of it") +
+                  "; another --code-page may hold it";
         return false;
     }
     return true;

@@ -16,15 +16,20 @@ const char* const HelpText =
     "kiv - reads and writes Brimvel backup archives (.kiv)\n"
     "\n"
     "  kiv create [--force] [--manifest FILE] ARCHIVE FILE...\n"
-    "      pack the files (by their bare names); --manifest stores FILE as restore.ini\n"
-    "  kiv list ARCHIVE             member names and stored sizes\n"
-    "  kiv test ARCHIVE             check every member's data, writing nothing\n"
+    "      pack the files (by their bare names); --manifest stores FILE as restore.ini;\n"
+    "      @LIST reads the names of files from LIST, one a line, and - from standard input\n"
+    "  kiv list [-v] ARCHIVE        member names and stored sizes; -v adds expanded sizes\n"
+    "  kiv test ARCHIVE             check the framing and every member's data, writing nothing\n"
     "  kiv extract ARCHIVE FOLDER   expand every member into FOLDER\n"
 #ifdef _WIN32
-    "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force] ARCHIVE\n"
-    "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir)\n"
-    "  kiv restore [--icq-dir DIR] [--start] ARCHIVE\n"
+    "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force]\n"
+    "             [--wait-for-unlock SECONDS] ARCHIVE\n"
+    "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir);\n"
+    "      an existing ARCHIVE is replaced (--force) only by a complete, read-back backup\n"
+    "  kiv restore [--icq-dir DIR] [--wait-for-unlock SECONDS] [--start] ARCHIVE\n"
     "      restore an archive into an ICQ installation; --start starts ICQ afterwards\n"
+    "  Files held open by a running ICQ are named and left out; --wait-for-unlock waits up to\n"
+    "  SECONDS for them to be closed, trying again every second.\n"
 #endif
     "\n"
 #ifdef _WIN32
@@ -48,13 +53,13 @@ bool IsNotInCodePage(const KivContext& context, const std::string& arg) {
 }
 
 int NameNotInCodePageError(KivContext& context, const std::string& arg) {
-    context.err << "kiv: " << arg << ": " << ArgumentNotInCodePageReason() << '\n';
+    context.err << "kiv: " << arg << ": no file can be opened under this name: " << ArgumentNotInCodePageReason() << '\n';
     return KivUsage;
 }
 
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
-           const std::vector<std::string>& argumentsNotInCodePage) {
-    KivContext context{out, err, errIsTerminal};
+           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage) {
+    KivContext context{out, err, errIsTerminal, in};
     std::vector<std::string> rest = args;
     CodePageChoice codePage;
     std::string problem;

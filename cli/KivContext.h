@@ -11,6 +11,8 @@ struct KivContext {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal;
+    // Where "kiv create ARCHIVE -" reads its list of files; none in tests that give no input.
+    std::istream* in = nullptr;
     // Converts member names to and from this system's file names; null where they are
     // the same bytes (Windows).
     const MemberNameCodec* names = nullptr;

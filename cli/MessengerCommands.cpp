@@ -1,17 +1,15 @@
 #include "cli/MessengerCommands.h"
 
-#include "archive/Packer.h"
-#include "backup/BackupPacking.h"
-#include "backup/BackupSet.h"
-#include "cli/ArchiveCommands.h"
+#include "backup/BackupCommand.h"
 #include "cli/InstallationLookup.h"
 #include "cli/Kiv.h"
 #include "cli/TerminalDialogs.h"
-#include "cli/TerminalProgressBar.h"
+#include "cli/TerminalWindow.h"
+#include "cli/WaitSeconds.h"
 #include "messenger/Globals.h"
-#include "platform/Exception.h"
 #include "platform/FileNames.h"
 
+#include <chrono>
 #include <ostream>
 
 namespace {
@@ -22,7 +20,26 @@ struct BackupRequest {
     bool contactLists = false;
     bool bookmarks = false;
     bool force = false;
+    std::chrono::seconds waitForUnlock{0};
     std::string archive;
+};
+
+// The Start page filled in from the command line; the checks of the command see what
+// the user asked for, and nothing asks for the focus or a dialog.
+class TerminalBackupView : public BackupView {
+public:
+    explicit TerminalBackupView(const BackupRequest& request) : request_(request) {}
+    std::string OutputFilename() const override { return request_.archive; }
+    void SetOutputFilename(const std::string&) override {}
+    bool ChatsChecked() const override { return request_.chats; }
+    bool ContactListsChecked() const override { return request_.contactLists; }
+    bool BookmarksChecked() const override { return request_.bookmarks; }
+    void FocusOutputFilename() override {}
+    void FocusChats() override {}
+    bool RunSaveDialog(std::string&) override { return false; }
+
+private:
+    const BackupRequest& request_;
 };
 
 }  // namespace
@@ -34,6 +51,10 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
         if (args[i] == "--icq-dir") {
             if (i + 1 == args.size()) return UsageError(context, "--icq-dir needs a folder");
             request.icqDirectory = args[++i];
+        } else if (args[i] == "--wait-for-unlock") {
+            if (i + 1 == args.size() || !ParseWaitSeconds(args[i + 1], request.waitForUnlock))
+                return UsageError(context, "--wait-for-unlock needs a number of seconds");
+            ++i;
         } else if (args[i] == "--chats") request.chats = true;
         else if (args[i] == "--contacts") request.contactLists = true;
         else if (args[i] == "--bookmarks") request.bookmarks = true;
@@ -53,32 +74,20 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
         context.err << "kiv: " << request.archive << " already exists; add --force to replace it\n";
         return KivUsage;
     }
-
     if (!SelectInstallation(request.icqDirectory, context)) return KivUsage;
-    // Replaced only now that the backup can start, as the Start page does after its question.
-    if (FileExists(request.archive)) RemoveFile(request.archive);
 
-    std::vector<LeftOutOfBackup> leftOut;
-    const std::string manifest = TempDirectory + StagedManifestName;
-    std::vector<std::string> list;
-    try {
-        BuildBackupSet(request.chats, request.contactLists, request.bookmarks, manifest, list, leftOut);
-    } catch (const Exception& error) {
-        RemoveFile(manifest);
-        context.err << "kiv: " << error.Message() << "; no backup was made\n";
+    // The same command as the Start button; --force is the Yes to its replace question.
+    TerminalBackupView view(request);
+    TerminalWindow window(context);
+    TerminalDialogs dialogs(context.err, DialogAnswer::Yes, request.waitForUnlock);
+    const BackupOutcome outcome = StartButtonClick(view, window, dialogs);
+    for (const LeftOutOfBackup& file : outcome.leftOut) context.err << "kiv: left out " << file.path << ": " << file.reason << '\n';
+    if (!outcome.succeeded) {
+        context.err << "kiv: no backup was written to " << request.archive << '\n';
         return KivDamaged;
     }
-
-    TerminalProgressBar bar(context.err, context.errIsTerminal);
-    TerminalDialogs dialogs(context.err, DialogAnswer::No);
-    PackReport report;
-    const bool complete = PackBackupSet(list, request.archive, bar, dialogs, leftOut, report);
-    for (const LeftOutOfBackup& file : leftOut) context.err << "kiv: left out " << file.path << ": " << file.reason << '\n';
-    if (!complete) {
-        context.err << "kiv: no complete backup was written to " << request.archive << '\n';
-        return KivDamaged;
-    }
-    context.out << "Backed up " << ICQDirectory << ": " << report.members << " member(s), " << report.bytesIn
-                << " bytes in, " << report.bytesOut << " bytes out, into " << request.archive << '\n';
-    return leftOut.empty() ? KivOk : KivDamaged;
+    context.out << "Backed up " << ICQDirectory << ": " << outcome.report.members << " member(s), "
+                << outcome.report.bytesIn << " bytes in, " << outcome.report.bytesOut << " bytes out, into "
+                << request.archive << '\n';
+    return outcome.leftOut.empty() ? KivOk : KivDamaged;
 }

@@ -4,30 +4,17 @@
 #include "cli/InstallationLookup.h"
 #include "cli/Kiv.h"
 #include "cli/TerminalDialogs.h"
-#include "cli/TerminalProgressBar.h"
+#include "cli/TerminalWindow.h"
+#include "cli/WaitSeconds.h"
 #include "messenger/Globals.h"
 #include "platform/FileNames.h"
 #include "platform/Processes.h"
-#include "platform/WindowState.h"
 #include "restore/RestoreCommand.h"
 
+#include <chrono>
 #include <ostream>
 
 namespace {
-
-// A terminal has no captions or cursor; only the progress shows.
-class TerminalWindow : public WindowState {
-public:
-    explicit TerminalWindow(KivContext& context) : bar_(context.err, context.errIsTerminal) {}
-    void SetHourglassCursor() override {}
-    void SetDefaultCursor() override {}
-    void SetCaption(const std::string&) override {}
-    void SetApplicationTitle(const std::string&) override {}
-    ProgressBar& Progress() override { return bar_; }
-
-private:
-    TerminalProgressBar bar_;
-};
 
 // The archive is named on the command line; the messenger starts only with --start.
 class TerminalRestoreView : public RestoreView {
@@ -52,11 +39,16 @@ private:
 int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     std::string named;
     bool start = false;
+    std::chrono::seconds waitForUnlock(0);
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--icq-dir") {
             if (i + 1 == args.size()) return UsageError(context, "--icq-dir needs a folder");
             named = args[++i];
+        } else if (args[i] == "--wait-for-unlock") {
+            if (i + 1 == args.size() || !ParseWaitSeconds(args[i + 1], waitForUnlock))
+                return UsageError(context, "--wait-for-unlock needs a number of seconds");
+            ++i;
         } else if (args[i] == "--start") start = true;
         else if (args[i].rfind("--", 0) == 0) return UsageError(context, "unknown option " + args[i]);
         else positional.push_back(args[i]);
@@ -71,11 +63,17 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
 
     TerminalRestoreView view(archive, context);
     TerminalWindow window(context);
-    TerminalDialogs dialogs(context.err, start ? DialogAnswer::Yes : DialogAnswer::No);
+    TerminalDialogs dialogs(context.err, start ? DialogAnswer::Yes : DialogAnswer::No, waitForUnlock);
     const RestoreOutcome outcome = RestoreBackup1Click(view, window, dialogs);
-    if (!outcome.unpacked || outcome.failed) return KivDamaged;
+    if (!outcome.unpacked || outcome.noManifest || outcome.failed) return KivDamaged;
     for (const MemberProblem& problem : outcome.notExpanded)
         context.err << "kiv: not restored " << problem.name << ": " << problem.reason << '\n';
+    for (const PlacementFailure& failure : outcome.notPlaced)
+        context.err << "kiv: not restored " << failure.target << ": error code " << failure.errorCode << '\n';
+    if (outcome.aborted) {
+        context.err << "kiv: the restore of " << archive << " was stopped\n";
+        return KivDamaged;
+    }
     const bool complete = outcome.notExpanded.empty() && outcome.notPlaced.empty();
     context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << ICQDirectory << '\n';
     return complete ? KivOk : KivDamaged;

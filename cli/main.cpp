@@ -18,7 +18,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!ToAnsiName(argv[i], arg)) notInCodePage.push_back(arg);
         args.push_back(arg);
     }
-    return RunKiv(args, std::cout, std::cerr, _isatty(_fileno(stderr)) != 0, notInCodePage);
+    return RunKiv(args, std::cout, std::cerr, _isatty(_fileno(stderr)) != 0, &std::cin, notInCodePage);
 }
 #else
 #include <clocale>
@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
     // File names are in the locale's encoding; member names are converted from and to it.
     std::setlocale(LC_ALL, "");
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunKiv(args, std::cout, std::cerr, isatty(fileno(stderr)) != 0);
+    return RunKiv(args, std::cout, std::cerr, isatty(fileno(stderr)) != 0, &std::cin);
 }
 #endif

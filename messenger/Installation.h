@@ -15,14 +15,21 @@ inline const std::string ICQPathValue = "ICQPath";
 inline const std::string Version99bMarker = "99b Database";
 inline const std::string Version2000aMarker = "2000a Database";
 
-// Directly below the installation directory.
+// Directly below the installation directory. Each folder's name is also the name of
+// the manifest section that lists its files.
 inline const std::string MessengerProgram = "ICQ.exe";
 inline const std::string ChatsFolder = "Chats";
 inline const std::string BookmarkFolder = "Bookmark";
 inline const std::string UINFolder = "UIN";
-// The contact-list database folders, in the order a backup visits them (the restore
-// keeps its own order in DatabaseFolders).
-inline const std::array<std::string, 4> ContactListFolders = {"NewDB", "DBase", "Db99b", "2000a"};
+// The contact-list database folders, one per messenger database layout.
+inline const std::string Database2000aFolder = "2000a";
+inline const std::string Database99bFolder = "Db99b";
+inline const std::string NewDatabaseFolder = "NewDB";
+inline const std::string OldDatabaseFolder = "DBase";
+// The order in which a backup visits the database folders (a restore keeps its own
+// orders, in DatabaseFolders and its section list).
+inline const std::array<std::string, 4> ContactListFolders = {NewDatabaseFolder, OldDatabaseFolder, Database99bFolder,
+                                                              Database2000aFolder};
 
 // Reads "ICQPath" into path as stored. False when the messenger's key cannot be opened;
 // a value that is not text raises the registry's "Invalid data type" failure.

@@ -37,6 +37,6 @@ bool ToAnsiName(const std::wstring& wide, std::string& ansi) {
     return !usedDefault && WideFromAnsi(ansi) == wide;
 }
 
-std::string NameNotInCodePageReason() {
-    return "its name cannot be written in the system's code page (" + std::to_string(GetACP()) + ")";
+std::string NotInSystemCodePage() {
+    return "the system's code page (" + std::to_string(GetACP()) + ") lacks some of its characters";
 }

@@ -10,5 +10,6 @@
 // code page; ansi then holds "?" in its place, which no file name can contain.
 bool ToAnsiName(const std::wstring& wide, std::string& ansi);
 
-// The reason given for a file whose name cannot be written in the system's code page.
-std::string NameNotInCodePageReason();
+// Why such a name has no ANSI spelling, for the user; it follows the words that say
+// what could not be done with the file.
+std::string NotInSystemCodePage();

@@ -5,8 +5,8 @@
 // The kind names the dialog's title ("Warning", "Error", "Information", "Confirm") and
 // its icon; the caller names the buttons.
 enum class DialogKind { Warning, Error, Information, Confirm };
-enum class DialogButtons { Ok, YesNo };
-enum class DialogAnswer { Ok, Yes, No };
+enum class DialogButtons { Ok, YesNo, AbortRetryIgnore };
+enum class DialogAnswer { Ok, Yes, No, Abort, Retry, Ignore };
 
 // "Warning", "Error", "Information" or "Confirm".
 const char* DialogTitle(DialogKind kind);

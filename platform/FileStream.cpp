@@ -1,6 +1,6 @@
 #include "platform/FileStream.h"
 
-#include "platform/Exception.h"
+#include "platform/FileError.h"
 
 #include <algorithm>
 
@@ -26,8 +26,13 @@ FileStream::FileStream(const std::string& path, Mode mode) : handle_(INVALID_HAN
     handle_ = CreateFileA(path.c_str(), reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
                           0, nullptr, reading ? OPEN_EXISTING : CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE)
-        throw Exception((reading ? "Cannot open file " : "Cannot create file ") + path);
+    const std::string action = (reading ? "Cannot open file " : "Cannot create file ") + path;
+    if (handle_ == INVALID_HANDLE_VALUE) throw FileError::FromLastError(action);
+    // Pipes and devices open like files but never end or never take all bytes.
+    if (GetFileType(handle_) != FILE_TYPE_DISK) {
+        Close();
+        throw FileError(action, FileFault::NotRegularFile, "it is not a file");
+    }
 }
 
 FileStream::~FileStream() { Close(); }
@@ -47,7 +52,7 @@ std::size_t FileStream::Read(void* buffer, std::size_t count) {
     while (total < count) {
         const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
         DWORD got = 0;
-        if (!ReadFile(handle_, bytes + total, ask, &got, nullptr)) throw Exception(ReadError);
+        if (!ReadFile(handle_, bytes + total, ask, &got, nullptr)) throw FileError::FromLastError(ReadError);
         if (got == 0) break;
         total += got;
     }
@@ -60,8 +65,8 @@ void FileStream::Write(const void* buffer, std::size_t count) {
     while (total < count) {
         const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - total, 1u << 30));
         DWORD put = 0;
-        if (!WriteFile(handle_, bytes + total, ask, &put, nullptr) || put == 0)
-            throw Exception(WriteError);
+        if (!WriteFile(handle_, bytes + total, ask, &put, nullptr)) throw FileError::FromLastError(WriteError);
+        if (put == 0) throw FileError(WriteError, FileFault::Other, std::string());
         total += put;
     }
 }
@@ -69,18 +74,22 @@ void FileStream::Write(const void* buffer, std::size_t count) {
 void FileStream::Skip(std::uint64_t count) {
     LARGE_INTEGER distance;
     distance.QuadPart = static_cast<LONGLONG>(count);
-    if (!SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT)) throw Exception(ReadError);
+    if (!SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT)) throw FileError::FromLastError(ReadError);
+}
+
+void FileStream::Flush() {
+    if (!FlushFileBuffers(handle_)) throw FileError::FromLastError(WriteError);
 }
 
 std::uint64_t FileStream::Size() const {
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(handle_, &size)) throw Exception(ReadError);
+    if (!GetFileSizeEx(handle_, &size)) throw FileError::FromLastError(ReadError);
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 std::uint64_t FileStream::Position() const {
     LARGE_INTEGER zero{}, position{};
-    if (!SetFilePointerEx(handle_, zero, &position, FILE_CURRENT)) throw Exception(ReadError);
+    if (!SetFilePointerEx(handle_, zero, &position, FILE_CURRENT)) throw FileError::FromLastError(ReadError);
     return static_cast<std::uint64_t>(position.QuadPart);
 }
 
@@ -90,22 +99,27 @@ std::uint64_t FileStream::Position() const {
 // which is what the tests of held-open files need on this platform.
 FileStream::FileStream(const std::string& path, Mode mode) : fd_(-1) {
     const bool reading = mode == Mode::OpenRead;
-    fd_ = reading ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
-                  : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const std::string action = (reading ? "Cannot open file " : "Cannot create file ") + path;
+    // Without O_NONBLOCK opening a FIFO would wait for a writer; it is refused below.
+    fd_ = reading ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+                  : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd_ < 0) throw FileError::FromLastError(action);
     struct stat info;
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
-        ::close(fd_);
-        fd_ = -1;
+    if (::fstat(fd_, &info) != 0) Fail(action);
+    if (!S_ISREG(info.st_mode)) {
+        Close();
+        throw FileError(action, FileFault::NotRegularFile, "it is not a regular file");
     }
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (fd_ >= 0 && !reading && ::ftruncate(fd_, 0) != 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (fd_ < 0) throw Exception((reading ? "Cannot open file " : "Cannot create file ") + path);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) Fail(action);
+    // Only a file that holds something is cut: truncating one just made empty would make
+    // the file system flush it at close for nothing.
+    if (!reading && info.st_size > 0 && ::ftruncate(fd_, 0) != 0) Fail(action);
+}
+
+void FileStream::Fail(const std::string& action) {
+    const FileError error = FileError::FromLastError(action);
+    Close();
+    throw error;
 }
 
 FileStream::~FileStream() { Close(); }
@@ -126,7 +140,7 @@ std::size_t FileStream::Read(void* buffer, std::size_t count) {
         const ssize_t got = ::read(fd_, bytes + total, count - total);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw Exception(ReadError);
+            throw FileError::FromLastError(ReadError);
         }
         if (got == 0) break;
         total += static_cast<std::size_t>(got);
@@ -140,29 +154,34 @@ void FileStream::Write(const void* buffer, std::size_t count) {
     while (total < count) {
         const ssize_t put = ::write(fd_, bytes + total, count - total);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) throw Exception(WriteError);
+        if (put < 0) throw FileError::FromLastError(WriteError);
+        if (put == 0) throw FileError(WriteError, FileFault::Other, std::string());
         total += static_cast<std::size_t>(put);
     }
 }
 
 void FileStream::Skip(std::uint64_t count) {
-    if (::lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) throw Exception(ReadError);
+    if (::lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) throw FileError::FromLastError(ReadError);
+}
+
+void FileStream::Flush() {
+    if (::fsync(fd_) != 0) throw FileError::FromLastError(WriteError);
 }
 
 std::uint64_t FileStream::Size() const {
     struct stat info;
-    if (::fstat(fd_, &info) != 0) throw Exception(ReadError);
+    if (::fstat(fd_, &info) != 0) throw FileError::FromLastError(ReadError);
     return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::uint64_t FileStream::Position() const {
     const off_t position = ::lseek(fd_, 0, SEEK_CUR);
-    if (position < 0) throw Exception(ReadError);
+    if (position < 0) throw FileError::FromLastError(ReadError);
     return static_cast<std::uint64_t>(position);
 }
 
 #endif
 
 void FileStream::ReadExact(void* buffer, std::size_t count) {
-    if (Read(buffer, count) != count) throw Exception(ReadError);
+    if (Read(buffer, count) != count) throw FileError(ReadError, FileFault::Other, "the file ended early");
 }

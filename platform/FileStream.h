@@ -6,7 +6,8 @@
 
 // A file opened without sharing: while it is open no other handle, in this process
 // or another, can open it. Readers open for reading only; writers create the file,
-// replacing an existing one. Failures raise Exception with the class library's texts.
+// replacing an existing one. Pipes, devices and folders are refused. Failures raise
+// FileError: the class library's text followed by the system's own.
 class FileStream {
 public:
     enum class Mode { OpenRead, Create };
@@ -24,6 +25,8 @@ public:
     void Write(const void* buffer, std::size_t count);
     // Moves the position forward; it may pass the end of the file.
     void Skip(std::uint64_t count);
+    // Makes the system write what this handle wrote to the disk before it returns.
+    void Flush();
     std::uint64_t Size() const;
     std::uint64_t Position() const;
     void Close();
@@ -33,6 +36,7 @@ private:
 #ifdef _WIN32
     void* handle_;
 #else
+    [[noreturn]] void Fail(const std::string& action);
     int fd_;
 #endif
 };

@@ -1,7 +1,5 @@
 #include "platform/IniFile.h"
 
-#include "platform/Exception.h"
-
 #include <windows.h>
 
 namespace {
@@ -12,13 +10,6 @@ namespace {
 const DWORD FirstBufferSize = 4096;
 
 }  // namespace
-
-void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str()))
-        throw Exception("Unable to write to " + path_);
-}
-
-void IniFile::Flush() { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str()); }
 
 bool IniFile::SectionExists(const std::string& section) const { return !Keys(section).empty(); }
 

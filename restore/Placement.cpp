@@ -3,6 +3,7 @@
 #include "archive/MemberName.h"
 #include "backup/Manifest.h"
 #include "messenger/Globals.h"
+#include "messenger/Installation.h"
 #include "messenger/VersionProbes.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
@@ -16,7 +17,7 @@
 #include <windows.h>
 
 bool IsNewDatabaseSection(const std::string& section) {
-    return section == DatabaseFolders[0] || section == DatabaseFolders[1] || section == DatabaseFolders[2];
+    return section == Database2000aFolder || section == Database99bFolder || section == NewDatabaseFolder;
 }
 
 namespace {
@@ -30,8 +31,8 @@ std::string MoveTargetFolder(const std::string& section, bool is99b, bool is2000
     const bool databaseSection =
         std::find(DatabaseFolders.begin(), DatabaseFolders.end(), section) != DatabaseFolders.end();
     if (!databaseSection) return section;
-    if (is2000a) return DatabaseFolders[0];  // "2000a"
-    if (is99b) return DatabaseFolders[1];    // "Db99b"
+    if (is2000a) return Database2000aFolder;
+    if (is99b) return Database99bFolder;
     return section;
 }
 
@@ -41,19 +42,47 @@ void EnsureFolder(const std::string& folder) {
     if (!DirectoryExists(folder)) CreateDirectoryA(folder.c_str(), nullptr);
 }
 
-void ShowPlacementError(Dialogs& dialogs, const std::string& source, const std::string& target, unsigned long code,
-                        std::vector<PlacementFailure>* failures) {
-    const std::string sourcePath = ExpandFileName(source);
-    const std::string targetPath = ExpandFileName(target);
-    if (failures) failures->push_back({sourcePath, targetPath, code});
-    dialogs.MessageDlg("Unable to move file " + sourcePath + " to " + targetPath + ".\n\nError code: " + std::to_string(code),
+std::string WithoutTrailingDelimiter(std::string folder) {
+    if (!folder.empty() && IsPathDelimiter(folder.back())) folder.pop_back();
+    return folder;
+}
+
+void ShowPlacementError(Dialogs& dialogs, const std::string& source, const std::string& target, unsigned long code) {
+    dialogs.MessageDlg("Unable to move file " + source + " to " + target + ".\n\nError code: " + std::to_string(code),
                        DialogKind::Error, DialogButtons::Ok);
+}
+
+// Records one copy or move: held files are collected when a run collects them, other
+// failures shown at once. True when the file is in place.
+bool Settle(unsigned long error, const HeldPlacement& placement, PlacementRun* run, Dialogs& dialogs) {
+    if (error == 0) {
+        if (run) run->placed.push_back(placement.target);
+        return true;
+    }
+    if (run && IsHeldOpenError(error)) {
+        run->held.push_back(placement);
+        run->held.back().errorCode = error;
+        return false;
+    }
+    if (run) run->failures.push_back({placement.source, placement.target, error});
+    ShowPlacementError(dialogs, placement.source, placement.target, error);
+    return false;
+}
+
+unsigned long Place(const HeldPlacement& placement) {
+    return placement.copy ? CopyIntoPlace(placement.source, placement.target)
+                          : MoveIntoPlace(placement.source, placement.target);
+}
+
+bool StillNeeded(const PlacementRun& run, const std::string& source) {
+    const auto named = [&](const auto& entry) { return entry.source == source; };
+    return std::any_of(run.held.begin(), run.held.end(), named) ||
+           std::any_of(run.failures.begin(), run.failures.end(), named);
 }
 
 }  // namespace
 
-void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs,
-                   std::vector<PlacementFailure>* failures, const MemberNames* expanded) {
+void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs, PlacementRun* run) {
     try {
         std::vector<std::string> keys;
         const bool is99b = IsVersion99b(dialogs);
@@ -69,25 +98,29 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
             EnsureFolder(MessengerFolder(moveTarget));
         }
 
+        const std::string sourceFolder = run ? run->sourceFolder : WithoutTrailingDelimiter(TempDirectory);
         for (const std::string& key : keys) {
-            SetCurrentDirectoryA(TempDirectory.c_str());
-            const std::string source = manifest.Value(section, key, MissingValue);
+            SetCurrentDirectoryA(sourceFolder.c_str());
+            const std::string name = manifest.Value(section, key, MissingValue);
             // A value is a member's bare name and nothing more: a hand-edited manifest must
             // not reach files outside the extraction folder or folders outside the messenger's.
-            if (!IsSafeMemberName(source) || !FileExists(source)) continue;
-            if (expanded && !expanded->count(source)) continue;
+            if (!IsSafeMemberName(name)) continue;
+            const std::string source = sourceFolder + "\\" + name;
+            if (!FileExists(source)) continue;
+            if (run && !run->expanded.count(name)) continue;
             ApplyAttributeRule(source);
             if (copyToAll) {
+                bool allPlaced = true;
                 for (const std::string& folder : DatabaseFolders) {
-                    const std::string target = MessengerFolder(folder) + "\\" + source;
-                    if (const unsigned long error = CopyIntoPlace(source, target))
-                        ShowPlacementError(dialogs, source, target, error, failures);
+                    const HeldPlacement copy{source, MessengerFolder(folder) + "\\" + name, true};
+                    if (!Settle(CopyIntoPlace(copy.source, copy.target), copy, run, dialogs)) allPlaced = false;
                 }
-                DeleteFileA(source.c_str());
+                // The source is the only other copy of what did not reach its folder.
+                if (allPlaced) DeleteFileA(source.c_str());
+                else if (run) run->keptCopySources.push_back(source);
             } else {
-                const std::string target = MessengerFolder(moveTarget) + "\\" + source;
-                if (const unsigned long error = MoveIntoPlace(source, target))
-                    ShowPlacementError(dialogs, source, target, error, failures);
+                const HeldPlacement move{source, MessengerFolder(moveTarget) + "\\" + name, false};
+                Settle(MoveIntoPlace(move.source, move.target), move, run, dialogs);
             }
         }
     } catch (const Exception& error) {
@@ -95,4 +128,23 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
     } catch (const std::bad_alloc&) {
         ReportUnexpectedError(dialogs, "Out of memory: TovekMoveFile()");
     }
+}
+
+void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs) {
+    std::vector<HeldPlacement> again;
+    again.swap(run.held);
+    for (const HeldPlacement& placement : again) Settle(Place(placement), placement, &run, dialogs);
+
+    std::vector<std::string> stillKept;
+    for (const std::string& source : run.keptCopySources) {
+        if (StillNeeded(run, source)) stillKept.push_back(source);
+        else DeleteFileA(source.c_str());
+    }
+    run.keptCopySources.swap(stillKept);
+}
+
+void GiveUpHeldPlacements(PlacementRun& run) {
+    for (const HeldPlacement& placement : run.held)
+        run.failures.push_back({placement.source, placement.target, placement.errorCode});
+    run.held.clear();
 }

@@ -16,17 +16,51 @@ struct PlacementFailure {
     unsigned long errorCode;
 };
 
+// A copy or move refused because another program (normally the running messenger) holds
+// a file open; it can be tried again once that program has let go.
+struct HeldPlacement {
+    std::string source;
+    std::string target;
+    bool copy;
+    unsigned long errorCode = 0;
+};
+
+using MemberNames = std::set<std::string, FileNameLess>;
+
+// One restore's placement across its sections: where it takes the files from, and what
+// became of them.
+struct PlacementRun {
+    // The folder the archive was expanded into, without a trailing separator.
+    std::string sourceFolder;
+    // The members just expanded: a value naming any other file there is passed over.
+    MemberNames expanded;
+    std::vector<PlacementFailure> failures;
+    // Collected without a message, for one question when every section has been placed.
+    std::vector<HeldPlacement> held;
+    // The targets written, in order.
+    std::vector<std::string> placed;
+    // Copy-to-all sources kept because a copy of them is still missing.
+    std::vector<std::string> keptCopySources;
+};
+
 // True for the sections of the new database layouts: "2000a", "Db99b" and "NewDB"
 // (the first three entries of DatabaseFolders), compared exactly.
 bool IsNewDatabaseSection(const std::string& section);
 
-// Puts every file named in one manifest section from TempDirectory into its messenger
-// folder below ICQDirectory: copied into all four database folders for a new-layout
-// section on a 99b installation, moved into one folder otherwise. Each failed copy or
-// move is shown at once; failures are also appended to the list when one is given.
-// Nothing escapes: an unexpected failure is reported and ends the section.
-// When the names of the members just expanded are given, a value naming any other file
-// of the temporary directory is passed over like a name that names no file.
-using MemberNames = std::set<std::string, FileNameLess>;
+// Puts every file named in one manifest section into its messenger folder below
+// ICQDirectory: copied into all four database folders for a new-layout section on a 99b
+// installation, moved into one folder otherwise. A copy-to-all source is removed once
+// all four copies are in place, and kept otherwise. Without a run the files come from
+// TempDirectory and every failure is shown at once; with one they come from its folder,
+// only members it names are placed, and files held open by another program are
+// collected in it instead of shown. Nothing escapes: an unexpected failure is reported
+// and ends the section.
 void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs,
-                   std::vector<PlacementFailure>* failures = nullptr, const MemberNames* expanded = nullptr);
+                   PlacementRun* run = nullptr);
+
+// Tries the held placements again, each once: what is still held stays held, other
+// failures are shown and recorded. A copy-to-all source whose last copy is now in place
+// is removed.
+void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs);
+// The held placements are given up: recorded as failures, their sources kept.
+void GiveUpHeldPlacements(PlacementRun& run);

@@ -3,10 +3,12 @@
 #include "archive/Packer.h"
 #include "backup/Manifest.h"
 #include "messenger/Globals.h"
+#include "messenger/HeldFiles.h"
 #include "messenger/Installation.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
+#include "platform/CommandFolder.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
 
@@ -16,13 +18,35 @@
 
 namespace {
 
-const std::string ManifestMemberFile = ManifestMemberName;
-
 std::string DamagedMembersText(const std::vector<MemberProblem>& problems) {
     std::string text = "These files of the backup could not be restored, because their data in the archive is damaged "
                        "or could not be written:\n";
     for (const MemberProblem& problem : problems) text += "\n" + problem.name;
     return text;
+}
+
+std::string KeptFolderText(const std::string& folder) {
+    return "Some files of the backup were not put in place. They were kept in:\n" + folder +
+           "\n\nYou can copy them into your ICQ folder by hand.";
+}
+
+std::vector<std::string> HeldTargets(const PlacementRun& run) {
+    std::vector<std::string> targets;
+    for (const HeldPlacement& placement : run.held) targets.push_back(placement.target);
+    return targets;
+}
+
+// One question for every file held open, asked again after each Retry that leaves some
+// held. False when the user chose Abort.
+bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs) {
+    while (!run.held.empty()) {
+        switch (AskAboutHeldFiles(dialogs, HeldTargets(run), "replaced")) {
+        case DialogAnswer::Abort: return false;
+        case DialogAnswer::Retry: RetryHeldPlacements(run, dialogs); break;
+        default: GiveUpHeldPlacements(run); break;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -37,11 +61,14 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         }
         std::string chosen;
         if (!view.RunOpenDialog(chosen) || !FileExists(chosen)) return outcome;
+        const std::string archive = ExpandFileName(chosen);
 
-        // Only this archive's manifest may be acted on, never one left by an earlier run.
-        RemoveFile(TempDirectory + ManifestMemberFile);
+        // A folder of this restore's own: expanding into the temporary directory itself
+        // would replace unrelated files there that share a member's name.
+        CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);
         UnpackReport unpacked;
-        if (!KIVUnpack(ExpandFileName(chosen), TempDirectory, &window.Progress(), &unpacked)) {
+        if (!KIVUnpack(archive, folder.Path() + "\\", &window.Progress(), &unpacked)) {
+            folder.RemoveAll();
             outcome.notExpanded = unpacked.notExpanded;
             ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
             return outcome;
@@ -49,23 +76,43 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         outcome.unpacked = true;
         outcome.notExpanded = unpacked.notExpanded;
 
-        EnterBusyCaptions(window, BaseCaption);
-        SetCurrentDirectoryA(TempDirectory.c_str());
-        {
-            // Only files this archive brought are placed: never an earlier run's leftovers,
-            // nor other files of the temporary directory that a manifest might name.
-            const MemberNames members(unpacked.expanded.begin(), unpacked.expanded.end());
-            const ManifestReader manifest(TempDirectory + ManifestMemberFile);
-            if (members.count(ManifestMemberFile))
-                for (const std::string& section : RestoreSections)
-                    if (manifest.SectionPresent(section))
-                        TovekMoveFile(section, manifest, dialogs, &outcome.notPlaced, &members);
+        PlacementRun run;
+        run.sourceFolder = folder.Path();
+        run.expanded.insert(unpacked.expanded.begin(), unpacked.expanded.end());
+        if (!run.expanded.count(ManifestMemberName)) {
+            folder.RemoveAll();
+            outcome.noManifest = true;
+            dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
+                                   "), so nothing was restored.",
+                               DialogKind::Error, DialogButtons::Ok);
+            return outcome;
         }
+
+        EnterBusyCaptions(window, BaseCaption);
+        SetCurrentDirectoryA(folder.Path().c_str());
+        {
+            const ManifestReader manifest(folder / ManifestMemberName);
+            for (const std::string& section : RestoreSections)
+                if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, dialogs, &run);
+        }
+        outcome.aborted = !SettleHeldFiles(run, dialogs);
+        GiveUpHeldPlacements(run);
+        outcome.placed = run.placed;
+        outcome.notPlaced = run.failures;
         SetCurrentDirectoryA(ICQDirectory.c_str());
+        if (!folder.RemoveWith(ManifestMemberName)) outcome.keptFolder = folder.Path();
         EnterIdleState(window, BaseCaption);
 
         if (!outcome.notExpanded.empty())
             dialogs.MessageDlg(DamagedMembersText(outcome.notExpanded), DialogKind::Warning, DialogButtons::Ok);
+        if (outcome.aborted) {
+            std::string text = "The restore was stopped.";
+            text += outcome.placed.empty() ? "\n\nNo file was restored." : "\n\nThese files were already restored:\n" + NamedFiles(outcome.placed);
+            if (!outcome.keptFolder.empty()) text += "\n\nThe files not restored were kept in:\n" + outcome.keptFolder;
+            dialogs.MessageDlg(text, DialogKind::Warning, DialogButtons::Ok);
+            return outcome;
+        }
+        if (!outcome.keptFolder.empty()) dialogs.MessageDlg(KeptFolderText(outcome.keptFolder), DialogKind::Warning, DialogButtons::Ok);
         const std::string question = "Your ICQ Backup is successfully restored to " + ICQDirectory +
                                      ".\n\nDo you want to start ICQ ?";
         if (dialogs.MessageDlg(question, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/Unpacker.h"
+#include "messenger/Installation.h"
 #include "restore/Placement.h"
 
 #include <array>
@@ -15,7 +16,9 @@ inline const std::string OpenDialogFilter = "KIV Files (*.kiv)|*.kiv";
 
 // The manifest sections a restore places, in this order: a later section's file
 // replaces an earlier one's of the same name in a shared folder.
-inline const std::array<std::string, 7> RestoreSections = {"Chats", "UIN", "2000a", "NewDB", "DBase", "Db99b", "Bookmark"};
+inline const std::array<std::string, 7> RestoreSections = {ChatsFolder,       UINFolder,         Database2000aFolder,
+                                                          NewDatabaseFolder, OldDatabaseFolder, Database99bFolder,
+                                                          BookmarkFolder};
 
 // The main window as the restore command sees it; tests implement it with a fake.
 class RestoreView {
@@ -32,12 +35,23 @@ public:
 // How one run of the restore command ended, for callers that want more than the dialogs.
 struct RestoreOutcome {
     bool unpacked = false;
+    // The archive brought no restore instructions: nothing was placed.
+    bool noManifest = false;
     std::vector<MemberProblem> notExpanded;
+    // The targets written.
+    std::vector<std::string> placed;
     std::vector<PlacementFailure> notPlaced;
+    // The user chose Abort when files were held open: what was placed stays placed.
+    bool aborted = false;
+    // The extraction folder, kept because it still holds files that were not placed.
+    std::string keptFolder;
     bool failed = false;  // ended by an unexpected error
 };
 
-// Actions > Restore Backup: expands the chosen archive into TempDirectory and places
-// the files its manifest names into the messenger's folders below ICQDirectory, then
-// offers to start the messenger.
+// Actions > Restore Backup: expands the chosen archive into a new private folder inside
+// TempDirectory and places the files its manifest names into the messenger's folders
+// below ICQDirectory, then offers to start the messenger. An archive without its
+// manifest is an error. Files held open by another program are asked about once, with
+// Abort, Retry and Ignore. The folder is removed afterwards unless it still holds files
+// that were not placed; then it is kept and named.
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs);

@@ -4,6 +4,8 @@
 #include "messenger/Globals.h"
 #include "platform/FileNames.h"
 
+#include <atomic>
+
 #include <commctrl.h>
 
 // The buttons of the Start page never take the focus: a name typed and followed at once
@@ -98,4 +100,37 @@ TEST_F(BrimvelWindow, DisabledStartPageTakesNoInput) {
     Form().PointListAt(installation);
     EXPECT_TRUE(IsWindowEnabled(page));
     EXPECT_EQ(ICQDirectory, installation);
+}
+
+// Enter pressed while the backup runs was meant for nothing on screen yet: the result
+// message stays until it is answered.
+TEST_F(BrimvelWindow, AKeyPressedWhileBusyDoesNotAnswerTheResult) {
+    StartAtInstallation();
+    HWND edit = Control(IDC_START, IDC_OUTPUTFILENAME);
+    HWND chats = Control(IDC_START, IDC_CHATS);
+    ClickTab(2);
+    ASSERT_TRUE(Pump([&] { return SelectedPage() == 2 && IsWindowVisible(Page(IDC_START)); }));
+    ClickOn(chats);
+    ClickOn(edit);
+    TypeText("queued.kiv");
+    ASSERT_TRUE(Pump([&] { return TextOf(edit) == "queued.kiv" && GetFocus() == edit; }));
+
+    std::atomic<bool> answered{false};
+    std::atomic<bool> stayed{false};
+    watcher.Handle("Information", [&](HWND box) {
+        // Each sent message is handled when the box's thread next looks at its queue;
+        // after the second, input that was waiting there has been dispatched.
+        DWORD_PTR ignored;
+        for (int i = 0; i < 2; ++i) SendMessageTimeoutA(box, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+        stayed = IsWindow(box) && IsWindowVisible(box);
+        PressDialogButton(box, IDOK);
+        answered = true;
+    });
+    // Both reach the queue before the window handles either: the click starts the backup,
+    // the Enter waits behind it.
+    ClickOn(Control(IDC_START, IDC_STARTBUTTON));
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(Pump([&] { return answered.load(); })) << "the result message was never seen";
+    EXPECT_TRUE(stayed) << "the queued Enter answered the result message";
+    EXPECT_TRUE(FileExists(installation + "\\queued.kiv"));
 }

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
         {"bad-names", BuildArchiveBytes({{"..\\x", chat}, {"CON", chat}, {"", chat}})},
         {"default-level", BuildArchiveBytes({{"a", ZlibStream("level six", 6)}})},
         {"huge-count", MemberFrame(0xFFFFFFFFu, static_cast<std::uint32_t>(chat.size()), 1, "a", chat)},
+        // Names of the files and the link the fuzzer puts in the destination first.
+        {"over-residents", BuildArchiveBytes({{"a.txt", chat}, {"evil.txt", chat}, {"one.txt", chat.substr(0, 300)},
+                                              {"x", ZlibStream("level six", 6)}, {"a.txt", ZlibStream("again")}})},
     };
     for (const auto& [name, bytes] : seeds) {
         std::FILE* file = std::fopen((folder + "/" + name).c_str(), "wb");

@@ -1,5 +1,6 @@
 #include "archive/Packer.h"
 
+#include "archive/MemberNameCodec.h"
 #include "archive/Unpacker.h"
 #include "ArchiveBytes.h"
 #include "RecordingProgressBar.h"
@@ -12,12 +13,21 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+
+#include "platform/FileNames.h"
+#include "platform/FileStream.h"
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace {
+
+namespace fs = std::filesystem;
+const std::string PathSeparator(1, PathDelimiter);
 
 struct Member {
     std::uint32_t count;
@@ -202,7 +212,7 @@ TEST(KIVPack, WithoutATemporaryDirectoryNothingIsStaged) {
     EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"a", "tmp"}));
 }
 
-TEST(KIVPack, AFailedWriteShowsErrorAndLeavesNoArchive) {
+TEST(KIVPack, AFailedWriteShowsErrorWithItsCauseAndLeavesNoArchive) {
     WorkFolder work;
     WriteBytes(work / "a", "1");
     std::vector<std::string> files{work / "a"};
@@ -211,9 +221,12 @@ TEST(KIVPack, AFailedWriteShowsErrorAndLeavesNoArchive) {
     PackReport report;
     EXPECT_TRUE(KIVPack(&files, work / "no such folder/out.kiv", &bar, dialogs, &report));
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "Error!");
+    EXPECT_EQ(dialogs.shown[0].text.rfind("Error!\n\nThe archive could not be written: ", 0), 0u) << dialogs.shown[0].text;
+    EXPECT_NE(dialogs.shown[0].text.find(report.failure), std::string::npos);
     EXPECT_TRUE(dialogs.shown[0].plain);
     EXPECT_FALSE(report.archiveWritten);
+    EXPECT_FALSE(report.existingKept) << "there was nothing to keep";
+    EXPECT_FALSE(report.failure.empty());
     EXPECT_TRUE(FolderEntries(work.Temp()).empty());
 }
 
@@ -221,20 +234,48 @@ TEST(KIVWriteArchive, CopiesIn10240ByteReads) {
     const struct {
         std::size_t size;
         std::vector<int> positions;
-    } cases[] = {{10240, {0, 10240, 10240}}, {10241, {0, 10240, 10241}}, {0, {0, 0}}};
+    } cases[] = {{10240, {0, 10240, 10240}}, {10241, {0, 10240, 10241}}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
         WorkFolder work;
-        const std::string data = MakeBytes(c.size, 3, false);
+        const std::string data = ZlibStream(BytesWithStreamSize(c.size, 3));
+        ASSERT_EQ(data.size(), c.size);
         WriteBytes(work / "staged", data);
         std::vector<std::string> staged{work / "staged"};
         RecordingProgressBar bar;
         ASSERT_TRUE(KIVWriteArchive(&staged, work / "out.kiv", &bar));
-        EXPECT_EQ(bar.Positions(), c.positions) << c.size;
+        EXPECT_EQ(bar.Positions(), c.positions);
         EXPECT_EQ(bar.calls[1], "Max=" + std::to_string(c.size));
         EXPECT_EQ(std::count(bar.calls.begin(), bar.calls.end(), "Update"), 0) << "the writer never forces a repaint";
         const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
         ASSERT_EQ(members.size(), 1u);
         EXPECT_EQ(members[0].data, data);
+    }
+}
+
+TEST(KIVWriteArchive, StagingCopiesThatAreNoSoundMembersAreNeverSwappedIn) {
+    const std::string good = ZlibStream(MakeBytes(3000, 5, true));
+    const struct {
+        const char* what;
+        std::string data;
+    } cases[] = {
+        {"empty", ""},
+        {"not zlib", MakeBytes(500, 6, false)},
+        {"default level", ZlibStream("level six", 6)},
+        {"cut short", good.substr(0, good.size() - 3)},
+        {"wrong Adler-32", good.substr(0, good.size() - 1) + static_cast<char>(good.back() ^ 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder work;
+        WriteBytes(work / "good", good);
+        WriteBytes(work / "staged", c.data);
+        WriteBytes(work / "out.kiv", "the archive that was there");
+        std::vector<std::string> staged{work / "good", work / "staged"};
+        RecordingProgressBar bar;
+        EXPECT_FALSE(KIVWriteArchive(&staged, work / "out.kiv", &bar));
+        EXPECT_EQ(ReadBytes(work / "out.kiv"), "the archive that was there");
+        EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"good", "out.kiv", "staged", "tmp"}));
     }
 }
 
@@ -259,6 +300,252 @@ TEST(ArchiveHelpers, TempPathSizeAndDriveType) {
     EXPECT_EQ(TempFilePath("x.txt"), "0");
 }
 
+// Packs the files into work/out.kiv with the options; the dialogs and report are kept.
+struct PackCase {
+    WorkFolder work;
+    RecordingProgressBar bar;
+    ScriptedDialogs dialogs;
+    PackReport report;
+    std::string output = work / "out.kiv";
+
+    bool Pack(const std::vector<std::string>& files, const PackOptions& options = {}) {
+        return KIVPack(&files, output, &bar, dialogs, &report, options);
+    }
+    std::vector<std::string> MemberNames() {
+        std::vector<std::string> names;
+        for (const Member& member : ParseArchive(ReadBytes(output))) names.push_back(member.name);
+        return names;
+    }
+};
+
+TEST(KIVPack, StagingNeverTouchesTheTemporaryDirectorysOwnFiles) {
+    PackCase c;
+    std::filesystem::create_directories(c.work / "docs");
+    WriteBytes(c.work / "docs/report.txt", "the report to pack");
+    WriteBytes(c.work.Temp() + "report.txt", "an unrelated file of the same name");
+    WriteBytes(c.work.Temp() + "lives here.txt", "a file of the temporary directory itself");
+    const std::vector<std::string> files{c.work / "docs/report.txt", c.work.Temp() + "lives here.txt"};
+    ASSERT_TRUE(c.Pack(files));
+    ASSERT_TRUE(c.report.archiveWritten) << c.report.failure;
+    const std::vector<Member> members = ParseArchive(ReadBytes(c.output));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(ZlibExpand(members[0].data), "the report to pack");
+    EXPECT_EQ(ZlibExpand(members[1].data), "a file of the temporary directory itself");
+    EXPECT_EQ(ReadBytes(c.work.Temp() + "report.txt"), "an unrelated file of the same name");
+    EXPECT_EQ(FolderEntries(c.work.Temp()), (std::vector<std::string>{"lives here.txt", "report.txt"}))
+        << "the private staging folder is gone";
+}
+
+#ifndef _WIN32
+TEST(KIVPack, AStagingNameNeverFollowsALinkInTheTemporaryDirectory) {
+    PackCase c;
+    std::filesystem::create_directories(c.work / "docs");
+    std::filesystem::create_directories(c.work / "elsewhere");
+    WriteBytes(c.work / "docs/big.bin", MakeBytes(3u << 20, 8, false));
+    std::filesystem::create_symlink(c.work / "elsewhere/target", c.work.Temp() + "big.bin");
+    ASSERT_TRUE(c.Pack({c.work / "docs/big.bin"}));
+    EXPECT_TRUE(c.report.archiveWritten) << c.report.failure;
+    EXPECT_TRUE(FolderEntries(c.work / "elsewhere").empty()) << "nothing was written through the link";
+    EXPECT_TRUE(std::filesystem::is_symlink(c.work.Temp() + "big.bin"));
+}
+#endif
+
+TEST(KIVPack, LargeMembersGoThroughAStagingCopyAndComeOutTheSame) {
+    PackCase c;
+    const std::string large = MakeBytes(3u << 20, 9, false);
+    const std::string small = MakeBytes(5000, 10, true);
+    WriteBytes(c.work / "large.bin", large);
+    WriteBytes(c.work / "small.txt", small);
+    ASSERT_TRUE(c.Pack({c.work / "large.bin", c.work / "small.txt"}));
+    const std::vector<Member> members = ParseArchive(ReadBytes(c.output));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].data, ZlibStream(large)) << "the bytes written do not depend on where they were staged";
+    EXPECT_EQ(members[1].data, ZlibStream(small));
+    EXPECT_EQ(c.report.bytesIn, large.size() + small.size());
+    EXPECT_TRUE(FolderEntries(c.work.Temp()).empty());
+}
+
+TEST(KIVPack, AnExistingArchiveIsKeptWhenTheNewOneIsNotWritten) {
+    PackCase c;
+    WriteBytes(c.output, "the previous backup");
+    WriteBytes(c.work / "a.txt", "a");
+    PackOptions options;
+    options.requiredMember = ManifestMemberName;
+    ASSERT_TRUE(c.Pack({c.work / "a.txt"}, options));
+    EXPECT_FALSE(c.report.archiveWritten);
+    EXPECT_TRUE(c.report.existingKept);
+    EXPECT_NE(c.report.failure.find("restore.ini"), std::string::npos) << c.report.failure;
+    EXPECT_EQ(ReadBytes(c.output), "the previous backup");
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Error!", 0), 0u);
+    EXPECT_NE(c.dialogs.shown[0].text.find("has been kept"), std::string::npos) << c.dialogs.shown[0].text;
+    EXPECT_EQ(FolderEntries(c.work.Path()), (std::vector<std::string>{"a.txt", "out.kiv", "tmp"})) << "no new file stays beside it";
+}
+
+TEST(KIVPack, ANewArchiveReplacesTheOldOneWhole) {
+    PackCase c;
+    WriteBytes(c.output, std::string(100000, 'o'));
+    WriteBytes(c.work / "a.txt", "");
+    WriteBytes(c.work / "manifest", "");
+    PackOptions options;
+    options.requiredMember = "a.txt";
+    ASSERT_TRUE(c.Pack({c.work / "a.txt"}, options));
+    EXPECT_TRUE(c.report.archiveWritten);
+    EXPECT_FALSE(c.report.existingKept);
+    EXPECT_EQ(ReadBytes(c.output).size(), 34u);
+    EXPECT_EQ(FolderEntries(c.work.Path()), (std::vector<std::string>{"a.txt", "manifest", "out.kiv", "tmp"}));
+}
+
+TEST(KIVPack, FoldersAndMissingFilesAreLeftOutWithTheirOwnReasons) {
+    PackCase c;
+    std::filesystem::create_directories(c.work / "folder");
+    WriteBytes(c.work / "a.txt", "a");
+    std::vector<std::string> files{c.work / "folder", c.work / "missing", c.work / "a.txt"};
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((c.work / "fifo").c_str(), 0600), 0);
+    files.push_back(c.work / "fifo");
+#endif
+    ASSERT_TRUE(c.Pack(files));
+    EXPECT_EQ(c.MemberNames(), std::vector<std::string>{"a.txt"});
+    std::vector<std::pair<std::string, LeftOutReason>> leftOut;
+    for (const LeftOutFile& file : c.report.leftOut) leftOut.emplace_back(file.path, file.reason);
+    std::vector<std::pair<std::string, LeftOutReason>> expected{{c.work / "folder", LeftOutReason::NotRegularFile},
+                                                                {c.work / "missing", LeftOutReason::Missing}};
+#ifndef _WIN32
+    expected.emplace_back(c.work / "fifo", LeftOutReason::NotRegularFile);
+#endif
+    EXPECT_EQ(leftOut, expected);
+}
+
+TEST(KIVPack, AFileOf2GiBOrMoreIsTooLargeForTheFormat) {
+    PackCase c;
+    WriteBytes(c.work / "huge.bin", "");
+    std::filesystem::resize_file(c.work / "huge.bin", std::uint64_t(1) << 31);
+    WriteBytes(c.work / "a.txt", "a");
+    ASSERT_TRUE(c.Pack({c.work / "huge.bin", c.work / "a.txt"}));
+    EXPECT_EQ(c.MemberNames(), std::vector<std::string>{"a.txt"});
+    ASSERT_EQ(c.report.leftOut.size(), 1u);
+    EXPECT_EQ(c.report.leftOut[0].reason, LeftOutReason::TooLarge);
+    EXPECT_NE(DescribeLeftOut(c.report.leftOut[0]).find("2 GiB"), std::string::npos);
+    EXPECT_TRUE(FolderEntries(c.work.Temp()).empty());
+}
+
+// Converts names as a code page would: "X" cannot be written, every "u" is stored as "U".
+class UppercaseUCodec : public MemberNameCodec {
+public:
+    bool ToMemberName(const std::string& local, std::string& member, std::string& problem) const override {
+        if (local.find('X') != std::string::npos) {
+            problem = "X has no member name";
+            return false;
+        }
+        member = local;
+        for (char& ch : member)
+            if (ch == 'u') ch = 'U';
+        return true;
+    }
+    bool ToLocalName(const std::string& member, std::string& local, std::string& problem) const override {
+        if (member.find('!') != std::string::npos) {
+            problem = "! has no file name";
+            return false;
+        }
+        local = member;
+        for (char& ch : local)
+            if (ch == 'U') ch = 'u';
+        return true;
+    }
+};
+
+TEST(KIVPack, MemberNamesComeFromTheCodecAndItsRefusalsAreReported) {
+    PackCase c;
+    WriteBytes(c.work / "mu.txt", "mu");
+    WriteBytes(c.work / "aXb.txt", "x");
+    UppercaseUCodec codec;
+    PackOptions options;
+    options.names = &codec;
+    ASSERT_TRUE(c.Pack({c.work / "mu.txt", c.work / "aXb.txt"}, options));
+    EXPECT_EQ(c.MemberNames(), std::vector<std::string>{"mU.txt"});
+    ASSERT_EQ(c.report.leftOut.size(), 1u);
+    EXPECT_EQ(c.report.leftOut[0].reason, LeftOutReason::NameNotRepresentable);
+    EXPECT_EQ(DescribeLeftOut(c.report.leftOut[0]), DescribeLeftOutReason(LeftOutReason::NameNotRepresentable) + ": X has no member name");
+
+    fs::create_directories(c.work / "dest");
+    UnpackReport unpacked;
+    WriteBytes(c.work / "more.kiv", BuildArchiveBytes({{"mU.txt", ZlibStream("mu")}, {"no!.txt", ZlibStream("no")}}));
+    UnpackOptions unpackOptions;
+    unpackOptions.names = &codec;
+    ASSERT_TRUE(KIVUnpack(c.work / "more.kiv", (c.work / "dest") + PathSeparator, &c.bar, &unpacked, unpackOptions));
+    EXPECT_EQ(FolderEntries(c.work / "dest"), std::vector<std::string>{"mu.txt"});
+    ASSERT_EQ(unpacked.notExpanded.size(), 1u);
+    EXPECT_EQ(unpacked.notExpanded[0].reason, "! has no file name");
+}
+
+// A file held open by another program, as the running messenger holds its databases.
+struct HeldFile {
+    explicit HeldFile(const std::string& path) : holder(std::make_unique<FileStream>(path, FileStream::Mode::OpenRead)) {}
+    void Release() { holder.reset(); }
+    std::unique_ptr<FileStream> holder;
+};
+
+TEST(KIVPack, HeldFilesAreAskedAboutOnceAfterStaging) {
+    enum class Script { NoQuestion, Ignore, Abort, RetryAfterRelease, RetryWhileHeldThenIgnore };
+    const struct {
+        Script script;
+        std::vector<std::string> members;
+        std::size_t questions;
+        bool written;
+    } cases[] = {
+        {Script::NoQuestion, {"free.dat"}, 0, true},
+        {Script::Ignore, {"free.dat"}, 1, true},
+        {Script::Abort, {}, 1, false},
+        {Script::RetryAfterRelease, {"held.dat", "free.dat"}, 1, true},
+        {Script::RetryWhileHeldThenIgnore, {"free.dat"}, 2, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(static_cast<int>(test.script));
+        PackCase c;
+        WriteBytes(c.output, "the previous backup");
+        WriteBytes(c.work / "held.dat", "held");
+        WriteBytes(c.work / "free.dat", "free");
+        HeldFile held(c.work / "held.dat");
+        std::vector<std::vector<std::string>> asked;
+        PackOptions options;
+        if (test.script != Script::NoQuestion) {
+            options.onHeldFiles = [&](const std::vector<std::string>& files) {
+                asked.push_back(files);
+                switch (test.script) {
+                case Script::Abort:
+                    return HeldFilesChoice::Abort;
+                case Script::RetryAfterRelease:
+                    held.Release();
+                    return HeldFilesChoice::Retry;
+                case Script::RetryWhileHeldThenIgnore:
+                    return asked.size() == 1 ? HeldFilesChoice::Retry : HeldFilesChoice::Ignore;
+                default:
+                    return HeldFilesChoice::Ignore;
+                }
+            };
+        }
+        ASSERT_TRUE(c.Pack({c.work / "held.dat", c.work / "free.dat"}, options));
+        EXPECT_EQ(asked.size(), test.questions);
+        for (const auto& files : asked) EXPECT_EQ(files, std::vector<std::string>{c.work / "held.dat"});
+        EXPECT_EQ(c.report.archiveWritten, test.written);
+        EXPECT_EQ(c.report.aborted, test.script == Script::Abort);
+        if (test.written) {
+            EXPECT_EQ(c.MemberNames(), test.members);
+        } else {
+            EXPECT_EQ(ReadBytes(c.output), "the previous backup");
+            EXPECT_TRUE(c.report.existingKept);
+        }
+        const bool heldLeftOut = test.members.size() == 1 && test.written;
+        ASSERT_EQ(c.report.leftOut.size(), heldLeftOut ? 1u : 0u);
+        if (heldLeftOut) {
+            EXPECT_EQ(c.report.leftOut[0].reason, LeftOutReason::HeldOpen);
+        }
+        EXPECT_TRUE(c.dialogs.shown.empty());
+        EXPECT_TRUE(FolderEntries(c.work.Temp()).empty());
+    }
+}
+
 #ifdef _WIN32
 TEST(KIVPack, AFileHeldOpenWithoutSharingIsLeftOutAndReported) {
     WorkFolder work;
@@ -275,7 +562,7 @@ TEST(KIVPack, AFileHeldOpenWithoutSharingIsLeftOutAndReported) {
     CloseHandle(holder);
     ASSERT_EQ(report.leftOut.size(), 1u);
     EXPECT_EQ(report.leftOut[0].path, held);
-    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::Unreadable);
+    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::HeldOpen);
     const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members[0].name, "free.dat");

@@ -116,19 +116,35 @@ TEST(KIVUnpack, ADestinationWithoutSeparatorIsJoinedToTheNames) {
     EXPECT_EQ(ReadBytes(c.work / "Ta.txt"), "a");
 }
 
-TEST(KIVUnpack, BadMembersAreReportedAndTheOthersExpanded) {
+TEST(KIVUnpack, BadMembersAreReportedAndLeaveTheFilesOfTheirNamesAsTheyWere) {
     UnpackCase c;
     const std::string good = ZlibStream(MakeBytes(9000, 4, true));
-    WriteBytes(c.destination + "/cut.dat", "an older cut.dat that must not pass for the member");
-    ASSERT_TRUE(c.Unpack(BuildArchiveBytes({
+    const std::string wrongCheck = good.substr(0, good.size() - 1) + static_cast<char>(good.back() ^ 0x55);
+    const struct {
+        std::string name;
+        std::string data;
+    } bad[] = {
         {"default.dat", ZlibStream("level six", 6)},
         {"cut.dat", good.substr(0, good.size() - 10)},
-        {"good.dat", good},
-    })));
-    EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"good.dat"});
-    ASSERT_EQ(c.report.notExpanded.size(), 2u);
-    EXPECT_EQ(c.report.notExpanded[0].name, "default.dat");
-    EXPECT_EQ(c.report.notExpanded[1].name, "cut.dat");
+        {"check.dat", wrongCheck},
+        {"garbage.dat", "\x78\xDA" + MakeBytes(300, 7, false)},
+        {"empty.dat", ""},
+    };
+    std::vector<MemberBytes> members;
+    for (const auto& member : bad) {
+        WriteBytes(c.destination + "/" + member.name, "the older " + member.name);
+        members.push_back({member.name, member.data});
+    }
+    members.push_back({"good.dat", good});
+    ASSERT_TRUE(c.Unpack(BuildArchiveBytes(members)));
+    ASSERT_EQ(c.report.notExpanded.size(), std::size(bad));
+    for (std::size_t i = 0; i < std::size(bad); ++i) {
+        SCOPED_TRACE(bad[i].name);
+        EXPECT_EQ(c.report.notExpanded[i].name, bad[i].name);
+        EXPECT_EQ(ReadBytes(c.destination + "/" + bad[i].name), "the older " + bad[i].name);
+    }
+    EXPECT_EQ(c.report.expanded, std::vector<std::string>{"good.dat"});
+    EXPECT_EQ(FolderEntries(c.destination).size(), std::size(bad) + 1) << "no partial file stays beside them";
     c.ExpectNothingOutsideTheDestination();
 }
 
@@ -145,6 +161,7 @@ TEST(KIVUnpack, HostileNamesAreNeverExpanded) {
     const std::string names[] = {
         "..\\x.txt", "C:\\x.txt", "../x.txt", "/x.txt", "sub/x.txt", "C:x.txt", "", ".", "..",
         "CON", "nul", "Aux.txt", "com1", "LPT9.log", "conin$", "CONOUT$", "prn .txt",
+        "COM\xB9", "com\xB2.txt", "LPT\xB3", "lpt\xB9.log",
         "trailing.", "trailing ", "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", std::string("a\tb"), std::string("a\0b", 3),
     };
     for (const std::string& name : names) {
@@ -200,6 +217,104 @@ TEST(KIVUnpack, TruncationAtEveryByteNeverEscapesOrLeavesTemporaryFiles) {
         c.ExpectNothingOutsideTheDestination();
     }
 }
+
+TEST(KIVUnpack, ExistingFilesAreReplacedOnlyByCompleteMembers) {
+    UnpackCase c;
+    WriteBytes(c.destination + "/kept.txt", "the older kept.txt");
+    WriteBytes(c.destination + "/new.txt", "the older new.txt");
+    const std::string good = ZlibStream("the member new.txt");
+    ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{"new.txt", good}, {"kept.txt", good.substr(0, good.size() - 4)}})));
+    EXPECT_EQ(ReadBytes(c.destination + "/new.txt"), "the member new.txt");
+    EXPECT_EQ(ReadBytes(c.destination + "/kept.txt"), "the older kept.txt");
+    EXPECT_EQ(FolderEntries(c.destination), (std::vector<std::string>{"kept.txt", "new.txt"}));
+}
+
+TEST(KIVUnpack, AMemberOfAnEarlierMembersNameReplacesItAndBothAreReported) {
+    const struct {
+        const char* earlier;
+        const char* later;
+        bool sameFile;
+    } cases[] = {
+        {"a.txt", "a.txt", true},
+#ifdef _WIN32
+        {"Report.txt", "report.txt", true},
+        {"REPORT.TXT", "report.txt", true},
+#else
+        {"Report.txt", "report.txt", false},
+#endif
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.earlier) + " then " + test.later);
+        UnpackCase c;
+        ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{test.earlier, ZlibStream("earlier")}, {test.later, ZlibStream("later")}})));
+        if (test.sameFile) {
+            EXPECT_EQ(c.report.expanded, std::vector<std::string>{test.later});
+            ASSERT_EQ(c.report.notExpanded.size(), 1u);
+            EXPECT_EQ(c.report.notExpanded[0].name, test.earlier);
+            EXPECT_NE(c.report.notExpanded[0].reason.find(test.later), std::string::npos) << c.report.notExpanded[0].reason;
+            ASSERT_EQ(FolderEntries(c.destination).size(), 1u);
+            EXPECT_EQ(ReadBytes(c.destination + "/" + test.later), "later");
+        } else {
+            EXPECT_EQ(c.report.expanded, (std::vector<std::string>{test.earlier, test.later}));
+            EXPECT_TRUE(c.report.notExpanded.empty());
+        }
+    }
+}
+
+#ifdef _WIN32
+TEST(KIVUnpack, AShortAliasOfAnotherFileIsRefused) {
+    UnpackCase c;
+    const std::string longName = c.destination + "\\a rather long file name.text";
+    WriteBytes(longName, "the long file");
+    char alias[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameA(longName.c_str(), alias, MAX_PATH);
+    const std::string shortName = fs::path(std::string(alias, length)).filename().string();
+    if (length == 0 || shortName == "a rather long file name.text") GTEST_SKIP() << "this file system makes no short names";
+    ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{shortName, ZlibStream("the member")}})));
+    EXPECT_EQ(ReadBytes(longName), "the long file");
+    ASSERT_EQ(c.report.notExpanded.size(), 1u) << shortName;
+    EXPECT_NE(c.report.notExpanded[0].reason.find("a rather long file name.text"), std::string::npos);
+    EXPECT_TRUE(c.report.expanded.empty());
+    EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"a rather long file name.text"});
+}
+#else
+// Wine 8 shows a host link to a file as a plain file, so links of member names are
+// tested natively.
+struct MemberLink {
+    MemberLink(const std::string& link, const std::string& target) : link_(link) { fs::create_symlink(target, link); }
+    ~MemberLink() { fs::remove(link_); }
+    MemberLink(const MemberLink&) = delete;
+    MemberLink& operator=(const MemberLink&) = delete;
+    std::string link_;
+};
+
+TEST(KIVUnpack, ALinkOfAMembersNameIsReplacedNeverFollowed) {
+    const struct {
+        const char* what;
+        bool targetExists;
+    } cases[] = {{"a link to a file outside", true}, {"a dangling link", false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        UnpackCase c;
+        fs::create_directories(c.work / "outside");
+        WriteBytes(c.work / "outside/evil.txt", "outside");
+        const std::string link = c.destination + static_cast<char>(fs::path::preferred_separator) + "evil.txt";
+        {
+            MemberLink made(link, c.work / "outside/evil.txt");
+            if (!test.targetExists) fs::remove(c.work / "outside/evil.txt");
+            ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{"evil.txt", ZlibStream("member")}})));
+            EXPECT_FALSE(fs::is_symlink(link));
+            EXPECT_EQ(ReadBytes(link), "member");
+        }
+        EXPECT_EQ(FolderEntries(c.work / "outside"), test.targetExists ? std::vector<std::string>{"evil.txt"} : std::vector<std::string>{});
+        if (test.targetExists) {
+            EXPECT_EQ(ReadBytes(c.work / "outside/evil.txt"), "outside");
+        }
+        fs::remove_all(c.work / "outside");
+    }
+}
+
+#endif
 
 TEST(NewTempFileName, MakesAnEmptyBVKFileOrAnswersZero) {
     WorkFolder work;

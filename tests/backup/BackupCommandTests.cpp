@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -19,6 +21,8 @@ namespace fs = std::filesystem;
 
 const std::string SuccessStart = "Your ICQ backup has been successfully copied to: ";
 const std::string SuccessEnd = "\n\nPlease make sure you also backup this program: you will need it to restore your backup !";
+
+const std::string HeldQuestionStart = "These files are held open by another program, most likely a running ICQ, and could not be ";
 
 const EventLog BusyStates{"cursor hourglass", "caption Brimvel 2.30 - Please wait...", "title Brimvel 2.30 - Please wait..."};
 const EventLog IdleState{"cursor default", "progress 0", "caption Brimvel 2.30", "title Brimvel 2.30"};
@@ -59,6 +63,22 @@ protected:
     FakeBackupView view{log};
     FakeWindow window{log};
     LoggedDialogs dialogs{log};
+};
+
+// Answers the Abort, Retry, Ignore question by a function of the test, recording its text.
+class QuestionHook {
+public:
+    QuestionHook(LoggedDialogs& dialogs, std::function<DialogAnswer()> answer) : dialogs_(dialogs) {
+        dialogs_.onAbortRetryIgnore = [this, answer](const std::string& text) {
+            asked.push_back(text);
+            return answer();
+        };
+    }
+    ~QuestionHook() { dialogs_.onAbortRetryIgnore = nullptr; }
+    std::vector<std::string> asked;
+
+private:
+    LoggedDialogs& dialogs_;
 };
 
 EventLog Joined(std::initializer_list<EventLog> parts) {
@@ -107,9 +127,9 @@ TEST_F(BackupCommandTest, TheChecksComeInOrderAndEndTheCommand) {
         {"a folder", false, DialogAnswer::Yes, {"dialog No backup options selected !", "focus Chats"}, true},
         {"backup.kiv", false, DialogAnswer::Yes, {"dialog No backup options selected !", "focus Chats"}, true},
         {"a.b", true, DialogAnswer::No, {"dialog The output filename already exists."}, true},
-        // Replaced first, then refused as too short.
+        // Offered for replacement first, then refused as too short: the file stays.
         {"a.b", true, DialogAnswer::Yes,
-         {"dialog The output filename already exists.", "dialog No filename entered !", "focus OutputFilename"}, false},
+         {"dialog The output filename already exists.", "dialog No filename entered !", "focus OutputFilename"}, true},
     };
     for (const auto& c : cases) {
         log.clear();
@@ -121,6 +141,7 @@ TEST_F(BackupCommandTest, TheChecksComeInOrderAndEndTheCommand) {
         EXPECT_FALSE(outcome.started) << c.text;
         EXPECT_EQ(log, c.expected) << c.text;
         EXPECT_EQ(FileExists(work / "a.b"), c.fileRemains) << c.text;
+        if (c.fileRemains) EXPECT_EQ(ReadBytes(work / "a.b"), "old") << c.text;
         EXPECT_TRUE(FolderEntries(work.Temp()).empty()) << c.text;
     }
     EXPECT_TRUE(DirectoryExists(work / "a folder"));
@@ -162,15 +183,15 @@ TEST_F(BackupCommandTest, AChosenCategoryWithoutFoldersGivesAnArchiveOfTheManife
     EXPECT_EQ(dialogs.shown.back().text, SuccessStart + work / "only manifest.kiv" + SuccessEnd);
 }
 
-TEST_F(BackupCommandTest, AManifestThatCannotBeWrittenIsReportedAfterTheIdleState) {
+TEST_F(BackupCommandTest, AStagingFolderThatCannotBeMadeIsReportedAfterTheIdleState) {
     Make("Chats\\a.txt");
     TempDirectory = work / "missing\\";
     view.text = "backup.kiv";
     view.chats = true;
     const BackupOutcome outcome = Start();
     EXPECT_FALSE(outcome.succeeded);
-    const std::string report = "Brimvel caused an unexpected Windows error.\n\nError code: 1234\nError message: Unable to write to " +
-                               work / "missing\\restorebuf.TMP";
+    const std::string report = "Brimvel caused an unexpected Windows error.\n\nError code: 1234\nError message: "
+                               "Cannot create a folder of its own in " + work / "missing\\";
     EXPECT_EQ(States(), Joined({{"cursor hourglass"}, IdleState, {"dialog Brimvel caused an unexpected Windows error."}}));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, report);
@@ -211,13 +232,13 @@ TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsBeforeTheSuccess) 
     EXPECT_EQ(outcome.leftOut[1].path, icq + "\\NewDB\\123.idx");
     EXPECT_EQ(outcome.leftOut[1].reason, SameNameCollectedLaterReason);
     EXPECT_EQ(outcome.leftOut[2].path, held);
-    EXPECT_EQ(outcome.leftOut[2].reason, DescribeLeftOutReason(LeftOutReason::Unreadable));
+    EXPECT_EQ(outcome.leftOut[2].reason, DescribeLeftOutReason(LeftOutReason::HeldOpen));
 
-    EXPECT_EQ(States(), Joined({BusyStates, IdleState,
+    EXPECT_EQ(States(), Joined({BusyStates, {"dialog " + HeldQuestionStart + "read:"}, IdleState,
                                 {"dialog These files were left out of your ICQ backup:", "dialog " + SuccessStart + work / "backup.kiv"}}));
-    const std::string& warning = dialogs.shown[0].text;
-    EXPECT_EQ(dialogs.shown[0].kind, DialogKind::Warning);
-    EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::Ok);
+    const std::string& warning = dialogs.shown[1].text;
+    EXPECT_EQ(dialogs.shown[1].kind, DialogKind::Warning);
+    EXPECT_EQ(dialogs.shown[1].buttons, DialogButtons::Ok);
     for (const LeftOutOfBackup& file : outcome.leftOut) {
         EXPECT_NE(warning.find(file.path), std::string::npos) << file.path;
         EXPECT_NE(warning.find(file.reason), std::string::npos) << file.reason;
@@ -244,6 +265,104 @@ TEST_F(BackupCommandTest, ALongListOfLeftOutFilesIsCounted) {
     const std::string& warning = dialogs.shown[0].text;
     EXPECT_NE(warning.find("and 5 more."), std::string::npos) << warning;
     EXPECT_EQ(warning.find("If ICQ is running"), std::string::npos) << "nothing was held open";
+}
+
+// What a backup that is refused or fails does to the file it was to replace: nothing.
+TEST_F(BackupCommandTest, TheOldBackupSurvivesEveryRefusalAndFailure) {
+    Make("Chats\\a.txt", "a chat");
+    const std::string old = "a good older backup";
+    const struct {
+        const char* what;
+        bool ticked;
+        bool breakTemp;
+        std::vector<DialogAnswer> answers;  // replace question, then held files
+        bool holdChat;
+    } cases[] = {
+        {"no category", false, false, {DialogAnswer::Yes}, false},
+        {"no staging folder", true, true, {DialogAnswer::Yes}, false},
+        {"abort while a file is held", true, false, {DialogAnswer::Yes, DialogAnswer::Abort}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(work / "old.kiv", old);
+        log.clear();
+        dialogs.shown.clear();
+        dialogs.answers.assign(c.answers.begin(), c.answers.end());
+        view.text = "old.kiv";
+        view.chats = c.ticked;
+        TempDirectory = c.breakTemp ? work / "missing\\" : work.Temp();
+        BackupOutcome outcome;
+        {
+            std::optional<FileStream> holder;
+            if (c.holdChat) holder.emplace(icq + "\\Chats\\a.txt", FileStream::Mode::OpenRead);
+            outcome = Start();
+        }
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(ReadBytes(work / "old.kiv"), old);
+        EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "old.kiv", "tmp"})) << "no new file beside it";
+        if (c.ticked) EXPECT_NE(dialogs.shown.back().text.find("Your previous backup " + work / "old.kiv" + " was kept as it was."),
+                                std::string::npos) << dialogs.shown.back().text;
+        EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+    }
+}
+
+TEST_F(BackupCommandTest, FilesHeldOpenAreAskedAboutOnce) {
+    // Retry after the messenger let go carries the file; Ignore leaves it out; Abort writes nothing.
+    const struct {
+        DialogAnswer answer;
+        bool released;
+        bool written;
+        std::size_t members;
+    } cases[] = {
+        {DialogAnswer::Retry, true, true, 3},
+        {DialogAnswer::Ignore, false, true, 2},
+        {DialogAnswer::Abort, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        Make("Chats\\a.txt", "a chat");
+        const std::string held = Make("2000a\\Owner.dat", "contacts");
+        RemoveFile(work / "backup.kiv");
+        log.clear();
+        dialogs.shown.clear();
+        view.text = "backup.kiv";
+        view.chats = true;
+        view.contactLists = true;
+        std::optional<FileStream> holder(std::in_place, held, FileStream::Mode::OpenRead);
+        QuestionHook hook(dialogs, [&] {
+            if (c.released) holder.reset();
+            return c.answer;
+        });
+        const BackupOutcome outcome = Start();
+        holder.reset();
+        ASSERT_EQ(hook.asked.size(), 1u);
+        EXPECT_NE(hook.asked[0].find(HeldQuestionStart + "read:\n\n" + held + "\n\nClose ICQ"), std::string::npos) << hook.asked[0];
+        EXPECT_EQ(outcome.succeeded, c.written);
+        EXPECT_EQ(outcome.aborted, c.answer == DialogAnswer::Abort);
+        EXPECT_EQ(FileExists(work / "backup.kiv"), c.written);
+        if (c.written) EXPECT_EQ(Members(work / "backup.kiv").size(), c.members);
+        const bool leftOut = std::any_of(outcome.leftOut.begin(), outcome.leftOut.end(),
+                                         [&](const LeftOutOfBackup& file) { return file.path == held; });
+        EXPECT_EQ(leftOut, c.answer == DialogAnswer::Ignore);
+    }
+}
+
+// The manifest is staged in a folder of the backup's own: files of the same names in the
+// temporary directory, another backup's or anybody's, are neither used nor touched.
+TEST_F(BackupCommandTest, FilesOfTheManifestsNamesInTheTemporaryDirectoryAreLeftAlone) {
+    Make("Chats\\a.txt", "a chat");
+    WriteBytes(work.Temp() + "restorebuf.TMP", "[Bookmark]\r\nFilename0=other.url\r\n");
+    WriteBytes(work.Temp() + "restore.ini", "another program's restore.ini");
+    view.text = "backup.kiv";
+    view.chats = true;
+    EXPECT_TRUE(Start().succeeded);
+    EXPECT_EQ(ReadBytes(work.Temp() + "restorebuf.TMP"), "[Bookmark]\r\nFilename0=other.url\r\n");
+    EXPECT_EQ(ReadBytes(work.Temp() + "restore.ini"), "another program's restore.ini");
+    EXPECT_EQ(FolderEntries(work.Temp()), (std::vector<std::string>{"restore.ini", "restorebuf.TMP"}));
+    const auto members = Members(work / "backup.kiv");
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_NE(members[1].second.find("[Chats]\r\nFilename0=a.txt"), std::string::npos) << members[1].second;
+    EXPECT_EQ(members[1].second.find("Bookmark"), std::string::npos) << members[1].second;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "archive/LeftOut.h"
 #include "backup/BackupSet.h"
 #include "backup/Manifest.h"
 #include "backup/ScanFolder.h"
@@ -207,7 +208,8 @@ TEST_F(BackupSetTest, FilesAndFoldersWhoseNamesTheCodePageCannotWriteAreLeftOutW
     EXPECT_EQ(list, (std::vector<std::string>{plain, manifestPath}));
     std::vector<std::string> leftOutPaths;
     for (const LeftOutOfBackup& file : leftOut) {
-        EXPECT_EQ(file.reason, NameNotInCodePageReason()) << file.path;
+        EXPECT_EQ(file.reason, DescribeLeftOutReason(LeftOutReason::NameNotRepresentable) + ": " + NotInSystemCodePage())
+            << file.path;
         leftOutPaths.push_back(file.path);
     }
     EXPECT_EQ(Sorted(leftOutPaths), Sorted({icq + "\\Chats\\?.txt", icq + "\\Chats\\??.txt", icq + "\\Chats\\??"}));
@@ -236,7 +238,7 @@ TEST_F(BackupSetTest, AManifestThatCannotBeWrittenRaisesWithItsPath) {
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), "Unable to write to " + unwritable);
     }
-    EXPECT_TRUE(list.empty()) << "the header is written before any path is appended";
+    EXPECT_TRUE(list.empty()) << "no path is listed for a manifest that was not written";
 }
 
 TEST_F(BackupSetTest, LinkedFoldersAreReportedNotEntered) {

@@ -62,7 +62,7 @@ public:
         return ScriptedDialogs::MessageDlg(text, kind, buttons);
     }
     void ShowMessage(const std::string& text) override {
-        log_.push_back("message " + text);
+        log_.push_back("message " + text.substr(0, text.find('\n')));
         ScriptedDialogs::ShowMessage(text);
     }
 

@@ -1,8 +1,11 @@
 #include "backup/Manifest.h"
+#include "messenger/Installation.h"
 #include "platform/Exception.h"
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 namespace {
 
@@ -26,6 +29,28 @@ TEST(Manifest, WhatTheWriterWritesTheReaderReadsBack) {
     EXPECT_EQ(reader.Value("2000a", "Filename1", "ERROR"), "ERROR");
 }
 
+// One write of the whole text gives the bytes that the profile writer gives entry by entry.
+TEST(Manifest, IsWrittenInOneGoWithTheProfileWritersBytes) {
+    std::vector<std::string> sections = {ChatsFolder};
+    sections.insert(sections.end(), ContactListFolders.begin(), ContactListFolders.end());
+    sections.push_back(BookmarkFolder);
+    WorkFolder work;
+    const std::string reference = work / "profile.TMP";
+    ManifestWriter writer(work / "restorebuf.TMP");
+    writer.WriteHeader();
+    WritePrivateProfileStringA("WARNING", "REM", ManifestWarningText.c_str(), reference.c_str());
+    for (const std::string& section : sections)
+        for (std::size_t index = 0; index < 3; ++index) {
+            const std::string name = section + "-" + std::to_string(index) + ".dat";
+            writer.WriteEntry(section, index, name);
+            WritePrivateProfileStringA(section.c_str(), ("Filename" + std::to_string(index)).c_str(), name.c_str(),
+                                       reference.c_str());
+        }
+    writer.Flush();
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, reference.c_str());
+    EXPECT_EQ(ReadBytes(work / "restorebuf.TMP"), ReadBytes(reference));
+}
+
 TEST(Manifest, TheReaderTakesEveryKeyInFileOrderWhateverItsName) {
     WorkFolder work;
     WriteBytes(work / "restore.ini", "[WARNING]\r\nREM=x\r\n\r\n[chats]\r\nb=two.txt\r\na=one.txt\r\nc=two.txt\r\n[UIN]\r\n");
@@ -39,10 +64,11 @@ TEST(Manifest, AWriteThatFailsNamesTheManifest) {
     WorkFolder work;
     const std::string path = work / "missing\\restorebuf.TMP";
     ManifestWriter writer(path);
+    writer.WriteHeader();
     EXPECT_THROW(
         {
             try {
-                writer.WriteHeader();
+                writer.Flush();
             } catch (const Exception& error) {
                 EXPECT_EQ(error.Message(), "Unable to write to " + path);
                 throw;

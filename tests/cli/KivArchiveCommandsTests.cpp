@@ -2,6 +2,7 @@
 
 #include "ArchiveBytes.h"
 #include "KivRun.h"
+#include "Utf8Locale.h"
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -90,6 +95,137 @@ TEST(KivCommands, ControlBytesOfMemberNamesNeverReachTheTerminal) {
     EXPECT_EQ(run.out, "BAD\ta?[2Jb?\n");
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
 }
+
+TEST(KivCommands, TestChecksTheFramingAsThePackerWritesIt) {
+    WorkFolder work;
+    std::filesystem::create_directories(work / "out");
+    const std::string sound = BuildArchiveBytes({{"a.txt", ZlibStream("alpha")}, {"b.txt", ZlibStream("beta")}, {"c.txt", ZlibStream("gamma")}});
+    std::string lowered = sound;
+    lowered[5] = 1;  // the first header's count: 1 instead of 3
+    std::string magic = sound;
+    magic[0] = 'X';
+    std::string separator = sound;
+    separator[17 + 5] = 'Z';  // after the first name
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* problem;  // empty for a sound archive
+        std::size_t extracted;
+    } cases[] = {
+        {"sound", sound, "", 3},
+        {"a count that hides members", lowered, "the member count hides members", 1},
+        {"trailing bytes", sound + "junk", "4 bytes follow the last member", 3},
+        {"a damaged magic", magic, "does not begin KIV 01 00", 3},
+        {"a damaged separator", separator, "is not 00 00", 3},
+        {"a file of zeros", std::string(4096, '\0'), "announces no members", 0},
+        {"not an archive", "This is a text file, not an archive at all.\n", "does not begin KIV 01 00", 0},
+        {"an empty file", "", "the file is empty", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(work / "x.kiv", c.bytes);
+        const KivRun run = Kiv({"test", work / "x.kiv"});
+        const bool sound = std::string(c.problem).empty();
+        EXPECT_EQ(run.status, sound ? KivOk : KivDamaged) << run.err;
+        if (!sound) {
+            EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+        }
+        // Extraction reads what the walk finds, as it always has.
+        std::filesystem::remove_all(work / "out");
+        std::filesystem::create_directories(work / "out");
+        Kiv({"extract", work / "x.kiv", work / "out"});
+        EXPECT_EQ(FolderEntries(work / "out").size(), c.extracted);
+    }
+}
+
+TEST(KivCommands, ListShowsStoredAndWithVExpandedSizes) {
+    WorkFolder work;
+    const std::string text = MakeBytes(10000, 4, true);
+    const std::string stream = ZlibStream(text);
+    WriteBytes(work / "x.kiv", BuildArchiveBytes({{"text.txt", stream}, {"cut.txt", stream.substr(0, 10)}}));
+    EXPECT_EQ(Kiv({"list", work / "x.kiv"}).out, std::to_string(stream.size()) + "\ttext.txt\n10\tcut.txt\n");
+    const KivRun run = Kiv({"list", "-v", work / "x.kiv"});
+    EXPECT_EQ(run.status, KivOk);
+    EXPECT_EQ(run.out, std::to_string(stream.size()) + "\t10000\ttext.txt\n10\t-\tcut.txt\n");
+}
+
+// Windows shows member names byte for byte, with every control byte as "?"; the native
+// kiv reads them in code page 1252 (the default) and shows them in the locale's UTF-8,
+// where a letter's bytes may lie in 0x80 to 0x9F and must stay as they are.
+TEST(KivCommands, NamesAreShownWithoutAnyTerminalControl) {
+    const struct {
+        std::string name;
+        std::string shownByteForByte;
+        std::string shownFromCodePage1252;
+    } cases[] = {
+        {"a\x1b[2Jb", "a?[2Jb", "a?[2Jb"},
+        {"c1\x9b" "31m", "c1?31m", "c1\u203A" "31m"},
+        {"c1\x85", "c1?", "c1\u2026"},
+        {"del\x7f", "del?", "del?"},
+        {"utf8 c1 \xC2\x9B" "31m", "utf8 c1 ?31m", "utf8 c1 \u00C2\u203A" "31m"},
+        {"M\xC3\xBCller.txt", "M\xC3\xBCller.txt", "M\u00C3\u00BCller.txt"},
+        {"cp1252 M\xFCller.txt", "cp1252 M\xFCller.txt", "cp1252 M\u00FCller.txt"},
+        {"euro \x80", "euro ?", "euro \u20AC"},
+        {"undefined in 1252 \x81\x9B", "undefined in 1252 ??", "undefined in 1252 ??"},
+    };
+#ifndef _WIN32
+    const Utf8Locale locale;
+    ASSERT_TRUE(locale.IsReady());
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownByteForByte);
+        WorkFolder work;
+        WriteBytes(work / "x.kiv", BuildArchiveBytes({{c.name, ZlibStream("x")}}));
+#ifdef _WIN32
+        EXPECT_EQ(Kiv({"list", work / "x.kiv"}).out, "9\t" + c.shownByteForByte + "\n");
+#else
+        EXPECT_EQ(Kiv({"list", work / "x.kiv"}).out, "9\t" + c.shownFromCodePage1252 + "\n");
+#endif
+    }
+}
+
+TEST(KivCommands, CreateReadsListsFromAFileAndFromStandardInput) {
+    WorkFolder work;
+    std::vector<std::string> names;
+    std::string list;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("file " + std::to_string(i) + ".txt");
+        WriteBytes(work / names.back(), "contents " + std::to_string(i));
+        list += (work / names.back()) + (i % 2 ? "\r\n" : "\n");
+        if (i == 150) list += "\n";
+    }
+    WriteBytes(work / "list.txt", list);
+    const std::string fromFile = work / "from-file.kiv";
+    KivRun run = Kiv({"create", fromFile, "@" + (work / "list.txt")});
+    ASSERT_EQ(run.status, KivOk) << run.err;
+    const std::string fromInput = work / "from-input.kiv";
+    run = Kiv({"create", fromInput, "-"}, &list);
+    ASSERT_EQ(run.status, KivOk) << run.err;
+    EXPECT_EQ(ReadBytes(fromFile), ReadBytes(fromInput));
+    const std::string listed = Kiv({"list", fromFile}).out;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 300);
+    EXPECT_NE(listed.find("\tfile 299.txt\n"), std::string::npos);
+
+    EXPECT_EQ(Kiv({"create", work / "x.kiv", "@" + (work / "no such list")}).status, KivUsage);
+    EXPECT_EQ(Kiv({"create", work / "x.kiv", "-"}).status, KivUsage) << "no standard input given";
+    EXPECT_FALSE(std::filesystem::exists(work / "x.kiv"));
+}
+
+#ifndef _WIN32
+TEST(KivCommands, PipesAreRefusedWithAReason) {
+    WorkFolder work;
+    ASSERT_EQ(::mkfifo((work / "fifo").c_str(), 0600), 0);
+    WriteBytes(work / "a.txt", "a");
+    KivRun run = Kiv({"create", work / "x.kiv", work / "fifo", work / "a.txt"});
+    EXPECT_EQ(run.status, KivDamaged);
+    EXPECT_NE(run.err.find("left out " + (work / "fifo") + ": it is not a regular file"), std::string::npos) << run.err;
+    for (const char* command : {"list", "test"}) {
+        run = Kiv({command, work / "fifo"});
+        EXPECT_EQ(run.status, KivUsage) << command;
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    }
+}
+#endif
 
 TEST(KivCommands, UsageErrorsAndUnreadableInput) {
     WorkFolder work;

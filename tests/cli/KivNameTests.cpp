@@ -1,23 +1,28 @@
+#include "archive/LeftOut.h"
 #include "cli/Kiv.h"
 
 #include "ArchiveBytes.h"
 #include "KivRun.h"
+#include "Utf8Locale.h"
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <filesystem>
 #include <sstream>
 
 #ifdef _WIN32
+#include "platform/CodePageNames.h"
+
 #include <windows.h>
 #endif
 
 namespace {
 
 bool Holds(const std::string& text, const std::string& words) { return text.find(words) != std::string::npos; }
+
+const std::string NameLeftOut = DescribeLeftOutReason(LeftOutReason::NameNotRepresentable);
 
 TEST(KivNames, ACodePageOptionWithoutANumberIsAUsageError) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -41,16 +46,12 @@ TEST(KivNames, ACodePageOptionWithoutANumberIsAUsageError) {
 // kiv converts from.
 class KivNamesInUtf8 : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = std::setlocale(LC_CTYPE, nullptr);
-        ASSERT_TRUE(std::setlocale(LC_CTYPE, "C.UTF-8"));
-    }
-    void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
+    void SetUp() override { ASSERT_TRUE(locale_.IsReady()); }
 
     WorkFolder work;
 
 private:
-    std::string saved_;
+    Utf8Locale locale_;
 };
 
 TEST_F(KivNamesInUtf8, NamesTravelAsBytesOfTheChosenCodePage) {
@@ -93,8 +94,7 @@ TEST_F(KivNamesInUtf8, AFileWhoseNameTheCodePageCannotWriteIsLeftOutWithThatReas
     WriteBytes(work / "plain.txt", "plain");
     const KivRun run = Kiv({"create", work / "names.kiv", work / "日本.txt", work / "plain.txt"});
     EXPECT_EQ(run.status, KivDamaged);
-    EXPECT_TRUE(Holds(run.err, "left out " + (work / "日本.txt") + ": its name cannot be written in code page 1252"))
-        << run.err;
+    EXPECT_TRUE(Holds(run.err, "left out " + (work / "日本.txt") + ": " + NameLeftOut + ": code page 1252 lacks")) << run.err;
     EXPECT_TRUE(Holds(run.err, "U+65E5")) << run.err;
     EXPECT_FALSE(Holds(run.err, "does not exist")) << run.err;
     const std::string listed = Kiv({"list", work / "names.kiv"}).out;
@@ -104,6 +104,27 @@ TEST_F(KivNamesInUtf8, AFileWhoseNameTheCodePageCannotWriteIsLeftOutWithThatReas
     EXPECT_EQ(alone.status, KivDamaged);
     EXPECT_TRUE(Holds(alone.err, "code page 1252")) << alone.err;
     EXPECT_TRUE(Holds(alone.err, "no archive was written")) << alone.err;
+    EXPECT_FALSE(std::filesystem::exists(work / "alone.kiv"));
+}
+
+// Names read from a list pass through the same conversion as those on the command line.
+TEST_F(KivNamesInUtf8, NamesFromAListAreConvertedAndRefusedAlike) {
+    WriteBytes(work / "Müller.txt", "umlaut");
+    WriteBytes(work / "日本.txt", "nihon");
+    const std::string list = (work / "Müller.txt") + "\n" + (work / "日本.txt") + "\n";
+    WriteBytes(work / "names.list", list);
+    for (const bool fromStandardInput : {false, true}) {
+        SCOPED_TRACE(fromStandardInput ? "standard input" : "@LIST");
+        const std::string archive = work / (fromStandardInput ? "stdin.kiv" : "list.kiv");
+        const KivRun run = fromStandardInput ? Kiv({"create", archive, "-"}, &list)
+                                             : Kiv({"create", archive, "@" + (work / "names.list")});
+        EXPECT_EQ(run.status, KivDamaged);
+        EXPECT_TRUE(Holds(run.err, "left out " + (work / "日本.txt") + ": " + NameLeftOut + ": code page 1252 lacks"))
+            << run.err;
+        EXPECT_EQ(ReadBytes(archive).substr(17, 10), "M\xFCller.txt");
+        const std::string listed = Kiv({"list", archive}).out;
+        EXPECT_EQ(listed.substr(listed.find('\t')), "\tMüller.txt\n");
+    }
 }
 
 TEST_F(KivNamesInUtf8, AMemberNameTheCodePageDoesNotDefineIsReportedByEveryCommand) {
@@ -126,6 +147,17 @@ TEST_F(KivNamesInUtf8, AMemberNameTheCodePageDoesNotDefineIsReportedByEveryComma
     EXPECT_EQ(run.err.find('\x81'), std::string::npos) << "no raw byte reaches the terminal";
 }
 
+// 0x9B is a letter in code page 1252 and a control (CSI) to a terminal as a lone byte.
+TEST_F(KivNamesInUtf8, AMemberReplacedByALaterOneOfTheSameNameIsNamedAsThisSystemSpellsIt) {
+    std::filesystem::create_directories(work / "out");
+    WriteBytes(work / "twice.kiv", BuildArchiveBytes({{"\x9B.txt", ZlibStream("first")}, {"\x9B.txt", ZlibStream("second")}}));
+    const KivRun run = Kiv({"extract", work / "twice.kiv", work / "out"});
+    EXPECT_EQ(run.status, KivDamaged);
+    EXPECT_TRUE(Holds(run.err, "not expanded ›.txt: replaced by the later member ›.txt")) << run.err;
+    EXPECT_EQ(run.err.find("\x9B.txt"), std::string::npos) << "no raw byte reaches the terminal";
+    EXPECT_EQ(ReadBytes(work / "out/›.txt"), "second");
+}
+
 TEST(KivNames, ACodePageTheSystemDoesNotKnowIsRefused) {
     const KivRun run = Kiv({"list", "--code-page", "12345", "a.kiv"});
     EXPECT_EQ(run.status, KivUsage);
@@ -136,7 +168,7 @@ TEST(KivNames, ACodePageTheSystemDoesNotKnowIsRefused) {
 
 KivRun KivWithArgumentsNotInCodePage(const std::vector<std::string>& args, const std::vector<std::string>& notInCodePage) {
     std::ostringstream out, err;
-    const int status = RunKiv(args, out, err, false, notInCodePage);
+    const int status = RunKiv(args, out, err, false, nullptr, notInCodePage);
     return {status, out.str(), err.str()};
 }
 
@@ -149,29 +181,31 @@ TEST(KivNames, AnArgumentTheSystemsCodePageCannotWriteIsReportedAsSuchNotAsMissi
     WriteBytes(work / "plain.txt", "plain");
     WriteBytes(work / "some.kiv", BuildArchiveBytes({{"a.txt", ZlibStream("a")}}));
     const std::string unwritable = work / "??.txt";
-    const std::string reason = "its name cannot be written in the system's code page (" + SystemCodePage + ")";
 
     KivRun run = KivWithArgumentsNotInCodePage({"create", work / "names.kiv", unwritable, work / "plain.txt"}, {unwritable});
     EXPECT_EQ(run.status, KivDamaged);
-    EXPECT_TRUE(Holds(run.err, "left out " + unwritable + ": " + reason)) << run.err;
+    EXPECT_TRUE(Holds(run.err, "left out " + unwritable + ": " + NameLeftOut + ": " + NotInSystemCodePage())) << run.err;
     EXPECT_FALSE(Holds(run.err, "does not exist")) << run.err;
     const std::string listed = Kiv({"list", work / "names.kiv"}).out;
     EXPECT_EQ(listed.substr(listed.find('\t')), "\tplain.txt\n");
 
+    const std::string unwritableList = "@" + unwritable;
     const struct {
         const char* what;
         std::vector<std::string> args;
+        std::string notInCodePage;
     } stops[] = {
-        {"archive to create", {"create", unwritable, work / "plain.txt"}},
-        {"manifest", {"create", "--manifest", unwritable, work / "x.kiv", work / "plain.txt"}},
-        {"archive to list", {"list", unwritable}},
-        {"folder to extract into", {"extract", work / "some.kiv", unwritable}},
+        {"archive to create", {"create", unwritable, work / "plain.txt"}, unwritable},
+        {"manifest", {"create", "--manifest", unwritable, work / "x.kiv", work / "plain.txt"}, unwritable},
+        {"archive to list", {"list", unwritable}, unwritable},
+        {"list of files", {"create", work / "x.kiv", unwritableList}, unwritableList},
+        {"folder to extract into", {"extract", work / "some.kiv", unwritable}, unwritable},
     };
     for (const auto& stop : stops) {
         SCOPED_TRACE(stop.what);
-        run = KivWithArgumentsNotInCodePage(stop.args, {unwritable});
+        run = KivWithArgumentsNotInCodePage(stop.args, {stop.notInCodePage});
         EXPECT_EQ(run.status, KivUsage);
-        EXPECT_EQ(run.err, "kiv: " + unwritable + ": " + reason + "\n");
+        EXPECT_EQ(run.err, "kiv: " + unwritable + ": no file can be opened under this name: " + NotInSystemCodePage() + "\n");
     }
 }
 

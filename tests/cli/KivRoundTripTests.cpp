@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "KivRun.h"
 #include "MessengerRegistry.h"
 #include "WorkFolder.h"
@@ -7,6 +8,8 @@
 
 #include <filesystem>
 #include <map>
+
+#include <windows.h>
 
 namespace {
 
@@ -84,6 +87,47 @@ TEST(KivBackupAndRestore, RoundTripUnderEachRelease) {
         ICQDirectory.clear();
         TempDirectory.clear();
     }
+}
+
+// kiv restore tells every outcome by its exit status: a manifest-less archive, and a
+// messenger file held open (waited for, then left out), are failures.
+TEST(KivRestore, FailuresEndWithStatusOne) {
+    WorkFolder work;
+    const std::string icq = work / "ICQ";
+    fs::create_directories(icq + "/Chats");
+    WriteBytes(icq + "/ICQ.exe", "program");
+    WriteBytes(icq + "/Chats/held.txt", "old");
+    WriteBytes(work / "no manifest.kiv", BuildArchiveBytes({{"held.txt", ZlibStream("new")}}));
+    WriteBytes(work / "backup.kiv", BuildArchiveBytes({
+        {"held.txt", ZlibStream("new")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=held.txt\r\n")},
+    }));
+    const auto previous = fs::current_path();
+
+    const KivRun noManifest = Kiv({"restore", "--icq-dir", icq, work / "no manifest.kiv"});
+    EXPECT_EQ(noManifest.status, KivDamaged);
+    EXPECT_NE(noManifest.err.find("holds no restore instructions (restore.ini), so nothing was restored"), std::string::npos)
+        << noManifest.err;
+    EXPECT_EQ(noManifest.out.find("Restored"), std::string::npos) << noManifest.out;
+
+    HANDLE holder = CreateFileA((icq + "\\Chats\\held.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const KivRun held = Kiv({"restore", "--icq-dir", icq, "--wait-for-unlock", "1", work / "backup.kiv"});
+    CloseHandle(holder);
+    EXPECT_EQ(held.status, KivDamaged);
+    EXPECT_NE(held.err.find("could not be replaced:"), std::string::npos) << held.err;
+    EXPECT_NE(held.err.find("waiting up to 1 second(s)"), std::string::npos) << held.err;
+    EXPECT_NE(held.err.find("kiv: not restored " + icq + "\\Chats\\held.txt: error code 32"), std::string::npos) << held.err;
+    EXPECT_NE(held.err.find("They were kept in:"), std::string::npos) << held.err;
+    EXPECT_EQ(ReadBytes(icq + "/Chats/held.txt"), "old");
+
+    const KivRun free = Kiv({"restore", "--icq-dir", icq, work / "backup.kiv"});
+    EXPECT_EQ(free.status, KivOk) << free.err;
+    EXPECT_EQ(ReadBytes(icq + "/Chats/held.txt"), "new");
+    EXPECT_EQ(Kiv({"restore", "--icq-dir", icq, "--wait-for-unlock", "soon", work / "backup.kiv"}).status, KivUsage);
+    fs::current_path(previous);
+    ICQDirectory.clear();
+    TempDirectory.clear();
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ struct KivRun {
     std::string err;
 };
 
-inline KivRun Kiv(const std::vector<std::string>& args) {
+inline KivRun Kiv(const std::vector<std::string>& args, const std::string* input = nullptr) {
     std::ostringstream out, err;
-    const int status = RunKiv(args, out, err);
+    std::istringstream in(input ? *input : std::string());
+    const int status = RunKiv(args, out, err, false, input ? &in : nullptr);
     return {status, out.str(), err.str()};
 }

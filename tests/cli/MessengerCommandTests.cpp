@@ -1,8 +1,11 @@
+#include "archive/LeftOut.h"
 #include "messenger/Globals.h"
+#include "platform/CodePageNames.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "KivRun.h"
 #include "MessengerRegistry.h"
+#include "WideNames.h"
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -136,20 +139,47 @@ TEST_F(KivBackupTest, NamesEveryFileLeftOut) {
     EXPECT_EQ(backup.status, KivDamaged);
     EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\Chats\\alice.txt: a file of the same name collected later"),
               std::string::npos) << backup.err;
-    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: the file could not be read"),
+    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: " + DescribeLeftOutReason(LeftOutReason::HeldOpen)),
               std::string::npos) << backup.err;
     EXPECT_NE(backup.out.find("4 member(s)"), std::string::npos) << backup.out;  // bob, site, alice (bookmark), manifest
 }
 
-TEST_F(KivBackupTest, AManifestThatCannotBeWrittenMakesNoArchive) {
-    // The system names a temporary folder, but there is none to write the manifest into.
-    const std::string missing = work / "missing\\";
-    SetEnvironmentVariableA("TMP", missing.c_str());
+// The scan reads names in UTF-16: a file the code page cannot name is reported as such,
+// never as missing, and the backup goes on without it.
+TEST_F(KivBackupTest, NamesAFileWhoseNameTheCodePageCannotWrite) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the name is chosen for code page 1252; this system has " << GetACP();
+    ASSERT_TRUE(WriteWideNamedFile(WideText(icq) + L"\\Chats\\\u65E5\u672C.txt", "nihon"));
     const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", work / "b.kiv"});
     EXPECT_EQ(backup.status, KivDamaged);
-    EXPECT_NE(backup.err.find("Unable to write to " + missing + "restorebuf.TMP; no backup was made"), std::string::npos)
-        << backup.err;
-    EXPECT_FALSE(FileExists(work / "b.kiv"));
+    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\Chats\\??.txt: " +
+                              DescribeLeftOutReason(LeftOutReason::NameNotRepresentable) + ": " + NotInSystemCodePage()),
+              std::string::npos) << backup.err;
+    EXPECT_EQ(backup.err.find("does not exist"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.out.find("3 member(s)"), std::string::npos) << backup.out;  // alice, bob, manifest
+}
+
+TEST_F(KivBackupTest, AForcedBackupThatFailsKeepsTheOldArchive) {
+    WriteBytes(work / "b.kiv", "a good older backup");
+    // The system names a temporary folder, but there is none to stage the manifest in.
+    const std::string missing = work / "missing\\";
+    SetEnvironmentVariableA("TMP", missing.c_str());
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", "--force", work / "b.kiv"});
+    EXPECT_EQ(backup.status, KivDamaged);
+    EXPECT_NE(backup.err.find("Cannot create a folder of its own in " + missing), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("Your previous backup " + work / "b.kiv" + " was kept as it was."), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("kiv: no backup was written to " + work / "b.kiv"), std::string::npos) << backup.err;
+    EXPECT_EQ(ReadBytes(work / "b.kiv"), "a good older backup");
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "b.kiv", "tmp"}));
+}
+
+TEST_F(KivBackupTest, FilesHeldOpenAreWaitedForThenLeftOut) {
+    FileStream messengerHoldsIt(work / "ICQ\\2000a\\123456.dat", FileStream::Mode::OpenRead);
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--contacts", "--wait-for-unlock", "1", work / "b.kiv"});
+    EXPECT_EQ(backup.status, KivDamaged);
+    EXPECT_NE(backup.err.find("could not be read:"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("waiting up to 1 second(s)"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.out.find("1 member(s)"), std::string::npos) << backup.out;
 }
 
 TEST_F(KivBackupTest, RefusesWhenTheSystemGivesNoTemporaryFolder) {

@@ -55,7 +55,7 @@ refused() {
   status=0
   "$@" create "refused-$who.kiv" 日本.txt 2> "refused-$who.txt" || status=$?
   [ "$status" -eq 1 ]
-  grep -q "left out .*: its name cannot be written in .*code page.*1252" "refused-$who.txt"
+  grep -q "left out .*: the file's name cannot be written in the archive: .*code page.*1252" "refused-$who.txt"
   ! grep -q "does not exist" "refused-$who.txt"
   [ ! -e "refused-$who.kiv" ]
 }

@@ -32,8 +32,7 @@ TEST(CodePageNames, ANameIsWrittenInTheCodePageOnlyWhenEveryCharacterHasItsOwnBy
 }
 
 TEST(CodePageNames, TheReasonNamesTheSystemsCodePage) {
-    EXPECT_EQ(NameNotInCodePageReason(),
-              "its name cannot be written in the system's code page (" + std::to_string(GetACP()) + ")");
+    EXPECT_EQ(NotInSystemCodePage(), "the system's code page (" + std::to_string(GetACP()) + ") lacks some of its characters");
 }
 
 }  // namespace

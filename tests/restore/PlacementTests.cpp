@@ -169,7 +169,43 @@ TEST(TovekMoveFile, AFailedCopyIsShownAndTheOthersGoOn) {
     EXPECT_NE(dialogs.shown[0].text.find(f.InIcq("Db99b\\Contacts.dat")), std::string::npos);
     for (const char* folder : {"2000a", "NewDB", "DBase"})
         EXPECT_EQ(ReadBytes(f.InIcq(std::string(folder) + "\\Contacts.dat")), "contacts") << folder;
-    EXPECT_FALSE(fs::exists(f.InTemp("Contacts.dat"))) << "deleted after copying, whatever happened";
+    EXPECT_EQ(ReadBytes(f.InTemp("Contacts.dat")), "contacts") << "kept: the one copy of what did not reach Db99b";
+}
+
+// With a run, a copy held open is collected rather than shown, and its source waits in
+// the extraction folder until the last copy is in place.
+TEST(TovekMoveFile, ACopyToAllSourceGoesOnlyAfterItsLastCopy) {
+    RestoreFixture f;
+    f.SetVersion(true, false);
+    fs::create_directories(f.InIcq("DBase"));
+    const std::string held = f.InIcq("DBase\\Owner.dat");
+    WriteBytes(held, "old");
+    WriteBytes(f.InTemp("Owner.dat"), "contacts");
+    f.WriteManifest("[NewDB]\r\nFilename0=Owner.dat\r\n");
+    PlacementRun run;
+    run.sourceFolder = f.work.Temp().substr(0, f.work.Temp().size() - 1);
+    run.expanded = {"Owner.dat"};
+    ScriptedDialogs dialogs;
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    TovekMoveFile("NewDB", ManifestReader(f.InTemp("restore.ini")), dialogs, &run);
+
+    EXPECT_TRUE(dialogs.shown.empty()) << "a file held open is asked about later, not shown";
+    ASSERT_EQ(run.held.size(), 1u);
+    EXPECT_EQ(run.held[0].target, held);
+    EXPECT_EQ(run.placed.size(), 3u);
+    EXPECT_EQ(ReadBytes(f.InTemp("Owner.dat")), "contacts") << "kept while a copy is missing";
+    RetryHeldPlacements(run, dialogs);
+    EXPECT_EQ(run.held.size(), 1u) << "still held";
+    EXPECT_TRUE(fs::exists(f.InTemp("Owner.dat")));
+
+    CloseHandle(holder);
+    RetryHeldPlacements(run, dialogs);
+    EXPECT_TRUE(run.held.empty());
+    EXPECT_EQ(ReadBytes(held), "contacts");
+    EXPECT_FALSE(fs::exists(f.InTemp("Owner.dat"))) << "removed with its last copy in place";
+    EXPECT_TRUE(run.failures.empty());
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(RestoreBackup1Click, RestoresTheArchiveAndStartsTheMessengerOnYes) {
 
     EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
     EXPECT_EQ(ReadBytes(c.InIcq("2000a\\Owner.dat")), "contacts");
-    EXPECT_TRUE(fs::exists(c.InTemp("restore.ini"))) << "the manifest stays in the temporary directory";
+    EXPECT_TRUE(FolderEntries(TempDirectory).empty()) << "the private folder is gone with the manifest";
     ASSERT_EQ(c.dialogs.shown.size(), 1u);
     EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText());
     EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Confirm);
@@ -131,21 +131,120 @@ TEST(RestoreBackup1Click, AnUnpackFailureIsReportedAndNothingPlaced) {
     EXPECT_TRUE(c.window.states.empty()) << "captions are not touched on this path";
 }
 
-TEST(RestoreBackup1Click, OnlyThisArchivesManifestIsActedOn) {
+TEST(RestoreBackup1Click, AnArchiveWithoutItsManifestIsAFailure) {
     RestoreCommandCase c;
-    // An earlier run left its manifest and a member behind.
+    // An earlier run left a manifest and a member in the temporary directory.
     c.WriteManifest("[Chats]\r\nFilename0=stale.txt\r\n");
     WriteBytes(c.InTemp("stale.txt"), "from an earlier restore");
     WriteBytes(c.archive, BuildArchiveBytes({{"chat.txt", ZlibStream("no manifest in this archive")}}));
-    c.Run();
+    const RestoreOutcome outcome = c.Run();
+    EXPECT_TRUE(outcome.noManifest);
     EXPECT_FALSE(fs::exists(c.InIcq("Chats"))) << "nothing placed";
     ASSERT_EQ(c.dialogs.shown.size(), 1u);
-    EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText());
+    EXPECT_EQ(c.dialogs.shown[0].text,
+              "The backup " + c.archive + " holds no restore instructions (restore.ini), so nothing was restored.");
+    EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Error);
+    EXPECT_EQ(c.view.calls, std::vector<std::string>{"RunOpenDialog"}) << "the messenger is not offered";
+    EXPECT_EQ(FolderEntries(TempDirectory), (std::vector<std::string>{"restore.ini", "stale.txt"}));
+    EXPECT_EQ(ReadBytes(c.InTemp("stale.txt")), "from an earlier restore");
+}
+
+TEST(RestoreBackup1Click, UnrelatedFilesInTheTemporaryDirectoryAreNotTouched) {
+    RestoreCommandCase c;
+    // Another program's files that share the members' names.
+    WriteBytes(c.InTemp("chat.txt"), "another program's chat.txt");
+    WriteBytes(c.InTemp("restore.ini"), "another program's restore.ini");
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"chat.txt", ZlibStream("a chat")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=chat.txt\r\n")},
+    }));
+    const RestoreOutcome outcome = c.Run();
+    EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
+    EXPECT_EQ(ReadBytes(c.InTemp("chat.txt")), "another program's chat.txt");
+    EXPECT_EQ(ReadBytes(c.InTemp("restore.ini")), "another program's restore.ini");
+    EXPECT_EQ(FolderEntries(TempDirectory), (std::vector<std::string>{"chat.txt", "restore.ini"}));
+    EXPECT_TRUE(outcome.keptFolder.empty());
+}
+
+TEST(RestoreBackup1Click, FilesNotPlacedAreKeptInANamedFolder) {
+    RestoreCommandCase c;
+    fs::create_directories(c.InIcq("Chats\\chat.txt"));  // a folder where the file should go
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"chat.txt", ZlibStream("a chat")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=chat.txt\r\n")},
+    }));
+    const RestoreOutcome outcome = c.Run();
+    ASSERT_FALSE(outcome.keptFolder.empty());
+    EXPECT_EQ(outcome.keptFolder.rfind(TempDirectory, 0), 0u) << outcome.keptFolder;
+    EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\chat.txt"), "a chat");
+    EXPECT_EQ(FolderEntries(outcome.keptFolder), std::vector<std::string>{"chat.txt"}) << "the manifest is gone";
+    ASSERT_EQ(c.dialogs.shown.size(), 3u);
+    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Unable to move file " + outcome.keptFolder + "\\chat.txt", 0), 0u);
+    EXPECT_EQ(c.dialogs.shown[1].text, "Some files of the backup were not put in place. They were kept in:\n" +
+                                           outcome.keptFolder + "\n\nYou can copy them into your ICQ folder by hand.");
+    EXPECT_EQ(c.dialogs.shown[2].text, c.ConfirmText());
+}
+
+// A messenger file held open without sharing, and each answer to the one question.
+TEST(RestoreBackup1Click, TargetsHeldOpenAreAskedAboutOnce) {
+    const struct {
+        DialogAnswer answer;
+        bool released;
+        bool placed;
+        bool questionAfter;
+    } cases[] = {
+        {DialogAnswer::Retry, true, true, true},
+        {DialogAnswer::Ignore, false, false, true},
+        {DialogAnswer::Abort, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        RestoreCommandCase r;
+        fs::create_directories(r.InIcq("Chats"));
+        const std::string target = r.InIcq("Chats\\held.txt");
+        WriteBytes(target, "old");
+        WriteBytes(r.archive, BuildArchiveBytes({
+            {"free.txt", ZlibStream("free")},
+            {"held.txt", ZlibStream("new")},
+            {"restore.ini", ZlibStream("[Chats]\r\nFilename0=held.txt\r\nFilename1=free.txt\r\n")},
+        }));
+        HANDLE holder = CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        std::vector<std::string> asked;
+        r.dialogs.onAbortRetryIgnore = [&](const std::string& text) {
+            asked.push_back(text);
+            if (c.released && holder != INVALID_HANDLE_VALUE) {
+                CloseHandle(holder);
+                holder = INVALID_HANDLE_VALUE;
+            }
+            return c.answer;
+        };
+        const RestoreOutcome outcome = r.Run();
+        if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+
+        ASSERT_EQ(asked.size(), 1u) << r.dialogs.shown.front().text;
+        EXPECT_NE(asked[0].find("could not be replaced:\n\n" + target + "\n\nClose ICQ"), std::string::npos) << asked[0];
+        EXPECT_EQ(ReadBytes(target), c.placed ? "new" : "old");
+        EXPECT_EQ(ReadBytes(r.InIcq("Chats\\free.txt")), "free") << "the other files are placed first";
+        EXPECT_EQ(outcome.aborted, c.answer == DialogAnswer::Abort);
+        EXPECT_EQ(outcome.placed.size(), c.placed ? 2u : 1u);
+        EXPECT_EQ(outcome.notPlaced.size(), c.placed ? 0u : 1u);
+        EXPECT_EQ(outcome.keptFolder.empty(), c.placed);
+        if (!c.placed) EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\held.txt"), "new");
+        EXPECT_EQ(r.dialogs.shown.back().text == r.ConfirmText(), c.questionAfter);
+        if (c.answer == DialogAnswer::Abort) {
+            EXPECT_NE(r.dialogs.shown.back().text.find("These files were already restored:\n\n" + r.InIcq("Chats\\free.txt")),
+                      std::string::npos) << r.dialogs.shown.back().text;
+            EXPECT_EQ(r.view.calls, std::vector<std::string>{"RunOpenDialog"});
+        }
+        EXPECT_EQ(FolderEntries(r.InIcq("Chats")), (std::vector<std::string>{"free.txt", "held.txt"})) << "no sibling left";
+    }
 }
 
 TEST(RestoreBackup1Click, FilesTheArchiveDidNotBringAreNotPlaced) {
     RestoreCommandCase c;
     WriteBytes(c.InTemp("stale.txt"), "left in the temporary directory by someone else");
+    // The manifest names a file of the private folder's parent too.
     WriteBytes(c.archive, BuildArchiveBytes({
         {"chat.txt", ZlibStream("a chat")},
         {"restore.ini", ZlibStream("[Chats]\r\nFilename0=chat.txt\r\nFilename1=stale.txt\r\n")},

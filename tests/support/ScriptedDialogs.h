@@ -3,10 +3,12 @@
 #include "platform/Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
-// Records every message and answers questions from a script (Yes when it runs dry).
+// Records every message and answers questions from a script (Yes when it runs dry,
+// which an Abort, Retry, Ignore question takes as Ignore).
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -19,6 +21,7 @@ public:
     DialogAnswer MessageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) override {
         shown.push_back({text, kind, buttons, false});
         if (buttons == DialogButtons::Ok) return DialogAnswer::Ok;
+        if (buttons == DialogButtons::AbortRetryIgnore && onAbortRetryIgnore) return onAbortRetryIgnore(text);
         if (answers.empty()) return DialogAnswer::Yes;
         const DialogAnswer answer = answers.front();
         answers.pop_front();
@@ -27,5 +30,7 @@ public:
     void ShowMessage(const std::string& text) override { shown.push_back({text, DialogKind::Information, DialogButtons::Ok, true}); }
 
     std::deque<DialogAnswer> answers;
+    // When set, answers the Abort, Retry, Ignore questions instead of the script.
+    std::function<DialogAnswer(const std::string& text)> onAbortRetryIgnore;
     std::vector<Shown> shown;
 };

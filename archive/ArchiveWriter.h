@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ProgressBar;
+
+// One member ready to be written: its compressed bytes in memory, or in a file.
+struct StagedMember {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    // Set when the bytes are in this file instead.
+    std::string file;
+    std::uint32_t size = 0;
+};
+
+// Writes the members as an archive into a new, uniquely named file in the output's
+// folder, flushes it to the disk, reads it back (every member walked and expanded, its
+// Adler-32 checked) and only then moves it over the output name in one step. On any
+// failure the new file is removed, the output is as it was, and FileError or Exception
+// is raised with the cause. The bar shows the copying as 10240-byte reads.
+void WriteArchiveOver(const std::vector<StagedMember>& members, const std::string& output, ProgressBar* bar);

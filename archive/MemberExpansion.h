@@ -1,0 +1,33 @@
+#pragma once
+
+#include "archive/ZlibStreams.h"
+
+#include <cstdint>
+#include <string>
+
+// Why a member's data does not make a sound member.
+enum class MemberFault {
+    None,
+    NotBestCompression,  // it does not begin 78 DA
+    Missing,             // fewer than two bytes
+    Damaged,             // invalid deflate data or an Adler-32 that does not match
+    CutShort,            // the data ended before the stream did
+};
+
+struct MemberVerdict {
+    MemberFault fault = MemberFault::None;
+    // zlib's own words for damaged data.
+    std::string detail;
+    std::uint64_t expandedSize = 0;
+
+    bool Sound() const { return fault == MemberFault::None; }
+    // A sentence for the user; empty for a sound member.
+    std::string Describe() const;
+};
+
+// The one judge of a member's data, for the read-back after writing, for "kiv test" and
+// for extraction: the data is expanded and handed to the sink as it comes, and it is
+// sound only when it begins 78 DA and its zlib stream ended with a matching Adler-32.
+// Nothing reaches the sink from data that does not begin 78 DA. What the sink raises
+// (a full disk) is raised to the caller.
+MemberVerdict ExpandMember(const ByteSource& data, const ByteSink& sink);

@@ -1,0 +1,86 @@
+#include "archive/MemberStaging.h"
+
+#include "archive/MemberCompression.h"
+#include "archive/Packer.h"
+#include "platform/FileError.h"
+#include "platform/FileNames.h"
+#include "platform/FileStream.h"
+#include "platform/UniqueFiles.h"
+
+#include <new>
+
+namespace {
+
+// Raised when a member's stream outgrows the format's 32-bit signed sizes.
+struct MemberTooLarge {};
+
+}  // namespace
+
+MemberStager::MemberStager(const std::string& tempDirectory) {
+    try {
+        folder_ = std::make_unique<PrivateFolder>(tempDirectory, "BVK");
+    } catch (const FileError& error) {
+        folderFailure_ = error.SystemText().empty() ? error.Message() : error.SystemText();
+    }
+}
+
+MemberStager::~MemberStager() = default;
+
+bool MemberStager::Stage(const std::string& path, const std::string& memberName, ProgressBar& bar,
+                         StagedMember& member, std::uint64_t& sourceSize, LeftOutFile& why) {
+    if (!folder_) {
+        why.reason = LeftOutReason::NotStaged;
+        why.detail = folderFailure_;
+        return false;
+    }
+    member = StagedMember();
+    member.name = memberName;
+    bool stagingFailed = false;
+    try {
+        FileStream input(path, FileStream::Mode::OpenRead);
+        sourceSize = input.Size();
+        if (sourceSize > MaxMemberSize) throw MemberTooLarge();
+
+        const std::size_t limit = std::min(InMemoryMemberLimit, memoryLeft_);
+        std::unique_ptr<FileStream> copy;
+        std::uint64_t total = 0;
+        CompressStream(input, bar, [&](const std::uint8_t* data, std::size_t size) {
+            total += size;
+            if (total > MaxMemberSize) throw MemberTooLarge();
+            try {
+                if (!copy && total > limit) {
+                    const std::string bare = ExtractFileName(path);
+                    member.file = folder_->Add(bare == StagedManifestName ? memberName : bare);
+                    copy = std::make_unique<FileStream>(member.file, FileStream::Mode::Create);
+                    copy->Write(member.bytes.data(), member.bytes.size());
+                    member.bytes = std::vector<std::uint8_t>();
+                }
+                if (copy) copy->Write(data, size);
+                else member.bytes.insert(member.bytes.end(), data, data + size);
+            } catch (const Exception&) {
+                stagingFailed = true;
+                throw;
+            }
+        });
+        if (copy) copy->Close();
+        member.size = static_cast<std::uint32_t>(total);
+        memoryLeft_ -= member.bytes.size();
+        return true;
+    } catch (const MemberTooLarge&) {
+        why.reason = LeftOutReason::TooLarge;
+    } catch (const FileError& error) {
+        const bool source = !stagingFailed;
+        if (source && error.Fault() == FileFault::HeldOpen) why.reason = LeftOutReason::HeldOpen;
+        else if (source && error.Fault() == FileFault::NotRegularFile) why.reason = LeftOutReason::NotRegularFile;
+        else {
+            why.reason = source ? LeftOutReason::Unreadable : LeftOutReason::NotStaged;
+            why.detail = error.SystemText().empty() ? error.Message() : error.SystemText();
+        }
+    } catch (const Exception& error) {
+        why.reason = stagingFailed ? LeftOutReason::NotStaged : LeftOutReason::Unreadable;
+        why.detail = error.Message();
+    }
+    if (!member.file.empty()) RemoveFile(member.file);
+    member = StagedMember();
+    return false;
+}

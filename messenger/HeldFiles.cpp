@@ -1,0 +1,18 @@
+#include "messenger/HeldFiles.h"
+
+std::string NamedFiles(const std::vector<std::string>& files) {
+    std::string text;
+    for (std::size_t i = 0; i < files.size() && i < NamesShownInAMessage; ++i) text += "\n" + files[i];
+    if (files.size() > NamesShownInAMessage)
+        text += "\nand " + std::to_string(files.size() - NamesShownInAMessage) + " more.";
+    return text;
+}
+
+DialogAnswer AskAboutHeldFiles(Dialogs& dialogs, const std::vector<std::string>& files, const std::string& failedTo) {
+    const std::string text = "These files are held open by another program, most likely a running ICQ, and could not be " +
+                             failedTo + ":\n" + NamedFiles(files) +
+                             "\n\nClose ICQ, then choose Retry to try these files again, Ignore to go on without them, "
+                             "or Abort to stop.";
+    const DialogAnswer answer = dialogs.MessageDlg(text, DialogKind::Warning, DialogButtons::AbortRetryIgnore);
+    return answer == DialogAnswer::Abort || answer == DialogAnswer::Retry ? answer : DialogAnswer::Ignore;
+}

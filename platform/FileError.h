@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Exception.h"
+#include "platform/SystemErrors.h"
+
+#include <string>
+
+// A failed file operation: the class library's text of what was being done, followed by
+// the system's own text of why, so that users read the real cause.
+class FileError : public Exception {
+public:
+    FileError(const std::string& action, FileFault fault, const std::string& systemText)
+        : Exception(systemText.empty() ? action : action + ": " + systemText), fault_(fault), systemText_(systemText) {}
+    // The failure the system reported for the calling thread just now.
+    static FileError FromLastError(const std::string& action) {
+        const unsigned long code = LastSystemError();
+        return FileError(action, ClassifySystemError(code), SystemErrorText(code));
+    }
+
+    FileFault Fault() const { return fault_; }
+    const std::string& SystemText() const { return systemText_; }
+
+private:
+    FileFault fault_;
+    std::string systemText_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// New files and folders under names nobody else uses, and the one-step swap that puts a
+// finished file in place of another: what keeps a user's files whole while their
+// replacements are made.
+
+// Creates a new, empty file in the folder whose name begins with the prefix and returns
+// its path; raises FileError with the system's reason when it cannot.
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
+
+// Moves a finished file over the target name in one step, replacing a file (or a link,
+// which is never followed) of that name. With writeThrough the move is on the disk when
+// this returns. Raises FileError with the system's reason; then nothing has moved.
+void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough);
+
+// A new file under a unique name in a folder, for a replacement while it is made: it is
+// removed when the owner goes, unless it was moved over its target first.
+class PendingFile {
+public:
+    // Raises FileError when no file can be made there.
+    PendingFile(const std::string& folder, const std::string& prefix);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // MoveFileOver; afterwards the file is the target's and no longer this owner's.
+    void MoveOver(const std::string& target, bool writeThrough);
+
+private:
+    std::string path_;
+};
+
+// A new folder under a unique name in a parent folder, removed with the files made in it
+// when the owner goes, so that it never touches anything of the parent's.
+class PrivateFolder {
+public:
+    // Raises FileError when no folder can be made.
+    PrivateFolder(const std::string& parent, const std::string& prefix);
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // The path of a file of that name inside the folder, removed with the folder.
+    std::string Add(const std::string& name);
+
+private:
+    std::string path_;
+    std::vector<std::string> files_;
+};
