@@ -28,7 +28,7 @@ printf 'nihon' > names/日本.txt
 status=0
 "$@" create names.kiv names/Müller.txt names/日本.txt 2> names-err.txt || status=$?
 [ "$status" -eq 1 ]
-grep -q "left out .*: the file's name cannot be written in the archive: code page 1252 lacks" names-err.txt
+grep -q "left out .*: the file's name cannot be written in the archive: .*code page.*1252.* lacks" names-err.txt
 ! grep -q "does not exist" names-err.txt
 printf 'M\374ller.txt' > names-member.txt
 dd if=names.kiv bs=1 skip=17 count=10 2>/dev/null | cmp - names-member.txt
