@@ -128,8 +128,9 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             if (earlier != placed.end()) {
                 const std::string earlierName = earlier->second;
                 result.expanded.erase(std::find(result.expanded.begin(), result.expanded.end(), earlierName));
+                // Named as this system spells it: the member name's bytes may be controls to a terminal here.
                 result.notExpanded.push_back(
-                    {earlierName, "replaced by the later member " + name + ", which names the same file here"});
+                    {earlierName, "replaced by the later member " + fileName + ", which names the same file here"});
                 placed.erase(earlier);
             }
             placed.emplace(fileName, name);

@@ -5,6 +5,7 @@
 #include "backup/ScanFolder.h"
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
+#include "platform/CodePageNames.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 
@@ -34,9 +35,12 @@ std::vector<CollectedFile> Collect(const std::vector<std::string>& folders, std:
         if (!DirectoryExists(directory)) continue;
         std::vector<std::string> files;
         std::vector<std::string> links;
-        ScanFolder(directory, files, &links);
+        std::vector<std::string> namesNotInCodePage;
+        ScanFolder(directory, files, &links, &namesNotInCodePage);
         for (std::string& file : files) collected.push_back({std::move(file), folder});
         for (std::string& link : links) leftOut.push_back({std::move(link), LinkedFolderReason});
+        for (std::string& name : namesNotInCodePage)
+            leftOut.push_back({name, DescribeLeftOut({name, LeftOutReason::NameNotRepresentable, NotInSystemCodePage()})});
     }
     return collected;
 }

@@ -13,7 +13,8 @@
 //   the one collected last is carried, since the archive and the manifest know a file
 //   by its bare name alone;
 // - a file named like the manifest ("restore.ini", "restorebuf.TMP") is never carried;
-// - linked folders are not entered.
+// - linked folders are not entered;
+// - a file or folder whose name the system's code page cannot write is passed over.
 // The manifest holds a section only for a folder that yields carried files, numbered
 // from "Filename0" without gaps. A manifest left at the path by an earlier, interrupted
 // backup is removed first. A manifest that cannot be written raises

@@ -2,18 +2,21 @@
 
 #include "platform/DirectoryEnumeration.h"
 
-void ScanFolder(const std::string& folder, std::vector<std::string>& list, std::vector<std::string>* linkedFolders) {
+void ScanFolder(const std::string& folder, std::vector<std::string>& list, std::vector<std::string>* linkedFolders,
+                std::vector<std::string>* namesNotInCodePage) {
     DirectoryEnumeration entries(folder + "\\*.*", AnyFileAttributes);
     for (bool more = entries.HasEntry(); more; more = entries.Next()) {
         const DirectoryEntry& entry = entries.Entry();
         if (entry.name.empty() || entry.name[0] == '.') continue;
         const std::string path = folder + "\\" + entry.name;
-        if (!entry.IsDirectory()) {
+        if (!entry.nameFitsCodePage) {
+            if (namesNotInCodePage) namesNotInCodePage->push_back(path);
+        } else if (!entry.IsDirectory()) {
             list.push_back(path);
         } else if (entry.IsReparsePoint()) {
             if (linkedFolders) linkedFolders->push_back(path);
         } else {
-            ScanFolder(path, list, linkedFolders);
+            ScanFolder(path, list, linkedFolders, namesNotInCodePage);
         }
     }
 }

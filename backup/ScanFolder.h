@@ -8,6 +8,10 @@
 // and read-only files included. Names beginning with "." are passed over with all they
 // hold. Links to folders (junctions, symbolic links) are not entered, so a link back up
 // the tree cannot make the scan endless; their paths go to linkedFolders when given.
+// A file or folder whose name the system's code page cannot write can be opened by no
+// path of this program: it is passed over, with all it holds, and its path ("?" for the
+// characters that do not fit) goes to namesNotInCodePage when given.
 // A folder that is missing or cannot be read adds nothing and reports nothing.
 void ScanFolder(const std::string& folder, std::vector<std::string>& list,
-                std::vector<std::string>* linkedFolders = nullptr);
+                std::vector<std::string>* linkedFolders = nullptr,
+                std::vector<std::string>* namesNotInCodePage = nullptr);

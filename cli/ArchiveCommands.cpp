@@ -1,8 +1,10 @@
 #include "cli/ArchiveCommands.h"
 
 #include "archive/ArchiveInspection.h"
+#include "archive/MemberNameCodec.h"
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
+#include "cli/CodePageOption.h"
 #include "cli/Kiv.h"
 #include "cli/PrintableName.h"
 #include "cli/TerminalDialogs.h"
@@ -28,6 +30,20 @@ void ReadNames(std::istream& list, std::vector<std::string>& names) {
     }
 }
 
+// A member name as this system spells it. Where names need converting and one cannot
+// be, problem says why and the bytes are shown with "?" for all but printable ASCII.
+std::string ShownName(const std::string& memberName, const MemberNameCodec* names, std::string& problem) {
+    if (!names) return PrintableName(memberName);
+    std::string local;
+    // A converted name holds no control character, the codec refuses those; it is shown
+    // untouched, as bytes 0x80 to 0x9F may be part of its letters in the locale's encoding.
+    if (names->ToLocalName(memberName, local, problem)) return local;
+    local = memberName;
+    for (char& c : local)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return PrintableName(local);
+}
+
 void CopyWholeFile(const std::string& from, const std::string& to) {
     FileStream input(from, FileStream::Mode::OpenRead);
     FileStream output(to, FileStream::Mode::Create);
@@ -50,6 +66,8 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     if (positional.size() < 2 && !(positional.size() == 1 && !manifest.empty()))
         return UsageError(context, "create needs an archive name and at least one file");
     const std::string archive = positional[0];
+    if (IsNotInCodePage(context, archive)) return NameNotInCodePageError(context, archive);
+    if (!manifest.empty() && IsNotInCodePage(context, manifest)) return NameNotInCodePageError(context, manifest);
     if (FileExists(archive) && !force) {
         context.err << "kiv: " << archive << " already exists; add --force to replace it\n";
         return KivUsage;
@@ -68,6 +86,7 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
             if (!context.in) return UsageError(context, "there is no standard input to read the list from");
             ReadNames(*context.in, inputs);
         } else if (input.size() > 1 && input[0] == '@') {
+            if (IsNotInCodePage(context, input)) return NameNotInCodePageError(context, input.substr(1));
             std::ifstream list(input.substr(1));
             if (!list) {
                 context.err << "kiv: cannot read the list " << input.substr(1) << '\n';
@@ -82,10 +101,15 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     std::vector<std::string> files;
     std::vector<LeftOutFile> refused;
     for (const std::string& input : inputs) {
-        // The packer deletes a file of the manifest's name once it is staged: kiv never
-        // hands it the user's own file under that name.
-        if (ExtractFileName(input) == StagedManifestName) refused.push_back({input, LeftOutReason::ManifestName});
-        else files.push_back(input);
+        if (IsNotInCodePage(context, input)) {
+            refused.push_back({input, LeftOutReason::NameNotRepresentable, ArgumentNotInCodePageReason()});
+        } else if (ExtractFileName(input) == StagedManifestName) {
+            // The packer deletes a file of the manifest's name once it is staged: kiv never
+            // hands it the user's own file under that name.
+            refused.push_back({input, LeftOutReason::ManifestName});
+        } else {
+            files.push_back(input);
+        }
     }
 
     std::unique_ptr<PrivateFolder> scratch;
@@ -111,12 +135,16 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
         }
         files.push_back(copy);
     }
-    if (files.empty()) return UsageError(context, "nothing to pack");
+    if (files.empty() && refused.empty()) return UsageError(context, "nothing to pack");
 
-    TerminalProgressBar bar(context.err, context.errIsTerminal);
-    TerminalDialogs dialogs(context.err, DialogAnswer::No);
     PackReport report;
-    KIVPack(&files, archive, &bar, dialogs, &report);
+    if (!files.empty()) {
+        TerminalProgressBar bar(context.err, context.errIsTerminal);
+        TerminalDialogs dialogs(context.err, DialogAnswer::No);
+        PackOptions options;
+        options.names = context.names;
+        KIVPack(&files, archive, &bar, dialogs, &report, options);
+    }
 
     report.leftOut.insert(report.leftOut.begin(), refused.begin(), refused.end());
     for (const LeftOutFile& file : report.leftOut)
@@ -155,20 +183,23 @@ int Inspect(const std::vector<std::string>& args, KivContext& context, Inspectio
     }
     int status = KivOk;
     for (const InspectedMember& member : inspection.members) {
+        std::string nameProblem;
+        const std::string name = ShownName(member.name, context.names, nameProblem);
+        // A name this system cannot spell is reported; test counts it, as extract would
+        // leave the member out.
+        const std::string& problem = kind == Inspection::Test && !member.problem.empty() ? member.problem : nameProblem;
         if (kind == Inspection::List) {
-            context.out << member.storedSize << '\t' << PrintableName(member.name) << '\n';
+            context.out << member.storedSize << '\t' << name << '\n';
         } else if (kind == Inspection::ListVerbose) {
             context.out << member.storedSize << '\t';
             if (member.problem.empty()) context.out << member.expandedSize;
             else context.out << '-';
-            context.out << '\t' << PrintableName(member.name) << '\n';
-        } else if (member.problem.empty()) {
-            context.out << "OK\t" << PrintableName(member.name) << '\n';
+            context.out << '\t' << name << '\n';
         } else {
-            context.out << "BAD\t" << PrintableName(member.name) << '\n';
-            context.err << "kiv: " << archive << ": member " << PrintableName(member.name) << ": " << member.problem << '\n';
-            status = KivDamaged;
+            context.out << (problem.empty() ? "OK\t" : "BAD\t") << name << '\n';
         }
+        if (!problem.empty()) context.err << "kiv: " << archive << ": member " << name << ": " << problem << '\n';
+        if (kind == Inspection::Test && !problem.empty()) status = KivDamaged;
     }
     if (inspection.endedEarly) {
         context.err << "kiv: " << archive << " ends before its last member is complete\n";
@@ -212,13 +243,17 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
     UnpackReport report;
     bool unpacked;
     try {
-        unpacked = KIVUnpack(archive, folder, &bar, &report);
+        UnpackOptions options;
+        options.names = context.names;
+        unpacked = KIVUnpack(archive, folder, &bar, &report, options);
     } catch (const Exception& error) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
         return KivUsage;
     }
-    for (const MemberProblem& problem : report.notExpanded)
-        context.err << "kiv: not expanded " << PrintableName(problem.name) << ": " << problem.reason << '\n';
+    for (const MemberProblem& problem : report.notExpanded) {
+        std::string unused;
+        context.err << "kiv: not expanded " << ShownName(problem.name, context.names, unused) << ": " << problem.reason << '\n';
+    }
     if (report.endedEarly) context.err << "kiv: " << archive << " ends before its last member is complete\n";
     if (!unpacked) {
         context.err << "kiv: extraction of " << archive << " stopped: " << report.failure << '\n';

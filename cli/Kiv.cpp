@@ -1,11 +1,13 @@
 #include "cli/Kiv.h"
 
 #include "cli/ArchiveCommands.h"
+#include "cli/CodePageOption.h"
 #ifdef _WIN32
 #include "cli/MessengerCommands.h"
 #include "cli/RestoreCommands.h"
 #endif
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -30,6 +32,12 @@ const char* const HelpText =
     "  SECONDS for them to be closed, trying again every second.\n"
 #endif
     "\n"
+#ifdef _WIN32
+    "  --code-page N   names are in the system's code page; N, if given, must name it\n"
+#else
+    "  --code-page N   member names are in Windows code page N (default 1252, 1251 for Cyrillic)\n"
+#endif
+    "\n"
     "Exit status: 0 all went well, 1 damaged archive or files left out, 2 usage or unreadable input.\n";
 
 }  // namespace
@@ -39,19 +47,44 @@ int UsageError(KivContext& context, const std::string& text) {
     return KivUsage;
 }
 
+bool IsNotInCodePage(const KivContext& context, const std::string& arg) {
+    const std::vector<std::string>& unwritable = context.argumentsNotInCodePage;
+    return std::find(unwritable.begin(), unwritable.end(), arg) != unwritable.end();
+}
+
+int NameNotInCodePageError(KivContext& context, const std::string& arg) {
+    context.err << "kiv: " << arg << ": no file can be opened under this name: " << ArgumentNotInCodePageReason() << '\n';
+    return KivUsage;
+}
+
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
-           std::istream* in) {
-    if (args.empty()) {
+           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage) {
+    KivContext context{out, err, errIsTerminal, in};
+    std::vector<std::string> rest = args;
+    CodePageChoice codePage;
+    std::string problem;
+    if (!TakeCodePageOption(rest, codePage, problem)) return UsageError(context, problem);
+    if (rest.empty()) {
         err << "kiv: no command given (kiv --help explains the commands)\n";
         return KivUsage;
     }
-    const std::string& command = args[0];
+    const std::string command = rest.front();
+    rest.erase(rest.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         out << HelpText;
         return KivOk;
     }
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    KivContext context{out, err, errIsTerminal, in};
+    std::unique_ptr<MemberNameCodec> names;
+    if (!ChooseNameCodec(codePage, names, problem)) {
+        err << "kiv: " << problem << '\n';
+        return KivUsage;
+    }
+    context.names = names.get();
+    context.argumentsNotInCodePage = argumentsNotInCodePage;
+    // Only create can leave a single file out; for every other name there is no going on.
+    if (command != "create")
+        for (const std::string& arg : rest)
+            if (IsNotInCodePage(context, arg)) return NameNotInCodePageError(context, arg);
     if (command == "create") return KivCreate(rest, context);
     if (command == "list") return KivList(rest, context);
     if (command == "test") return KivTest(rest, context);

@@ -9,6 +9,8 @@ enum KivStatus { KivOk = 0, KivDamaged = 1, KivUsage = 2 };
 
 // Runs the kiv tool on its arguments (without the program name). Output for the user
 // goes to out, one line per error or left-out file to err; a list of files given as "-"
-// is read from in.
+// is read from in. argumentsNotInCodePage are the arguments (as args spells them, "?"
+// for what does not fit) whose text the system's code page cannot write: on Windows no
+// file can be opened under them.
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal = false,
-           std::istream* in = nullptr);
+           std::istream* in = nullptr, const std::vector<std::string>& argumentsNotInCodePage = {});

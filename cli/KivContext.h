@@ -2,15 +2,28 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
-// What every kiv command writes to.
+class MemberNameCodec;
+
+// What every kiv command writes to, and how names reach it.
 struct KivContext {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal;
     // Where "kiv create ARCHIVE -" reads its list of files; none in tests that give no input.
     std::istream* in = nullptr;
+    // Converts member names to and from this system's file names; null where they are
+    // the same bytes (Windows).
+    const MemberNameCodec* names = nullptr;
+    // Arguments whose text the system's code page cannot write (Windows).
+    std::vector<std::string> argumentsNotInCodePage = {};
 };
 
 // Tells the user on one line what was wrong with the command line; returns the usage status.
 int UsageError(KivContext& context, const std::string& text);
+// True when the system's code page cannot write the argument's text.
+bool IsNotInCodePage(const KivContext& context, const std::string& arg);
+// Tells the user on one line that no file can be opened under that argument; returns the
+// usage status.
+int NameNotInCodePageError(KivContext& context, const std::string& arg);

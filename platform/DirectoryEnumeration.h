@@ -13,8 +13,11 @@
 constexpr DWORD AnyFileAttributes = 63;
 
 struct DirectoryEntry {
-    std::string name;  // the long name
+    std::string name;  // the long name in the system's ANSI code page
     DWORD attributes = 0;
+    // False when the long name has characters the ANSI code page cannot write: name then
+    // holds "?" for them, and the entry cannot be opened by that name.
+    bool nameFitsCodePage = true;
 
     bool IsDirectory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     // A junction or symbolic link: following it may lead anywhere, back up the tree too.
@@ -22,8 +25,10 @@ struct DirectoryEntry {
 };
 
 // Enumerates the entries that match a pattern such as "C:\folder\*.*", in the order the
-// file system yields them, admitting entries by an attribute mask. The search handle is
-// closed when the enumeration is destroyed.
+// file system yields them, admitting entries by an attribute mask. Names are read as the
+// file system spells them, so that one the code page cannot write is told apart rather
+// than replaced by a look-alike. The search handle is closed when the enumeration is
+// destroyed.
 class DirectoryEnumeration {
 public:
     explicit DirectoryEnumeration(const std::string& pattern, DWORD attributeMask = AnyFileAttributes);
@@ -43,7 +48,7 @@ private:
     void Take();
 
     DWORD excluded_;
-    WIN32_FIND_DATAA data_;
+    WIN32_FIND_DATAW data_;
     FindHandle search_;
     DirectoryEntry entry_;
     bool hasEntry_ = false;

@@ -1,11 +1,14 @@
+#include "archive/LeftOut.h"
 #include "backup/BackupSet.h"
 #include "backup/Manifest.h"
 #include "backup/ScanFolder.h"
+#include "platform/CodePageNames.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "MessengerFixture.h"
 
 #include "FolderLink.h"
+#include "WideNames.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,32 @@ TEST_F(BackupSetTest, FilesNamedLikeTheManifestAreLeftOut) {
     EXPECT_EQ(Sorted({leftOut[0].path, leftOut[1].path}), Sorted({asMember, asSource}));
     EXPECT_EQ(ManifestLines(manifestPath),
               (std::vector<std::string>{HeaderLines[0], HeaderLines[1], "[Chats]", "Filename0=kept.txt"}));
+}
+
+// A name the code page cannot write would come back from the ANSI search as a best-fit
+// look-alike (A with macron as "A.txt") and carry another file's data under its entry.
+TEST_F(BackupSetTest, FilesAndFoldersWhoseNamesTheCodePageCannotWriteAreLeftOutWithThatReason) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the names are chosen for code page 1252; this system has " << GetACP();
+    const std::string plain = Make("Chats\\A.txt", "the real A.txt");
+    const std::wstring chats = WideText(icq) + L"\\Chats\\";
+    ASSERT_TRUE(WriteWideNamedFile(chats + L"\u0100.txt", "A with macron"));
+    ASSERT_TRUE(WriteWideNamedFile(chats + L"\u65E5\u672C.txt", "nihon"));
+    ASSERT_TRUE(CreateDirectoryW((chats + L"\u65E5\u672C").c_str(), nullptr));
+    ASSERT_TRUE(WriteWideNamedFile(chats + L"\u65E5\u672C\\inner.txt", "inside"));
+
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    BuildBackupSet(true, false, false, manifestPath, list, leftOut);
+    EXPECT_EQ(list, (std::vector<std::string>{plain, manifestPath}));
+    std::vector<std::string> leftOutPaths;
+    for (const LeftOutOfBackup& file : leftOut) {
+        EXPECT_EQ(file.reason, DescribeLeftOutReason(LeftOutReason::NameNotRepresentable) + ": " + NotInSystemCodePage())
+            << file.path;
+        leftOutPaths.push_back(file.path);
+    }
+    EXPECT_EQ(Sorted(leftOutPaths), Sorted({icq + "\\Chats\\?.txt", icq + "\\Chats\\??.txt", icq + "\\Chats\\??"}));
+    EXPECT_EQ(ManifestLines(manifestPath),
+              (std::vector<std::string>{HeaderLines[0], HeaderLines[1], "[Chats]", "Filename0=A.txt"}));
 }
 
 TEST_F(BackupSetTest, ALeftoverManifestIsRemovedFirst) {

@@ -2,6 +2,7 @@
 #include "MessengerFixture.h"
 
 #include "FolderLink.h"
+#include "WideNames.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,21 @@ TEST_F(ScanFolderTest, LinksToFoldersAreNotEnteredSoALoopEnds) {
     std::sort(list.begin(), list.end());
     EXPECT_EQ(list, (std::vector<std::string>{icq + "\\Chats\\Sub\\b.txt", icq + "\\Chats\\a.txt"}));
     EXPECT_EQ(links, std::vector<std::string>{loop});
+}
+
+TEST_F(ScanFolderTest, NamesTheCodePageCannotWriteArePassedOverWithAllTheyHold) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the names are chosen for code page 1252; this system has " << GetACP();
+    const std::string plain = Make("Chats\\A.txt");
+    const std::wstring chats = WideText(icq) + L"\\Chats\\";
+    ASSERT_TRUE(WriteWideNamedFile(chats + L"\u0100.txt", "A with macron"));
+    ASSERT_TRUE(CreateDirectoryW((chats + L"\u65E5\u672C").c_str(), nullptr));
+    ASSERT_TRUE(WriteWideNamedFile(chats + L"\u65E5\u672C\\inner.txt", "inside"));
+    std::vector<std::string> list;
+    std::vector<std::string> notInCodePage;
+    ScanFolder(icq + "\\Chats", list, nullptr, &notInCodePage);
+    EXPECT_EQ(list, std::vector<std::string>{plain});
+    std::sort(notInCodePage.begin(), notInCodePage.end());
+    EXPECT_EQ(notInCodePage, (std::vector<std::string>{icq + "\\Chats\\?.txt", icq + "\\Chats\\??"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ArchiveBytes.h"
 #include "KivRun.h"
+#include "Utf8Locale.h"
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -148,25 +149,38 @@ TEST(KivCommands, ListShowsStoredAndWithVExpandedSizes) {
     EXPECT_EQ(run.out, std::to_string(stream.size()) + "\t10000\ttext.txt\n10\t-\tcut.txt\n");
 }
 
+// Windows shows member names byte for byte, with every control byte as "?"; the native
+// kiv reads them in code page 1252 (the default) and shows them in the locale's UTF-8,
+// where a letter's bytes may lie in 0x80 to 0x9F and must stay as they are.
 TEST(KivCommands, NamesAreShownWithoutAnyTerminalControl) {
     const struct {
         std::string name;
-        std::string shown;
+        std::string shownByteForByte;
+        std::string shownFromCodePage1252;
     } cases[] = {
-        {"a\x1b[2Jb", "a?[2Jb"},
-        {"c1\x9b" "31m", "c1?31m"},
-        {"c1\x85", "c1?"},
-        {"del\x7f", "del?"},
-        {"utf8 c1 \xC2\x9B" "31m", "utf8 c1 ?31m"},
-        {"M\xC3\xBCller.txt", "M\xC3\xBCller.txt"},
-        {"cp1252 M\xFCller.txt", "cp1252 M\xFCller.txt"},
-        {"euro \x80", "euro ?"},
+        {"a\x1b[2Jb", "a?[2Jb", "a?[2Jb"},
+        {"c1\x9b" "31m", "c1?31m", "c1\u203A" "31m"},
+        {"c1\x85", "c1?", "c1\u2026"},
+        {"del\x7f", "del?", "del?"},
+        {"utf8 c1 \xC2\x9B" "31m", "utf8 c1 ?31m", "utf8 c1 \u00C2\u203A" "31m"},
+        {"M\xC3\xBCller.txt", "M\xC3\xBCller.txt", "M\u00C3\u00BCller.txt"},
+        {"cp1252 M\xFCller.txt", "cp1252 M\xFCller.txt", "cp1252 M\u00FCller.txt"},
+        {"euro \x80", "euro ?", "euro \u20AC"},
+        {"undefined in 1252 \x81\x9B", "undefined in 1252 ??", "undefined in 1252 ??"},
     };
+#ifndef _WIN32
+    const Utf8Locale locale;
+    ASSERT_TRUE(locale.IsReady());
+#endif
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
+        SCOPED_TRACE(c.shownByteForByte);
         WorkFolder work;
         WriteBytes(work / "x.kiv", BuildArchiveBytes({{c.name, ZlibStream("x")}}));
-        EXPECT_EQ(Kiv({"list", work / "x.kiv"}).out, "9\t" + c.shown + "\n");
+#ifdef _WIN32
+        EXPECT_EQ(Kiv({"list", work / "x.kiv"}).out, "9\t" + c.shownByteForByte + "\n");
+#else
+        EXPECT_EQ(Kiv({"list", work / "x.kiv"}).out, "9\t" + c.shownFromCodePage1252 + "\n");
+#endif
     }
 }
 

@@ -1,9 +1,11 @@
 #include "archive/LeftOut.h"
 #include "messenger/Globals.h"
+#include "platform/CodePageNames.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "KivRun.h"
 #include "MessengerRegistry.h"
+#include "WideNames.h"
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,20 @@ TEST_F(KivBackupTest, NamesEveryFileLeftOut) {
     EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: " + DescribeLeftOutReason(LeftOutReason::HeldOpen)),
               std::string::npos) << backup.err;
     EXPECT_NE(backup.out.find("4 member(s)"), std::string::npos) << backup.out;  // bob, site, alice (bookmark), manifest
+}
+
+// The scan reads names in UTF-16: a file the code page cannot name is reported as such,
+// never as missing, and the backup goes on without it.
+TEST_F(KivBackupTest, NamesAFileWhoseNameTheCodePageCannotWrite) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the name is chosen for code page 1252; this system has " << GetACP();
+    ASSERT_TRUE(WriteWideNamedFile(WideText(icq) + L"\\Chats\\\u65E5\u672C.txt", "nihon"));
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", work / "b.kiv"});
+    EXPECT_EQ(backup.status, KivDamaged);
+    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\Chats\\??.txt: " +
+                              DescribeLeftOutReason(LeftOutReason::NameNotRepresentable) + ": " + NotInSystemCodePage()),
+              std::string::npos) << backup.err;
+    EXPECT_EQ(backup.err.find("does not exist"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.out.find("3 member(s)"), std::string::npos) << backup.out;  // alice, bob, manifest
 }
 
 TEST_F(KivBackupTest, AForcedBackupThatFailsKeepsTheOldArchive) {

@@ -2,6 +2,7 @@
 #include "WorkFolder.h"
 
 #include "FolderLink.h"
+#include "WideNames.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,22 @@ TEST(DirectoryEnumeration, ReportsLinksToFolders) {
     for (bool more = entries.HasEntry(); more; more = entries.Next()) reparse[entries.Entry().name] = entries.Entry().IsReparsePoint();
     EXPECT_TRUE(reparse.at("Link"));
     EXPECT_FALSE(reparse.at("Target"));
+}
+
+TEST(DirectoryEnumeration, NamesTheCodePageCannotWriteAreToldApartNotReplacedByALookAlike) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the names are chosen for code page 1252; this system has " << GetACP();
+    WorkFolder work;
+    const std::wstring folder = WideText(work.Path()) + L"\\";
+    // Without care A with macron reads as "A.txt", the name of the other file.
+    for (const wchar_t* name : {L"A.txt", L"\u0100.txt", L"M\u00FCller.txt", L"\u65E5\u672C.txt"})
+        ASSERT_TRUE(WriteWideNamedFile(folder + name, "x"));
+    ASSERT_TRUE(CreateDirectoryW((folder + L"\u041F\u0430\u043F\u043A\u0430").c_str(), nullptr));
+
+    std::map<std::string, bool> fits;
+    DirectoryEnumeration entries(work / "*.*");
+    for (bool more = entries.HasEntry(); more; more = entries.Next()) fits[entries.Entry().name] = entries.Entry().nameFitsCodePage;
+    EXPECT_EQ(fits, (std::map<std::string, bool>{{".", true}, {"..", true}, {"?.txt", false}, {"??.txt", false},
+                                                 {"?????", false}, {"A.txt", true}, {"M\xFCller.txt", true}, {"tmp", true}}));
 }
 
 }  // namespace

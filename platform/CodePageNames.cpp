@@ -1,0 +1,42 @@
+#include "platform/CodePageNames.h"
+
+#include <windows.h>
+
+namespace {
+
+std::wstring WideFromAnsi(const std::string& ansi) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), length);
+    return wide;
+}
+
+}  // namespace
+
+bool ToAnsiName(const std::wstring& wide, std::string& ansi) {
+    ansi.clear();
+    if (wide.empty()) return true;
+    // A UTF-8 system code page takes neither flag nor default character; its only
+    // failures are unpaired surrogates.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    const auto convert = [&](char* buffer, int size) {
+        return WideCharToMultiByte(CP_ACP, flags, wide.data(), static_cast<int>(wide.size()), buffer, size,
+                                   utf8 ? nullptr : "?", utf8 ? nullptr : &usedDefault);
+    };
+    const int length = convert(nullptr, 0);
+    if (length <= 0) {
+        ansi.assign(wide.size(), '?');
+        return false;
+    }
+    ansi.assign(static_cast<std::size_t>(length), '\0');
+    convert(ansi.data(), length);
+    // Reading the bytes back must give the very same name; this also catches the
+    // double-byte code pages, whose default character is not always reported.
+    return !usedDefault && WideFromAnsi(ansi) == wide;
+}
+
+std::string NotInSystemCodePage() {
+    return "the system's code page (" + std::to_string(GetACP()) + ") lacks some of its characters";
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// The file system spells names in UTF-16, the program in the system's ANSI code page.
+// A character without an exact equivalent there must never be replaced by a best-fit
+// look-alike: "Ā.txt" would become "A.txt" and open another file, or none.
+
+// The ANSI spelling of a name. False when some character has no exact equivalent in the
+// code page; ansi then holds "?" in its place, which no file name can contain.
+bool ToAnsiName(const std::wstring& wide, std::string& ansi);
+
+// Why such a name has no ANSI spelling, for the user; it follows the words that say
+// what could not be done with the file.
+std::string NotInSystemCodePage();
