@@ -4,6 +4,10 @@
 
 namespace {
 
+// WC_ERR_INVALID_CHARS, which the headers for Windows XP do not define; it is only used
+// with a UTF-8 system code page, which no Windows before 10 has.
+constexpr DWORD RejectInvalidCharacters = 0x80;
+
 std::wstring WideFromAnsi(const std::string& ansi) {
     const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
@@ -19,7 +23,7 @@ bool ToAnsiName(const std::wstring& wide, std::string& ansi) {
     // A UTF-8 system code page takes neither flag nor default character; its only
     // failures are unpaired surrogates.
     const bool utf8 = GetACP() == CP_UTF8;
-    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    const DWORD flags = utf8 ? RejectInvalidCharacters : WC_NO_BEST_FIT_CHARS;
     BOOL usedDefault = FALSE;
     const auto convert = [&](char* buffer, int size) {
         return WideCharToMultiByte(CP_ACP, flags, wide.data(), static_cast<int>(wide.size()), buffer, size,
