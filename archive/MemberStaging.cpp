@@ -7,6 +7,7 @@
 #include "platform/FileStream.h"
 #include "platform/UniqueFiles.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -26,6 +27,20 @@ MemberStager::MemberStager(const std::string& tempDirectory) {
 
 MemberStager::~MemberStager() = default;
 
+std::size_t MemberStager::ReserveMemory() {
+    std::size_t left = memoryLeft_.load();
+    std::size_t share;
+    do {
+        share = std::min(InMemoryMemberLimit, left);
+    } while (!memoryLeft_.compare_exchange_weak(left, left - share));
+    return share;
+}
+
+std::string MemberStager::AddStagingCopy(const std::string& name) {
+    const MutexLock lock(folderLock_);
+    return folder_->Add(name);
+}
+
 bool MemberStager::Stage(const std::string& path, const std::string& memberName, ProgressBar& bar,
                          StagedMember& member, std::uint64_t& sourceSize, LeftOutFile& why) {
     if (!folder_) {
@@ -36,12 +51,13 @@ bool MemberStager::Stage(const std::string& path, const std::string& memberName,
     member = StagedMember();
     member.name = memberName;
     bool stagingFailed = false;
+    std::size_t limit = 0;
     try {
         FileStream input(path, FileStream::Mode::OpenRead);
         sourceSize = input.Size();
         if (sourceSize > MaxMemberSize) throw MemberTooLarge();
 
-        const std::size_t limit = std::min(InMemoryMemberLimit, memoryLeft_);
+        limit = ReserveMemory();
         std::unique_ptr<FileStream> copy;
         std::uint64_t total = 0;
         CompressStream(input, bar, [&](const std::uint8_t* data, std::size_t size) {
@@ -50,7 +66,7 @@ bool MemberStager::Stage(const std::string& path, const std::string& memberName,
             try {
                 if (!copy && total > limit) {
                     const std::string bare = ExtractFileName(path);
-                    member.file = folder_->Add(bare == StagedManifestName ? memberName : bare);
+                    member.file = AddStagingCopy(bare == StagedManifestName ? memberName : bare);
                     copy = std::make_unique<FileStream>(member.file, FileStream::Mode::Create);
                     copy->Write(member.bytes.data(), member.bytes.size());
                     member.bytes = std::vector<std::uint8_t>();
@@ -64,7 +80,7 @@ bool MemberStager::Stage(const std::string& path, const std::string& memberName,
         });
         if (copy) copy->Close();
         member.size = static_cast<std::uint32_t>(total);
-        memoryLeft_ -= member.bytes.size();
+        memoryLeft_ += limit - member.bytes.size();
         return true;
     } catch (const MemberTooLarge&) {
         why.reason = LeftOutReason::TooLarge;
@@ -80,6 +96,7 @@ bool MemberStager::Stage(const std::string& path, const std::string& memberName,
         why.reason = stagingFailed ? LeftOutReason::NotStaged : LeftOutReason::Unreadable;
         why.detail = error.Message();
     }
+    memoryLeft_ += limit;
     if (!member.file.empty()) RemoveFile(member.file);
     member = StagedMember();
     return false;

@@ -2,7 +2,9 @@
 
 #include "archive/ArchiveWriter.h"
 #include "archive/LeftOut.h"
+#include "platform/OrderedWork.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,12 +29,18 @@ public:
     MemberStager& operator=(const MemberStager&) = delete;
 
     // Compresses the file as the member of that name, driving the bar as CompressFile
-    // does. False, with the reason in why, when the file cannot be a member.
+    // does. False, with the reason in why, when the file cannot be a member. Several
+    // threads may stage at once, each with a bar of its own.
     bool Stage(const std::string& path, const std::string& memberName, ProgressBar& bar, StagedMember& member,
                std::uint64_t& sourceSize, LeftOutFile& why);
 
 private:
+    // Takes up to one member's share of the memory budget; what is not kept goes back.
+    std::size_t ReserveMemory();
+    std::string AddStagingCopy(const std::string& name);
+
     std::unique_ptr<PrivateFolder> folder_;
+    Mutex folderLock_;
     std::string folderFailure_;
-    std::size_t memoryLeft_ = InMemoryStagingBudget;
+    std::atomic<std::size_t> memoryLeft_{InMemoryStagingBudget};
 };

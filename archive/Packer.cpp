@@ -3,11 +3,13 @@
 #include "archive/ArchiveWriter.h"
 #include "archive/MemberNameCodec.h"
 #include "archive/MemberStaging.h"
+#include "platform/ClampedProgressBar.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Exception.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
+#include "platform/OrderedWork.h"
 #include "platform/TempFiles.h"
 
 #include <algorithm>
@@ -117,38 +119,67 @@ std::vector<std::string> PathsOf(const std::vector<Candidate>& candidates, const
     return paths;
 }
 
-// Stages the chosen files in list order. Files another program holds open are asked
-// about once all others are staged; false when the answer was Abort.
+// Stages the chosen files, compressed in parallel and taken in list order; the bar moves
+// as members are done. Files another program holds open are asked about once all others
+// are staged; false when the answer was Abort.
 bool StageMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates, MemberStager& stager,
                   ProgressBar& bar, const PackOptions& options, PackReport& result, std::vector<StagedMember>& members) {
+    const unsigned threads = options.compressionThreads ? options.compressionThreads : ProcessorCount();
     // Staged members keep their places in the list while held files are tried again.
     std::vector<StagedMember> staged(candidates.size());
     std::vector<bool> isStaged(candidates.size(), false);
     std::vector<std::size_t> held;
-    const auto stage = [&](std::size_t i) {
-        const std::string& path = files[candidates[i].index];
-        LeftOutFile why{path, LeftOutReason::Unreadable};
-        std::uint64_t sourceSize = 0;
-        if (stager.Stage(path, candidates[i].memberName, bar, staged[i], sourceSize, why)) {
-            isStaged[i] = true;
-            result.bytesIn += sourceSize;
-            if (IsManifest(path)) RemoveFile(path);
-        } else if (why.reason == LeftOutReason::HeldOpen) {
-            held.push_back(i);
-        } else {
-            result.leftOut.push_back(why);
-        }
+    const auto stage = [&](const std::vector<std::size_t>& which) {
+        struct Outcome {
+            bool staged = false;
+            std::uint64_t sourceSize = 0;
+            LeftOutFile why{std::string(), LeftOutReason::Unreadable};
+        };
+        std::vector<Outcome> outcomes(which.size());
+        bar.SetMax(static_cast<int>(which.size()));
+        bar.SetPosition(0);
+        bar.Update();
+        RunInOrder(
+            which.size(), threads,
+            [&](std::size_t k) {
+                const std::size_t i = which[k];
+                const std::string& path = files[candidates[i].index];
+                Outcome& outcome = outcomes[k];
+                outcome.why.path = path;
+                // Only the calling thread draws on the window's bar.
+                ClampedProgressBar unseen;
+                outcome.staged = stager.Stage(path, candidates[i].memberName, unseen, staged[i], outcome.sourceSize, outcome.why);
+            },
+            [&](std::size_t k) {
+                const std::size_t i = which[k];
+                const std::string& path = files[candidates[i].index];
+                const Outcome& outcome = outcomes[k];
+                if (outcome.staged) {
+                    isStaged[i] = true;
+                    result.bytesIn += outcome.sourceSize;
+                    if (IsManifest(path)) RemoveFile(path);
+                } else if (outcome.why.reason == LeftOutReason::HeldOpen) {
+                    held.push_back(i);
+                } else {
+                    result.leftOut.push_back(outcome.why);
+                }
+                bar.SetPosition(static_cast<int>(k + 1));
+                bar.Update();
+            });
     };
-    for (std::size_t i = 0; i < candidates.size(); ++i) stage(i);
+    std::vector<std::size_t> all(candidates.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    stage(all);
     while (!held.empty()) {
         const HeldFilesChoice choice = options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, files))
                                                            : HeldFilesChoice::Ignore;
         if (choice == HeldFilesChoice::Abort) return false;
         std::vector<std::size_t> again;
         again.swap(held);
-        for (std::size_t i : again) {
-            if (choice == HeldFilesChoice::Retry) stage(i);
-            else result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});
+        if (choice == HeldFilesChoice::Retry) {
+            stage(again);
+        } else {
+            for (std::size_t i : again) result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});
         }
     }
     for (std::size_t i = 0; i < candidates.size(); ++i)

@@ -30,6 +30,9 @@ struct PackOptions {
     std::function<HeldFilesChoice(const std::vector<std::string>& heldFiles)> onHeldFiles;
     // Makes member names from the files' bare names; without one they are taken byte for byte.
     const MemberNameCodec* names = nullptr;
+    // Threads that compress members at once; 0 for one per processor. The archive is
+    // the same byte for byte whatever the number.
+    unsigned compressionThreads = 0;
 };
 
 struct PackReport {
@@ -48,7 +51,7 @@ struct PackReport {
     std::uint64_t bytesOut = 0;
 };
 
-// Compresses every listed file (in memory, or in a private staging folder when large),
+// Compresses every listed file on every processor (in memory, or in a private staging folder when large),
 // writes the archive beside the output under a unique name, reads it back and only then
 // moves it over the output. False only when refused at the start; the report tells
 // whether an archive was written and which files were left out, and why. When staged

@@ -50,7 +50,8 @@ public:
         return error;
     }
     DWORD SwapIn(const std::string& target) {
-        if (FileExists(target)) ApplyAttributeRule(target);
+        // One attribute read serves both: a missing target has none to clear.
+        ApplyAttributeRule(target);
         if (!MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             // A file in use is refused as "access denied"; the real cause is worth telling,
             // since it goes away when the program holding the file lets go.

@@ -99,16 +99,18 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
         }
 
         const std::string sourceFolder = run ? run->sourceFolder : WithoutTrailingDelimiter(TempDirectory);
+        SetCurrentDirectoryA(sourceFolder.c_str());
         for (const std::string& key : keys) {
-            SetCurrentDirectoryA(sourceFolder.c_str());
             const std::string name = manifest.Value(section, key, MissingValue);
             // A value is a member's bare name and nothing more: a hand-edited manifest must
             // not reach files outside the extraction folder or folders outside the messenger's.
             if (!IsSafeMemberName(name)) continue;
+            // What this restore did not expand is not looked for on the disk.
+            if (run && !run->expanded.count(name)) continue;
             const std::string source = sourceFolder + "\\" + name;
             if (!FileExists(source)) continue;
-            if (run && !run->expanded.count(name)) continue;
-            ApplyAttributeRule(source);
+            // Files this restore expanded were made with plain attributes.
+            if (!run) ApplyAttributeRule(source);
             if (copyToAll) {
                 bool allPlaced = true;
                 for (const std::string& folder : DatabaseFolders) {

@@ -1,6 +1,7 @@
 #include "archive/Packer.h"
 
 #include "archive/MemberNameCodec.h"
+#include "archive/MemberStaging.h"
 #include "archive/Unpacker.h"
 #include "ArchiveBytes.h"
 #include "RecordingProgressBar.h"
@@ -363,6 +364,50 @@ TEST(KIVPack, LargeMembersGoThroughAStagingCopyAndComeOutTheSame) {
     EXPECT_EQ(members[1].data, ZlibStream(small));
     EXPECT_EQ(c.report.bytesIn, large.size() + small.size());
     EXPECT_TRUE(FolderEntries(c.work.Temp()).empty());
+}
+
+TEST(KIVPack, EveryThreadCountWritesTheSameArchiveAndOnlyTheCallerMovesTheBar) {
+    WorkFolder files;
+    std::vector<std::string> paths;
+    for (unsigned i = 0; i < 40; ++i) {
+        paths.push_back(files / ("chat" + std::to_string(i) + ".txt"));
+        WriteBytes(paths.back(), MakeBytes(1000 + 97 * i, i, i % 3 != 0));
+    }
+    // Two members beyond the in-memory limit go through staging copies.
+    paths.insert(paths.begin() + 5, files / "large1.bin");
+    WriteBytes(paths[5], MakeBytes(InMemoryMemberLimit + 5000, 50, false));
+    paths.push_back(files / "large2.bin");
+    WriteBytes(paths.back(), MakeBytes(InMemoryMemberLimit + 7000, 51, false));
+    paths.push_back(files / "empty.txt");
+    WriteBytes(paths.back(), "");
+    paths.insert(paths.begin() + 10, files / "missing.txt");
+
+    std::string oneThread;
+    for (const unsigned threads : {1u, 2u, 3u, 8u, 0u}) {
+        SCOPED_TRACE(threads);
+        PackCase c;
+        PackOptions options;
+        options.compressionThreads = threads;
+        ASSERT_TRUE(c.Pack(paths, options));
+        ASSERT_TRUE(c.report.archiveWritten) << c.report.failure;
+        const std::string archive = ReadBytes(c.output);
+        if (threads == 1) oneThread = archive;
+        EXPECT_TRUE(archive == oneThread) << "the archive differs from the one-thread run";
+        EXPECT_EQ(ParseArchive(archive).size(), paths.size() - 1);
+        ASSERT_EQ(c.report.leftOut.size(), 1u);
+        EXPECT_EQ(c.report.leftOut[0].path, files / "missing.txt");
+        EXPECT_TRUE(FolderEntries(c.work.Temp()).empty());
+
+        // Staging shows one step per member, in list order, before the archive is written.
+        const int staged = static_cast<int>(paths.size() - 1);
+        ASSERT_FALSE(c.bar.calls.empty());
+        EXPECT_EQ(c.bar.calls[0], "Max=" + std::to_string(staged));
+        std::vector<int> expected;
+        for (int position = 0; position <= staged; ++position) expected.push_back(position);
+        const std::vector<int> positions = c.bar.Positions();
+        ASSERT_GE(positions.size(), expected.size());
+        EXPECT_EQ(std::vector<int>(positions.begin(), positions.begin() + static_cast<long>(expected.size())), expected);
+    }
 }
 
 TEST(KIVPack, AnExistingArchiveIsKeptWhenTheNewOneIsNotWritten) {
