@@ -1,6 +1,7 @@
 #include "app/ExceptionDisplay.h"
 #include "app/FileDialogs.h"
 #include "app/StartUpSteps.h"
+#include "WorkFolder.h"
 #include "messenger/Globals.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,17 @@ TEST(StartUpSteps, HelpFileLiesBesideTheExecutable) {
     EXPECT_EQ(HelpFilePath("C:\\brimvel.exe"), "C:\\\\brimvel.hlp");
 }
 
-TEST(StartUpSteps, TempDirectoryIsTakenAsTheSystemGivesIt) {
-    char expected[MAX_PATH];
-    GetTempPathA(MAX_PATH, expected);
-    InitTempDirectory();
-    EXPECT_EQ(TempDirectory, expected);
-    EXPECT_EQ(TempDirectory.back(), '\\');
+TEST(StartUpSteps, TempDirectoryIsTheFolderTheVariablesNameWithItsBackslash) {
+    const std::string saved = TempDirectory;
+    {
+        WorkFolder work;
+        InitTempDirectory();
+        EXPECT_EQ(TempDirectory, work.Path() + "\\tmp\\");
+        work.BreakTempDirectory();
+        InitTempDirectory();
+        EXPECT_EQ(TempDirectory, "") << "a directory the system cannot give is none at all";
+    }
+    TempDirectory = saved;
 }
 
 TEST(FileDialogs, FilterBecomesTheSystemsNulSeparatedList) {
