@@ -1,7 +1,7 @@
 #include "app/DirectoryTree.h"
 
+#include "platform/DirectoryEnumeration.h"
 #include "platform/FileNames.h"
-#include "platform/FindHandle.h"
 
 #include <algorithm>
 
@@ -37,17 +37,15 @@ std::vector<DirectoryListEntry> DirectoryListEntries(const std::string& director
 bool ReadSubdirectories(const std::string& directory, std::vector<std::string>& subdirectories) {
     std::string pattern = directory;
     if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
-    pattern += '*';
-    WIN32_FIND_DATAA entry;
-    FindHandle search(FindFirstFileA(pattern.c_str(), &entry));
-    if (!search) return false;
+    // Directories admitted, hidden and system entries passed over.
+    DirectoryEnumeration entries(pattern + '*', FILE_ATTRIBUTE_DIRECTORY);
+    // Only a drive root lacks the "." entry, so nothing found elsewhere is a failure.
+    if (!entries.HasEntry() && !DirectoryExists(directory)) return false;
     subdirectories.clear();
-    do {
-        const std::string name = entry.cFileName;
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == "." || name == "..") continue;
-        if (entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
-        subdirectories.push_back(name);
-    } while (FindNextFileA(search.get(), &entry));
+    for (bool more = entries.HasEntry(); more; more = entries.Next()) {
+        const DirectoryEntry& entry = entries.Entry();
+        if (entry.IsDirectory() && entry.name != "." && entry.name != "..") subdirectories.push_back(entry.name);
+    }
     std::sort(subdirectories.begin(), subdirectories.end(), [](const std::string& a, const std::string& b) {
         return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_LESS_THAN;
     });

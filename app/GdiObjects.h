@@ -1,37 +1,8 @@
 #pragma once
 
+#include "platform/UniqueHandle.h"
+
 #include <windows.h>
-
-#include <utility>
-
-// One owner type per kind of handle: released exactly once, copying forbidden, moving
-// allowed. The null handle is the empty value of every kind here.
-template <typename Handle, typename Release>
-class UniqueHandle {
-public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) : handle_(handle) {}
-    ~UniqueHandle() { reset(); }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) {
-            reset();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    explicit operator bool() const { return handle_ != nullptr; }
-    Handle get() const { return handle_; }
-    void reset() {
-        if (handle_) Release()(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    Handle handle_ = nullptr;
-};
 
 struct DeleteGdiObject {
     void operator()(HGDIOBJ object) const { DeleteObject(object); }

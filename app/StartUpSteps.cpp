@@ -3,14 +3,11 @@
 #include "app/Settings.h"
 #include "messenger/Globals.h"
 #include "platform/FileNames.h"
+#include "platform/TempFiles.h"
 
 #include <windows.h>
 
-void InitTempDirectory() {
-    char buffer[MAX_PATH] = "";
-    const DWORD length = GetTempPathA(MAX_PATH, buffer);
-    TempDirectory.assign(buffer, length < MAX_PATH ? length : 0);
-}
+void InitTempDirectory() { TempDirectory = SystemTempDirectory(); }
 
 std::string HelpFilePath(const std::string& executable) { return ExtractFileDir(executable) + "\\" + HelpFileName; }
 

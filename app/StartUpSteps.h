@@ -4,8 +4,8 @@
 
 // Steps of the main window's start-up that need no window.
 
-// TempDirectory := the system's directory for temporary files, as the system gives it
-// (with its trailing backslash), asked into a buffer of 260 characters.
+// TempDirectory := the system's directory for temporary files, as every other part of
+// the program asks for it (with its trailing backslash; empty when the system gives none).
 void InitTempDirectory();
 // The help file beside the executable: the executable's folder (no trailing backslash
 // except at a drive root) followed by "\brimvel.hlp".

@@ -6,32 +6,13 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/ProgressBar.h"
+#include "platform/RemovedUnlessKept.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <new>
-
-namespace {
-
-// Removes a destination this routine created unless the work was finished.
-class PartialFileGuard {
-public:
-    explicit PartialFileGuard(std::string path) : path_(std::move(path)) {}
-    ~PartialFileGuard() {
-        if (armed_) RemoveFile(path_);
-    }
-    PartialFileGuard(const PartialFileGuard&) = delete;
-    PartialFileGuard& operator=(const PartialFileGuard&) = delete;
-    void Arm() { armed_ = true; }
-    void Disarm() { armed_ = false; }
-
-private:
-    std::string path_;
-    bool armed_ = false;
-};
-
-}  // namespace
 
 bool IsCompressedFile(const std::string& path) {
     if (!FileExists(path)) return false;
@@ -69,18 +50,21 @@ void CompressStream(FileStream& input, ProgressBar& bar, const ByteSink& output)
     compressor.Finish();
 }
 
-bool CompressFile(const std::string& source, const std::string& destination, ProgressBar* bar) {
-    if (source.empty() || destination.empty() || !bar) return false;
-    if (!FileExists(source)) return false;
-    PartialFileGuard partial(destination);
+namespace {
+
+// Writes a new destination from the source by the routine given; a destination left
+// unfinished (the routine refused it, or anything failed) is removed again.
+bool WriteFromFile(const std::string& source, const std::string& destination,
+                   const std::function<bool(FileStream& input, FileStream& output)>& write) {
+    RemovedUnlessKept partial;
     try {
         FileStream input(source, FileStream::Mode::OpenRead);
         FileStream output(destination, FileStream::Mode::Create);
-        partial.Arm();
-        CompressStream(input, *bar, [&output](const std::uint8_t* data, std::size_t size) { output.Write(data, size); });
+        partial.Watch(destination);
+        if (!write(input, output)) return false;
         input.Close();
         output.Close();
-        partial.Disarm();
+        partial.Keep();
         return true;
     } catch (const Exception&) {
         return false;
@@ -89,15 +73,22 @@ bool CompressFile(const std::string& source, const std::string& destination, Pro
     }
 }
 
+}  // namespace
+
+bool CompressFile(const std::string& source, const std::string& destination, ProgressBar* bar) {
+    if (source.empty() || destination.empty() || !bar) return false;
+    if (!FileExists(source)) return false;
+    return WriteFromFile(source, destination, [bar](FileStream& input, FileStream& output) {
+        CompressStream(input, *bar, [&output](const std::uint8_t* data, std::size_t size) { output.Write(data, size); });
+        return true;
+    });
+}
+
 bool DecompressFile(const std::string& source, const std::string& destination, ProgressBar* bar) {
     if (!IsCompressedFile(source)) return false;
     if (source == "0" || destination == "0" || !bar) return false;
     if (!FileExists(source)) return false;
-    PartialFileGuard partial(destination);
-    try {
-        FileStream input(source, FileStream::Mode::OpenRead);
-        FileStream output(destination, FileStream::Mode::Create);
-        partial.Arm();
+    return WriteFromFile(source, destination, [bar](FileStream& input, FileStream& output) {
         bar->SetPosition(0);
         bar->SetMax(static_cast<int>(std::min<std::uint64_t>(input.Size(), std::numeric_limits<int>::max())));
         const MemberVerdict verdict = ExpandMember(
@@ -108,16 +99,9 @@ bool DecompressFile(const std::string& source, const std::string& destination, P
             });
         // A damaged or cut member would restore a truncated file over a good one.
         if (!verdict.Sound()) return false;
-        input.Close();
-        output.Close();
         bar->SetPosition(0);
-        partial.Disarm();
         return true;
-    } catch (const Exception&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    });
 }
 
 void AdvanceByChunks(ProgressBar& bar, std::size_t expanded) {

@@ -121,11 +121,11 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
             dialogs.MessageDlg("Your ICQ backup could not be written to: " + ExpandFileName(output) + "\n\nThe reason: " +
                                    Sentence(outcome.failure) + kept,
                                DialogKind::Error, DialogButtons::Ok);
-    } catch (const std::exception& error) {
+    } catch (...) {
         outcome.succeeded = false;
-        outcome.failure = error.what();
+        outcome.failure = CaughtFailureText();
         EnterIdleState(window, BaseCaption);
-        ReportUnexpectedError(dialogs, error.what() + kept);
+        ReportUnexpectedError(dialogs, outcome.failure + kept);
     }
     return outcome;
 }

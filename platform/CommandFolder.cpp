@@ -1,27 +1,20 @@
 #include "platform/CommandFolder.h"
 
 #include "platform/DirectoryEnumeration.h"
-#include "platform/Exception.h"
+#include "platform/FileError.h"
 #include "platform/FileNames.h"
-#include "platform/TempFiles.h"
-
-namespace {
-
-// A unique name is reserved as a file and turned into a folder; another program may
-// take the name in between, so a few names are tried.
-const int FolderAttempts = 10;
-
-}  // namespace
+#include "platform/UniqueFiles.h"
 
 CommandFolder::CommandFolder(const std::string& directory, const std::string& prefix, Leftovers leftovers)
     : leftovers_(leftovers) {
-    for (int attempt = 0; attempt < FolderAttempts && path_.empty(); ++attempt) {
-        const std::string unique = CreateUniqueTempFile(directory, prefix);
-        if (unique.empty()) break;
-        RemoveFile(unique);
-        if (MakeDirectory(unique)) path_ = unique;
+    const std::string failure = "Cannot create a folder of its own in " + directory;
+    // No directory must not become a folder in whatever the current directory is.
+    if (directory.empty()) throw Exception(failure);
+    try {
+        path_ = CreateUniqueFolder(directory, prefix);
+    } catch (const FileError&) {
+        throw Exception(failure);
     }
-    if (path_.empty()) throw Exception("Cannot create a folder of its own in " + directory);
 }
 
 CommandFolder::~CommandFolder() {

@@ -44,8 +44,6 @@ void FileStream::Close() {
     }
 }
 
-bool FileStream::IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
 std::size_t FileStream::Read(void* buffer, std::size_t count) {
     std::size_t total = 0;
     auto* bytes = static_cast<char*>(buffer);
@@ -130,8 +128,6 @@ void FileStream::Close() {
         fd_ = -1;
     }
 }
-
-bool FileStream::IsOpen() const { return fd_ >= 0; }
 
 std::size_t FileStream::Read(void* buffer, std::size_t count) {
     std::size_t total = 0;

@@ -30,7 +30,6 @@ public:
     std::uint64_t Size() const;
     std::uint64_t Position() const;
     void Close();
-    bool IsOpen() const;
 
 private:
 #ifdef _WIN32

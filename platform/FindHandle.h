@@ -1,21 +1,18 @@
 #pragma once
 
 #ifdef _WIN32
+#include "platform/UniqueHandle.h"
+
 #include <windows.h>
 
-// Owns a directory search handle of FindFirstFile; closed exactly once.
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
+struct CloseFindHandle {
+    void operator()(HANDLE search) const { FindClose(search); }
 };
+// FindFirstFile reports "no search" with INVALID_HANDLE_VALUE, not null.
+struct InvalidHandleValue {
+    static HANDLE Value() { return INVALID_HANDLE_VALUE; }
+};
+
+// A directory search handle of FindFirstFile.
+using FindHandle = UniqueHandle<HANDLE, CloseFindHandle, InvalidHandleValue>;
 #endif

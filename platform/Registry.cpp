@@ -5,21 +5,7 @@
 #include <cstring>
 #include <vector>
 
-RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
-    if (this != &other) {
-        Close();
-        key_ = other.key_;
-        other.key_ = nullptr;
-    }
-    return *this;
-}
-
-void RegistryKey::Close() {
-    if (key_) {
-        RegCloseKey(key_);
-        key_ = nullptr;
-    }
-}
+void CloseRegistryKey::operator()(HKEY key) const { RegCloseKey(key); }
 
 HKEY Registry::Base(const std::string& path) const {
     const bool fromRoot = !path.empty() && path[0] == '\\';

@@ -1,26 +1,16 @@
 #pragma once
 
+#include "platform/UniqueHandle.h"
+
 #include <string>
 
 #include <windows.h>
 
-// Owns one open registry key; closed exactly once, and never the predefined roots.
-class RegistryKey {
-public:
-    RegistryKey() = default;
-    explicit RegistryKey(HKEY key) : key_(key) {}
-    ~RegistryKey() { Close(); }
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    RegistryKey(RegistryKey&& other) noexcept : key_(other.key_) { other.key_ = nullptr; }
-    RegistryKey& operator=(RegistryKey&& other) noexcept;
-    explicit operator bool() const { return key_ != nullptr; }
-    HKEY get() const { return key_; }
-    void Close();
-
-private:
-    HKEY key_ = nullptr;
+struct CloseRegistryKey {
+    void operator()(HKEY key) const;
 };
+// One open registry key; never one of the predefined roots, which are not ours to close.
+using RegistryKey = UniqueHandle<HKEY, CloseRegistryKey>;
 
 // A registry reader over one root (HKEY_CURRENT_USER unless told otherwise), holding at
 // most one open key at a time. It only reads.
@@ -31,7 +21,6 @@ public:
     // Opens a key for reading. A path that begins with a backslash starts at the root;
     // any other path starts at the key already open (at the root when none is).
     bool OpenKeyReadOnly(const std::string& path);
-    void CloseKey() { current_.Close(); }
     // A text value of the plain or expandable type as stored, variables not expanded;
     // empty when the value is missing or empty. Any other type raises
     // "Invalid data type for '<name>'".

@@ -37,17 +37,14 @@ void MoveFileOver(const std::string& from, const std::string& to, bool writeThro
     if (!MoveFileExA(from.c_str(), to.c_str(), flags)) throw FileError::FromLastError("Cannot replace " + to);
 }
 
-PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefix) {
+std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix) {
     // The tick count and the process id make a clash unlikely; a clash only costs a retry.
     DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%lX", static_cast<unsigned long>((seed + attempt) & 0xFFFFFF));
         const std::string candidate = Joined(parent, prefix + suffix);
-        if (CreateDirectoryA(candidate.c_str(), nullptr)) {
-            path_ = candidate;
-            return;
-        }
+        if (CreateDirectoryA(candidate.c_str(), nullptr)) return candidate;
         if (GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
     throw FileError::FromLastError("Cannot create a folder in " + parent);
@@ -73,25 +70,24 @@ void MoveFileOver(const std::string& from, const std::string& to, bool writeThro
     ::close(folder);
 }
 
-PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefix) {
+std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix) {
     std::string pattern = Joined(parent, prefix + "XXXXXX");
     if (!::mkdtemp(pattern.data())) throw FileError::FromLastError("Cannot create a folder in " + parent);
-    path_ = pattern;
+    return pattern;
 }
 
 #endif
 
 PendingFile::PendingFile(const std::string& folder, const std::string& prefix)
-    : path_(CreateUniqueFile(folder, prefix)) {}
-
-PendingFile::~PendingFile() {
-    if (!path_.empty()) RemoveFile(path_);
-}
+    : unlessMoved_(CreateUniqueFile(folder, prefix)) {}
 
 void PendingFile::MoveOver(const std::string& target, bool writeThrough) {
-    MoveFileOver(path_, target, writeThrough);
-    path_.clear();
+    MoveFileOver(Path(), target, writeThrough);
+    unlessMoved_.Keep();
 }
+
+PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefix)
+    : path_(CreateUniqueFolder(parent, prefix)) {}
 
 PrivateFolder::~PrivateFolder() {
     for (const std::string& file : files_) RemoveFile(file);

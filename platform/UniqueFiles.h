@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RemovedUnlessKept.h"
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,10 @@
 // Creates a new, empty file in the folder whose name begins with the prefix and returns
 // its path; raises FileError with the system's reason when it cannot.
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
+
+// Creates a new, empty folder in the parent whose name begins with the prefix and
+// returns its path; raises FileError with the system's reason when it cannot.
+std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix);
 
 // Moves a finished file over the target name in one step, replacing a file (or a link,
 // which is never followed) of that name. With writeThrough the move is on the disk when
@@ -22,16 +28,14 @@ class PendingFile {
 public:
     // Raises FileError when no file can be made there.
     PendingFile(const std::string& folder, const std::string& prefix);
-    ~PendingFile();
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
 
-    const std::string& Path() const { return path_; }
+    // Empty once moved over its target.
+    const std::string& Path() const { return unlessMoved_.Path(); }
     // MoveFileOver; afterwards the file is the target's and no longer this owner's.
     void MoveOver(const std::string& target, bool writeThrough);
 
 private:
-    std::string path_;
+    RemovedUnlessKept unlessMoved_;
 };
 
 // A new folder under a unique name in a parent folder, removed with the files made in it

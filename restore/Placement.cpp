@@ -6,13 +6,11 @@
 #include "messenger/Installation.h"
 #include "messenger/VersionProbes.h"
 #include "platform/Dialogs.h"
-#include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/UnexpectedError.h"
 #include "restore/FilePlacement.h"
 
 #include <algorithm>
-#include <new>
 
 #include <windows.h>
 
@@ -37,10 +35,6 @@ std::string MoveTargetFolder(const std::string& section, bool is99b, bool is2000
 }
 
 std::string MessengerFolder(const std::string& folder) { return ICQDirectory + "\\" + folder; }
-
-void EnsureFolder(const std::string& folder) {
-    if (!DirectoryExists(folder)) CreateDirectoryA(folder.c_str(), nullptr);
-}
 
 std::string WithoutTrailingDelimiter(std::string folder) {
     if (!folder.empty() && IsPathDelimiter(folder.back())) folder.pop_back();
@@ -92,10 +86,10 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
         const bool copyToAll = IsNewDatabaseSection(section) && is99b;
         std::string moveTarget;
         if (copyToAll) {
-            for (const std::string& folder : DatabaseFolders) EnsureFolder(MessengerFolder(folder));
+            for (const std::string& folder : DatabaseFolders) MakeDirectory(MessengerFolder(folder));
         } else {
             moveTarget = MoveTargetFolder(section, is99b, is2000a);
-            EnsureFolder(MessengerFolder(moveTarget));
+            MakeDirectory(MessengerFolder(moveTarget));
         }
 
         const std::string sourceFolder = run ? run->sourceFolder : WithoutTrailingDelimiter(TempDirectory);
@@ -118,17 +112,15 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
                     if (!Settle(CopyIntoPlace(copy.source, copy.target), copy, run, dialogs)) allPlaced = false;
                 }
                 // The source is the only other copy of what did not reach its folder.
-                if (allPlaced) DeleteFileA(source.c_str());
+                if (allPlaced) RemoveFile(source);
                 else if (run) run->keptCopySources.push_back(source);
             } else {
                 const HeldPlacement move{source, MessengerFolder(moveTarget) + "\\" + name, false};
                 Settle(MoveIntoPlace(move.source, move.target), move, run, dialogs);
             }
         }
-    } catch (const Exception& error) {
-        ReportUnexpectedError(dialogs, error.Message() + ": TovekMoveFile()");
-    } catch (const std::bad_alloc&) {
-        ReportUnexpectedError(dialogs, "Out of memory: TovekMoveFile()");
+    } catch (...) {
+        ReportUnexpectedError(dialogs, CaughtFailureText() + ": TovekMoveFile()");
     }
 }
 
@@ -140,7 +132,7 @@ void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs) {
     std::vector<std::string> stillKept;
     for (const std::string& source : run.keptCopySources) {
         if (StillNeeded(run, source)) stillKept.push_back(source);
-        else DeleteFileA(source.c_str());
+        else RemoveFile(source);
     }
     run.keptCopySources.swap(stillKept);
 }

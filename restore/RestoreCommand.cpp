@@ -6,13 +6,10 @@
 #include "messenger/HeldFiles.h"
 #include "messenger/Installation.h"
 #include "platform/Dialogs.h"
-#include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/CommandFolder.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
-
-#include <new>
 
 #include <windows.h>
 
@@ -117,14 +114,10 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
                                      ".\n\nDo you want to start ICQ ?";
         if (dialogs.MessageDlg(question, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes)
             view.StartMessenger(ICQDirectory + "\\" + MessengerProgram);
-    } catch (const Exception& error) {
+    } catch (...) {
         outcome.failed = true;
         EnterIdleState(window, BaseCaption);
-        ReportUnexpectedError(dialogs, error.Message());
-    } catch (const std::bad_alloc&) {
-        outcome.failed = true;
-        EnterIdleState(window, BaseCaption);
-        ReportUnexpectedError(dialogs, "Out of memory");
+        ReportUnexpectedError(dialogs, CaughtFailureText());
     }
     return outcome;
 }

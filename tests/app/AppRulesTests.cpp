@@ -2,6 +2,7 @@
 #include "app/FileDialogs.h"
 #include "app/HelpViewer.h"
 #include "app/StartUpSteps.h"
+#include "WorkFolder.h"
 #include "messenger/Globals.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +53,17 @@ TEST(HelpViewer, WinHelpWorksBeforeVistaAndUnderWine) {
 
 TEST(HelpViewer, TheSystemUnderWineHasTheViewer) { EXPECT_TRUE(SystemHelpDisplay().HasWorkingWinHelp()); }
 
-TEST(StartUpSteps, TempDirectoryIsTakenAsTheSystemGivesIt) {
-    char expected[MAX_PATH];
-    GetTempPathA(MAX_PATH, expected);
-    InitTempDirectory();
-    EXPECT_EQ(TempDirectory, expected);
-    EXPECT_EQ(TempDirectory.back(), '\\');
+TEST(StartUpSteps, TempDirectoryIsTheFolderTheVariablesNameWithItsBackslash) {
+    const std::string saved = TempDirectory;
+    {
+        WorkFolder work;
+        InitTempDirectory();
+        EXPECT_EQ(TempDirectory, work.Path() + "\\tmp\\");
+        work.BreakTempDirectory();
+        InitTempDirectory();
+        EXPECT_EQ(TempDirectory, "") << "a directory the system cannot give is none at all";
+    }
+    TempDirectory = saved;
 }
 
 TEST(FileDialogs, FilterBecomesTheSystemsNulSeparatedList) {

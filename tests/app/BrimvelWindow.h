@@ -2,6 +2,7 @@
 
 #include "GuiDriver.h"
 #include "MessengerRegistry.h"
+#include "ProgramStateGuard.h"
 #include "WorkFolder.h"
 #include "app/Application.h"
 #include "app/MainForm.h"
@@ -12,24 +13,6 @@
 #include <string>
 
 #include <windows.h>
-
-// Puts the process's current directory back when the test ends: the directory list
-// moves it.
-class CurrentDirectoryGuard {
-public:
-    CurrentDirectoryGuard() {
-        char directory[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, directory);
-        saved_ = directory;
-    }
-    ~CurrentDirectoryGuard() { SetCurrentDirectoryA(saved_.c_str()); }
-    CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
-    CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
-    const std::string& Saved() const { return saved_; }
-
-private:
-    std::string saved_;
-};
 
 // Brimvel started in the test process as the program starts it, with a fixture
 // installation of the messenger ("ICQ" with ICQ.exe and a saved chat) and a directory
@@ -60,7 +43,8 @@ protected:
 
     WorkFolder work;
     MessengerRegistry registry;
-    CurrentDirectoryGuard currentDirectory;
+    // The directory list moves the current directory.
+    ProgramStateGuard programState;
     WindowWatcher watcher;
     const std::string installation;
     const std::string elsewhere;

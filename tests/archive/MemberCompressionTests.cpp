@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 namespace {
@@ -36,23 +38,24 @@ TEST(CompressFile, FeedsChunksOf4096AndReportsEach) {
         {8192, {0, 4096, 8192, 8192}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
         WorkFolder work;
         const std::string data = MakeBytes(c.size, 7, true);
         WriteBytes(work / "in.bin", data);
         RecordingProgressBar bar;
-        ASSERT_TRUE(CompressFile(work / "in.bin", work / "in.z", &bar)) << c.size;
-        EXPECT_EQ(bar.Positions(), c.positions) << c.size;
+        EXPECT_TRUE(CompressFile(work / "in.bin", work / "in.z", &bar));
+        EXPECT_EQ(bar.Positions(), c.positions);
         EXPECT_EQ(bar.Position(), static_cast<int>(c.size));
         const std::string stream = ReadBytes(work / "in.z");
-        ASSERT_GE(stream.size(), 2u);
         EXPECT_EQ(stream.substr(0, 2), "\x78\xDA");
 
         RecordingProgressBar expandBar;
-        ASSERT_TRUE(DecompressFile(work / "in.z", work / "out.bin", &expandBar));
+        EXPECT_TRUE(DecompressFile(work / "in.z", work / "out.bin", &expandBar));
         EXPECT_EQ(ReadBytes(work / "out.bin"), data);
         // Expanded bytes are counted against the compressed size; the bar ends at 0.
-        EXPECT_EQ(expandBar.calls.front(), "Position=0");
-        EXPECT_EQ(expandBar.calls[1], "Max=" + std::to_string(stream.size()));
+        const std::vector<std::string> opening(expandBar.calls.begin(),
+                                               expandBar.calls.begin() + std::min<std::size_t>(2, expandBar.calls.size()));
+        EXPECT_EQ(opening, (std::vector<std::string>{"Position=0", "Max=" + std::to_string(stream.size())}));
         EXPECT_EQ(expandBar.Position(), 0);
     }
 }
@@ -61,10 +64,11 @@ TEST(CompressFile, RoundTripsTextBinaryAndLargeFiles) {
     WorkFolder work;
     const std::string inputs[] = {MakeBytes(1, 1, false), MakeBytes(100000, 2, true), MakeBytes(300001, 3, false)};
     for (const std::string& data : inputs) {
+        SCOPED_TRACE(data.size());
         WriteBytes(work / "in", data);
         RecordingProgressBar bar;
-        ASSERT_TRUE(CompressFile(work / "in", work / "z", &bar));
-        ASSERT_TRUE(DecompressFile(work / "z", work / "out", &bar));
+        EXPECT_TRUE(CompressFile(work / "in", work / "z", &bar));
+        EXPECT_TRUE(DecompressFile(work / "z", work / "out", &bar));
         EXPECT_EQ(ReadBytes(work / "out"), data);
     }
 }

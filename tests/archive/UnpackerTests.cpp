@@ -33,6 +33,11 @@ struct UnpackCase {
         WriteBytes(archive, bytes);
         return KIVUnpack(archive, DestinationText(), &bar, &report);
     }
+    std::vector<std::string> NotExpandedNames() const {
+        std::vector<std::string> names;
+        for (const MemberProblem& problem : report.notExpanded) names.push_back(problem.name);
+        return names;
+    }
     // Nothing but the archive, the destination and an empty temporary folder.
     void ExpectNothingOutsideTheDestination() {
         EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"dest", "in.kiv", "tmp"}));
@@ -87,11 +92,12 @@ TEST(KIVUnpack, RefusesDestinationZeroAndMissingArchives) {
 
 TEST(KIVUnpack, DataOfWholeCopyChunksKeepsTheSeparatorsOut) {
     for (std::size_t size : {256u, 512u}) {
+        SCOPED_TRACE(size);
         UnpackCase c;
         const std::string bytes = BytesWithStreamSize(size, 11);
         const std::string stream = ZlibStream(bytes);
-        ASSERT_EQ(stream.size(), size);
-        ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{"exact.bin", stream}, {"next.txt", ZlibStream("next")}})));
+        EXPECT_EQ(stream.size(), size);
+        EXPECT_TRUE(c.Unpack(BuildArchiveBytes({{"exact.bin", stream}, {"next.txt", ZlibStream("next")}})));
         EXPECT_EQ(ReadBytes(c.destination + "/exact.bin"), bytes);
         EXPECT_EQ(ReadBytes(c.destination + "/next.txt"), "next");
     }
@@ -165,11 +171,11 @@ TEST(KIVUnpack, HostileNamesAreNeverExpanded) {
         "trailing.", "trailing ", "a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", std::string("a\tb"), std::string("a\0b", 3),
     };
     for (const std::string& name : names) {
+        SCOPED_TRACE(name);
         UnpackCase c;
-        EXPECT_TRUE(c.Unpack(BuildArchiveBytes({{name, ZlibStream("evil")}, {"ok.txt", ZlibStream("ok")}}))) << name;
-        EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"ok.txt"}) << name;
-        ASSERT_EQ(c.report.notExpanded.size(), 1u) << name;
-        EXPECT_EQ(c.report.notExpanded[0].name, name);
+        EXPECT_TRUE(c.Unpack(BuildArchiveBytes({{name, ZlibStream("evil")}, {"ok.txt", ZlibStream("ok")}})));
+        EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"ok.txt"});
+        EXPECT_EQ(c.NotExpandedNames(), std::vector<std::string>{name});
         c.ExpectNothingOutsideTheDestination();
     }
 }
@@ -188,21 +194,30 @@ TEST(KIVUnpack, HostileFramingStopsSafely) {
         {"a data size past the end", MemberFrame(1, 0xFFFFFFF0u, 5, "a.txt", data), true, {"a.txt"}},
         {"a name length past the end", MemberFrame(1, 8, 200, "a.txt", data), true, {}},
         {"a name longer than 260 bytes", MemberFrame(1, 8, 261, std::string(261, 'n'), data), false, {}},
-        {"a name of 260 bytes", MemberFrame(1, static_cast<std::uint32_t>(data.size()), 260, std::string(260, 'n'), data), true, {}},
         {"a second header with a huge length", one.substr(0, 5) + std::string("\x02\x00\x00\x00", 4) + one.substr(9) + MemberFrame(2, 0xFFFFFFFFu, 0xFFFFFFFFu, "", ""), false, {"a.txt"}},
         {"not an archive", MakeBytes(3000, 9, false), false, {}},
         {"text", std::string(100, 'A'), false, {}},
         {"a short header", std::string("KIV\x01\x00\x01", 6), true, {}},
     };
     for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
         UnpackCase c;
-        EXPECT_EQ(c.Unpack(test.bytes), test.result) << test.what;
-        std::vector<std::string> expanded = FolderEntries(c.destination);
-        // A 260-byte name is more than most file systems take: it may fail to be written, never elsewhere.
-        if (std::string(test.what) == "a name of 260 bytes") expanded.clear();
-        EXPECT_EQ(expanded, test.expanded) << test.what;
+        EXPECT_EQ(c.Unpack(test.bytes), test.result);
+        EXPECT_EQ(FolderEntries(c.destination), test.expanded);
         c.ExpectNothingOutsideTheDestination();
     }
+}
+
+// No file system takes a name part of 260 bytes: the member cannot be written, is
+// reported as such, and nothing is written anywhere else.
+TEST(KIVUnpack, ANameOf260BytesIsReportedNotExpanded) {
+    const std::string data = ZlibStream("payload");
+    const std::string name(260, 'n');
+    UnpackCase c;
+    EXPECT_TRUE(c.Unpack(MemberFrame(1, static_cast<std::uint32_t>(data.size()), 260, name, data)));
+    EXPECT_TRUE(FolderEntries(c.destination).empty());
+    EXPECT_EQ(c.NotExpandedNames(), std::vector<std::string>{name});
+    c.ExpectNothingOutsideTheDestination();
 }
 
 TEST(KIVUnpack, TruncationAtEveryByteNeverEscapesOrLeavesTemporaryFiles) {
@@ -246,13 +261,13 @@ TEST(KIVUnpack, AMemberOfAnEarlierMembersNameReplacesItAndBothAreReported) {
     for (const auto& test : cases) {
         SCOPED_TRACE(std::string(test.earlier) + " then " + test.later);
         UnpackCase c;
-        ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{test.earlier, ZlibStream("earlier")}, {test.later, ZlibStream("later")}})));
+        EXPECT_TRUE(c.Unpack(BuildArchiveBytes({{test.earlier, ZlibStream("earlier")}, {test.later, ZlibStream("later")}})));
         if (test.sameFile) {
             EXPECT_EQ(c.report.expanded, std::vector<std::string>{test.later});
-            ASSERT_EQ(c.report.notExpanded.size(), 1u);
-            EXPECT_EQ(c.report.notExpanded[0].name, test.earlier);
-            EXPECT_NE(c.report.notExpanded[0].reason.find(test.later), std::string::npos) << c.report.notExpanded[0].reason;
-            ASSERT_EQ(FolderEntries(c.destination).size(), 1u);
+            EXPECT_EQ(c.NotExpandedNames(), std::vector<std::string>{test.earlier});
+            for (const MemberProblem& problem : c.report.notExpanded)
+                EXPECT_NE(problem.reason.find(test.later), std::string::npos) << problem.reason;
+            EXPECT_EQ(FolderEntries(c.destination).size(), 1u);
             EXPECT_EQ(ReadBytes(c.destination + "/" + test.later), "later");
         } else {
             EXPECT_EQ(c.report.expanded, (std::vector<std::string>{test.earlier, test.later}));
@@ -302,7 +317,7 @@ TEST(KIVUnpack, ALinkOfAMembersNameIsReplacedNeverFollowed) {
         {
             MemberLink made(link, c.work / "outside/evil.txt");
             if (!test.targetExists) fs::remove(c.work / "outside/evil.txt");
-            ASSERT_TRUE(c.Unpack(BuildArchiveBytes({{"evil.txt", ZlibStream("member")}})));
+            EXPECT_TRUE(c.Unpack(BuildArchiveBytes({{"evil.txt", ZlibStream("member")}})));
             EXPECT_FALSE(fs::is_symlink(link));
             EXPECT_EQ(ReadBytes(link), "member");
         }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -344,6 +345,43 @@ TEST_F(BackupCommandTest, FilesHeldOpenAreAskedAboutOnce) {
         const bool leftOut = std::any_of(outcome.leftOut.begin(), outcome.leftOut.end(),
                                          [&](const LeftOutOfBackup& file) { return file.path == held; });
         EXPECT_EQ(leftOut, c.answer == DialogAnswer::Ignore);
+    }
+}
+
+// A failure of any kind while busy, not only the program's own kinds, ends in the idle
+// state and is reported; nothing is written and nothing stays behind.
+TEST_F(BackupCommandTest, AFailureOfAnyKindRestoresIdleAndIsReported) {
+    const struct {
+        const char* name;
+        std::function<DialogAnswer()> failure;
+        std::string message;
+    } cases[] = {
+        {"a standard logic error", []() -> DialogAnswer { throw std::logic_error("question broke"); }, "question broke"},
+        {"something not an exception", []() -> DialogAnswer { throw 42; }, "Unknown failure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string held = Make("Chats\\a.txt", "a chat");
+        log.clear();
+        dialogs.shown.clear();
+        view.text = "backup.kiv";
+        view.chats = true;
+        std::optional<FileStream> holder(std::in_place, held, FileStream::Mode::OpenRead);
+        QuestionHook hook(dialogs, c.failure);
+        BackupOutcome outcome;
+        EXPECT_NO_THROW(outcome = Start());
+        holder.reset();
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.failure, c.message);
+        const EventLog states = States();
+        const EventLog ending(states.end() - std::min(states.size(), IdleState.size() + 1), states.end());
+        EXPECT_EQ(ending, Joined({IdleState, {"dialog Brimvel caused an unexpected Windows error."}}));
+        if (!dialogs.shown.empty()) {
+            EXPECT_NE(dialogs.shown.back().text.find("Error message: " + c.message), std::string::npos)
+                << dialogs.shown.back().text;
+        }
+        EXPECT_FALSE(FileExists(work / "backup.kiv"));
+        EXPECT_TRUE(FolderEntries(work.Temp()).empty());
     }
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "backup/BackupCommand.h"
-#include "platform/ProgressBar.h"
+#include "platform/ClampedProgressBar.h"
 #include "platform/WindowState.h"
 #include "ScriptedDialogs.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,22 +14,17 @@
 // idle state comes before a closing message.
 using EventLog = std::vector<std::string>;
 
-class LoggedProgressBar : public ProgressBar {
+// The real window-less bar, its positions written to the log.
+class LoggedProgressBar : public ClampedProgressBar {
 public:
     explicit LoggedProgressBar(EventLog& log) : log_(log) {}
-    int Max() const override { return max_; }
-    void SetMax(int max) override { max_ = std::max(max, 0); }
-    int Position() const override { return position_; }
     void SetPosition(int position) override {
-        position_ = std::clamp(position, 0, max_);
+        ClampedProgressBar::SetPosition(position);
         log_.push_back("progress " + std::to_string(position));
     }
-    void Update() override {}
 
 private:
     EventLog& log_;
-    int max_ = 100;
-    int position_ = 0;
 };
 
 class FakeWindow : public WindowState {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "messenger/Globals.h"
+#include "ProgramStateGuard.h"
 #include "WorkFolder.h"
+#include "messenger/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,10 @@
 class MessengerFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char current[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, current);
-        savedCurrentDirectory_ = current;
         std::filesystem::create_directories(icq);
         ICQDirectory = icq;
         TempDirectory = work.Temp();
         BaseCaption = "Brimvel 2.30";
-    }
-    void TearDown() override {
-        SetCurrentDirectoryA(savedCurrentDirectory_.c_str());
-        ICQDirectory.clear();
-        TempDirectory.clear();
-        BaseCaption.clear();
     }
 
     // Writes a file below the installation folder, making its folders; returns its path.
@@ -40,9 +32,8 @@ protected:
     }
 
     WorkFolder work;
+    // Declared after the work folder: put back before that folder is removed.
+    ProgramStateGuard programState;
     const std::string icq = work / "ICQ";
     const std::string manifestPath = work.Temp() + "restorebuf.TMP";
-
-private:
-    std::string savedCurrentDirectory_;
 };

@@ -1,6 +1,7 @@
 #include "backup/BackupCommand.h"
 #include "backup/OutputName.h"
 #include "CommandFakes.h"
+#include "ProgramStateGuard.h"
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +29,13 @@ TEST(ApplyKivExtension, ReplacesAnExtensionOrAppendsOne) {
 
 class OutputNameHandlers : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char current[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, current);
-        saved_ = current;
-        ASSERT_TRUE(SetCurrentDirectoryA(work.Path().c_str()));
-    }
-    void TearDown() override { SetCurrentDirectoryA(saved_.c_str()); }
+    void SetUp() override { ASSERT_TRUE(SetCurrentDirectoryA(work.Path().c_str())); }
 
     WorkFolder work;
+    // Declared after the work folder: put back before that folder is removed.
+    ProgramStateGuard programState;
     EventLog log;
     FakeBackupView view{log};
-
-private:
-    std::string saved_;
 };
 
 TEST_F(OutputNameHandlers, LeavingTheEditMakesAFullPathWithTheExtension) {

@@ -13,15 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the scan should give, worked out through the standard library's own walk of the
-// same folder, which yields entries in the file system's order as well.
-void ExpectedScan(const std::string& folder, std::vector<std::string>& list) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name[0] == '.') continue;
-        if (entry.is_directory()) ExpectedScan(folder + "\\" + name, list);
-        else list.push_back(folder + "\\" + name);
-    }
+// The positions of the paths below a folder, in the list's order: depth first, they
+// follow one another.
+bool Contiguous(const std::vector<std::string>& list, const std::string& folder) {
+    const auto below = [&folder](const std::string& path) { return path.rfind(folder + "\\", 0) == 0; };
+    const auto first = std::find_if(list.begin(), list.end(), below);
+    const auto afterRun = std::find_if_not(first, list.end(), below);
+    return std::find_if(afterRun, list.end(), below) == list.end();
 }
 
 using ScanFolderTest = MessengerFolderTest;
@@ -34,10 +32,17 @@ TEST_F(ScanFolderTest, DepthFirstInTheFileSystemsOrder) {
     std::vector<std::string> list{"already there"};
     ScanFolder(icq + "\\Chats", list);
 
-    std::vector<std::string> expected{"already there"};
-    ExpectedScan(icq + "\\Chats", expected);
-    EXPECT_EQ(list, expected);
-    EXPECT_EQ(list.size(), 8u);
+    // The file system chooses the order within a folder; the files and the depth-first
+    // runs are the scan's.
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front(), "already there");
+    std::vector<std::string> found(list.begin() + 1, list.end());
+    std::sort(found.begin(), found.end());
+    const std::string chats = icq + "\\Chats";
+    EXPECT_EQ(found, (std::vector<std::string>{chats + "\\Mid\\m.txt", chats + "\\Old\\Deeper\\c.txt",
+                                               chats + "\\Old\\a.txt", chats + "\\Old\\d.txt", chats + "\\b.txt",
+                                               chats + "\\noextension", chats + "\\z.txt"}));
+    for (const char* folder : {"\\Old", "\\Old\\Deeper", "\\Mid"}) EXPECT_TRUE(Contiguous(list, chats + folder)) << folder;
 }
 
 TEST_F(ScanFolderTest, JoinsWithOneBackslashWithoutNormalising) {

@@ -132,6 +132,7 @@ TEST(TovekMoveFile, ValuesThatAreNotBareNamesOrNameNoFileArePassedOver) {
 TEST(TovekMoveFile, AFailedMoveKeepsTheOldTargetAndTheNewFile) {
     // Either file may be held open without sharing, by the running messenger or another program.
     for (const bool holdTarget : {true, false}) {
+        SCOPED_TRACE(holdTarget ? "the target held" : "the source held");
         RestoreFixture f;
         fs::create_directories(f.InIcq("Chats"));
         const std::string target = f.InIcq("Chats\\held.txt");
@@ -141,18 +142,21 @@ TEST(TovekMoveFile, AFailedMoveKeepsTheOldTargetAndTheNewFile) {
         f.WriteManifest("[Chats]\r\nFilename0=held.txt\r\n");
         const std::string held = holdTarget ? target : source;
         HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        EXPECT_NE(holder, INVALID_HANDLE_VALUE);
+        if (holder == INVALID_HANDLE_VALUE) continue;
         ScriptedDialogs dialogs;
         TovekMoveFile("Chats", ManifestReader(f.InTemp("restore.ini")), dialogs);
         CloseHandle(holder);
 
-        ASSERT_EQ(dialogs.shown.size(), 1u) << holdTarget;
-        EXPECT_EQ(dialogs.shown[0].kind, DialogKind::Error);
-        EXPECT_EQ(dialogs.shown[0].text.rfind("Unable to move file " + source + " to " + target + ".\n\nError code: ", 0), 0u)
-            << dialogs.shown[0].text;
-        EXPECT_EQ(dialogs.shown[0].text.find("Error code: 0"), std::string::npos) << dialogs.shown[0].text;
-        EXPECT_EQ(ReadBytes(target), "old") << holdTarget;
-        EXPECT_EQ(ReadBytes(source), "new") << holdTarget;
+        EXPECT_EQ(dialogs.shown.size(), 1u);
+        for (const auto& shown : dialogs.shown) {
+            EXPECT_EQ(shown.kind, DialogKind::Error);
+            EXPECT_EQ(shown.text.rfind("Unable to move file " + source + " to " + target + ".\n\nError code: ", 0), 0u)
+                << shown.text;
+            EXPECT_EQ(shown.text.find("Error code: 0"), std::string::npos) << shown.text;
+        }
+        EXPECT_EQ(ReadBytes(target), "old");
+        EXPECT_EQ(ReadBytes(source), "new");
         EXPECT_EQ(FolderEntries(f.InIcq("Chats")), std::vector<std::string>{"held.txt"}) << "no sibling left behind";
     }
 }

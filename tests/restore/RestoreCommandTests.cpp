@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,7 +26,11 @@ struct FakeRestoreView : RestoreView {
         name = chosen;
         return confirm;
     }
-    void StartMessenger(const std::string& program) override { calls.push_back("Start " + program); }
+    void StartMessenger(const std::string& program) override {
+        calls.push_back("Start " + program);
+        if (startFailure) startFailure();
+    }
+    std::function<void()> startFailure;
 };
 
 // Records the window's states in order, progress-bar changes included.
@@ -293,6 +300,33 @@ TEST(RestoreBackup1Click, AnArchiveThatCannotBeOpenedRestoresIdleFirst) {
     ASSERT_EQ(c.dialogs.shown.size(), 1u);
     EXPECT_NE(c.dialogs.shown[0].text.find("Error message: Cannot open file " + c.archive), std::string::npos)
         << c.dialogs.shown[0].text;
+}
+
+// Any failure, not only the program's own kinds, ends in the idle state and is reported.
+TEST(RestoreBackup1Click, AFailureOfAnyKindRestoresIdleAndIsReported) {
+    const struct {
+        const char* name;
+        std::function<void()> failure;
+        const char* message;
+    } rows[] = {
+        {"a standard logic error", [] { throw std::logic_error("start broke"); }, "Error message: start broke"},
+        {"something not an exception", [] { throw 42; }, "Error message: Unknown failure"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RestoreCommandCase c;
+        WriteBytes(c.archive, BuildArchiveBytes({{"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n")}}));
+        c.dialogs.answers = {DialogAnswer::Yes};
+        c.view.startFailure = row.failure;
+        RestoreOutcome outcome;
+        EXPECT_NO_THROW(outcome = c.Run());
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30");
+        EXPECT_EQ(c.dialogs.shown.size(), 2u) << "the question, then the report";
+        if (!c.dialogs.shown.empty()) {
+            EXPECT_NE(c.dialogs.shown.back().text.find(row.message), std::string::npos) << c.dialogs.shown.back().text;
+        }
+    }
 }
 
 }  // namespace

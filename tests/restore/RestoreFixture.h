@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessengerRegistry.h"
+#include "ProgramStateGuard.h"
 #include "WorkFolder.h"
 #include "messenger/Globals.h"
 
@@ -16,18 +17,14 @@ struct RestoreFixture {
     WorkFolder work;
     MessengerRegistry registry;
     std::string icq = work / "ICQ Folder";
-    std::filesystem::path previousDirectory = std::filesystem::current_path();
+    // Declared after the work folder: put back before that folder is removed.
+    ProgramStateGuard programState;
 
     RestoreFixture() {
         std::filesystem::create_directories(icq);
         ICQDirectory = icq;
         TempDirectory = work.Temp();
         registry.Key();
-    }
-    ~RestoreFixture() {
-        std::filesystem::current_path(previousDirectory);
-        ICQDirectory.clear();
-        TempDirectory.clear();
     }
 
     void SetVersion(bool marker99b, bool marker2000a) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "messenger/Globals.h"
+
+#include <filesystem>
+#include <string>
+
+// Saves the program's globals and the process's current directory and puts them back
+// when the test ends: commands move the current directory, and a test that points the
+// globals at its own folders must not hand them on to the next test.
+class ProgramStateGuard {
+public:
+    ProgramStateGuard()
+        : currentDirectory_(std::filesystem::current_path()),
+          icqDirectory_(ICQDirectory),
+          tempDirectory_(TempDirectory),
+          baseCaption_(BaseCaption) {}
+    ~ProgramStateGuard() {
+        std::error_code ignored;
+        std::filesystem::current_path(currentDirectory_, ignored);
+        ICQDirectory = icqDirectory_;
+        TempDirectory = tempDirectory_;
+        BaseCaption = baseCaption_;
+    }
+    ProgramStateGuard(const ProgramStateGuard&) = delete;
+    ProgramStateGuard& operator=(const ProgramStateGuard&) = delete;
+
+private:
+    std::filesystem::path currentDirectory_;
+    std::string icqDirectory_;
+    std::string tempDirectory_;
+    std::string baseCaption_;
+};
