@@ -8,14 +8,14 @@ namespace {
 // with a UTF-8 system code page, which no Windows before 10 has.
 constexpr DWORD RejectInvalidCharacters = 0x80;
 
+}  // namespace
+
 std::wstring WideFromAnsi(const std::string& ansi) {
     const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), length);
     return wide;
 }
-
-}  // namespace
 
 bool ToAnsiName(const std::wstring& wide, std::string& ansi) {
     ansi.clear();

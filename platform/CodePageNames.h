@@ -6,6 +6,9 @@
 // A character without an exact equivalent there must never be replaced by a best-fit
 // look-alike: "Ā.txt" would become "A.txt" and open another file, or none.
 
+// The UTF-16 spelling of an ANSI text.
+std::wstring WideFromAnsi(const std::string& ansi);
+
 // The ANSI spelling of a name. False when some character has no exact equivalent in the
 // code page; ansi then holds "?" in its place, which no file name can contain.
 bool ToAnsiName(const std::wstring& wide, std::string& ansi);

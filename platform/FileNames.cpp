@@ -1,6 +1,7 @@
 #include "platform/FileNames.h"
 
 #ifdef _WIN32
+#include "platform/CodePageNames.h"
 #include "platform/FindHandle.h"
 
 #include <windows.h>
@@ -62,17 +63,6 @@ bool RemoveEmptyDirectory(const std::string& path) { return RemoveDirectoryA(pat
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-}  // namespace
-
-namespace {
-
 // Upper case by the system's own table, without linguistic rules: the case the file
 // system folds names to. Windows XP has this; it lacks CompareStringOrdinal.
 std::wstring FileSystemUpperCase(const std::wstring& text) {
@@ -87,7 +77,7 @@ std::wstring FileSystemUpperCase(const std::wstring& text) {
 
 int CompareFileNames(const std::string& a, const std::string& b) {
     // Ordinal: UTF-16 code units compared as numbers, as the file system compares names.
-    const int order = FileSystemUpperCase(Wide(a)).compare(FileSystemUpperCase(Wide(b)));
+    const int order = FileSystemUpperCase(WideFromAnsi(a)).compare(FileSystemUpperCase(WideFromAnsi(b)));
     return (order > 0) - (order < 0);
 }
 

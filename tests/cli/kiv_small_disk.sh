@@ -1,8 +1,8 @@
 #!/bin/sh
 # A full disk under "kiv create --force" and "kiv extract": the archive that was there and
 # the files that were there stay as they were, no partial file stays behind, and the
-# system's own words for the cause are shown. The disk is a 1 MiB tmpfs mounted here
-# (root only); under Wine a drive letter of the prefix is mapped onto it.
+# system's own words for the cause are shown. The disk is a 1 MiB tmpfs (root only);
+# under Wine a drive letter of the prefix is mapped onto it.
 # Usage: kiv_small_disk.sh WORKDIR native KIV...
 #        kiv_small_disk.sh WORKDIR wine PREFIX KIV...
 set -eu
@@ -12,26 +12,14 @@ shift 2
 prefix=
 [ "$mode" = wine ] && { prefix=$1; shift; }
 
-rm -rf "$work" && mkdir -p "$work/disk" "$work/in" "$work/tmp"
-if ! mount -t tmpfs -o size=1m tmpfs "$work/disk" 2>/dev/null; then
-    echo "kiv small disk: skipped, a tmpfs cannot be mounted here (this test needs root)"
-    exit 77
-fi
-drive_link=
-cleanup() {
-    [ -n "$drive_link" ] && rm -f "$drive_link"
-    umount "$work/disk"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../support/small-disk.sh"
 
+rm -rf "$work" && mkdir -p "$work/in" "$work/tmp"
+small_disk_mount "$work/disk" 1m
 cd "$work"
 if [ "$mode" = wine ]; then
-    for letter in s t u v w x y; do
-        [ -e "$prefix/dosdevices/$letter:" ] || [ -L "$prefix/dosdevices/$letter:" ] || break
-    done
-    drive_link="$prefix/dosdevices/$letter:"
-    ln -s "$work/disk" "$drive_link"
-    disk="$letter:"
+    small_disk_drive "$prefix"
+    disk=$small_disk_letter
     sep='\'
     # Wine's own text for ERROR_DISK_FULL; Windows says "There is not enough space on the disk."
     full_text='Disk full|not enough space'
