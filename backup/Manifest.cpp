@@ -19,3 +19,20 @@ void ManifestWriter::Flush() {
         throw Exception("Unable to write to " + path_);
     }
 }
+
+std::string ManifestReader::Value(const std::string& section, const std::string& key, const std::string& fallback) const {
+    const Section& loaded = Loaded(section);
+    const auto found = loaded.values.find(key);
+    return found == loaded.values.end() ? fallback : found->second;
+}
+
+const ManifestReader::Section& ManifestReader::Loaded(const std::string& section) const {
+    const auto cached = sections_.find(section);
+    if (cached != sections_.end()) return cached->second;
+    Section loaded;
+    for (IniEntry& entry : file_.Section(section)) {
+        loaded.keys.push_back(entry.key);
+        if (entry.value) loaded.values.emplace(std::move(entry.key), std::move(*entry.value));
+    }
+    return sections_.emplace(section, std::move(loaded)).first->second;
+}

@@ -4,6 +4,7 @@
 #include "platform/IniText.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,19 +39,25 @@ private:
 };
 
 // Reads a manifest. Section and key names match without regard to case; key names are
-// not parsed: every key of a section counts, in file order, whatever its name.
+// not parsed: every key of a section counts, in file order, whatever its name. Each section
+// is read from the file once, when first asked for.
 class ManifestReader {
 public:
     explicit ManifestReader(const std::string& path) : file_(path) {}
 
     // A section without keys counts as absent.
-    bool SectionPresent(const std::string& section) const { return file_.SectionExists(section); }
-    std::vector<std::string> Keys(const std::string& section) const { return file_.Keys(section); }
-    // The key's value, or the fallback when there is no such key.
-    std::string Value(const std::string& section, const std::string& key, const std::string& fallback) const {
-        return file_.ReadString(section, key, fallback);
-    }
+    bool SectionPresent(const std::string& section) const { return !Loaded(section).keys.empty(); }
+    const std::vector<std::string>& Keys(const std::string& section) const { return Loaded(section).keys; }
+    // The value of the key's first line that has one, or the fallback when there is none.
+    std::string Value(const std::string& section, const std::string& key, const std::string& fallback) const;
 
 private:
+    struct Section {
+        std::vector<std::string> keys;
+        std::map<std::string, std::string, IniNameLess> values;
+    };
+    const Section& Loaded(const std::string& section) const;
+
     IniFile file_;
+    mutable std::map<std::string, Section, IniNameLess> sections_;
 };

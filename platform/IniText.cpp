@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-bool IniText::NameLess::operator()(const std::string& a, const std::string& b) const {
+bool IniNameLess::operator()(const std::string& a, const std::string& b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
         return std::tolower(x) < std::tolower(y);
     });

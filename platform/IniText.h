@@ -6,6 +6,12 @@
 #include <utility>
 #include <vector>
 
+// Orders INI section and key names without regard to case, as the profile functions
+// match them.
+struct IniNameLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
 // An INI text built in memory and laid out byte for byte as the system's profile writer
 // lays out a new file: "[section]" and "key=value" lines ended by CR LF, no blank lines,
 // sections and keys in the order first written, names matched without regard to case
@@ -17,14 +23,11 @@ public:
     std::string Bytes() const;
 
 private:
-    struct NameLess {
-        bool operator()(const std::string& a, const std::string& b) const;
-    };
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> entries;
-        std::map<std::string, std::size_t, NameLess> entryIndex;
+        std::map<std::string, std::size_t, IniNameLess> entryIndex;
     };
     std::vector<Section> sections_;
-    std::map<std::string, std::size_t, NameLess> sectionIndex_;
+    std::map<std::string, std::size_t, IniNameLess> sectionIndex_;
 };

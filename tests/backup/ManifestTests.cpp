@@ -60,6 +60,17 @@ TEST(Manifest, TheReaderTakesEveryKeyInFileOrderWhateverItsName) {
     EXPECT_FALSE(reader.SectionPresent("UIN")) << "a section without keys counts as absent";
 }
 
+// What reading key by key through the profile reader answered: a key named twice keeps the
+// value of its first line, a line without "=" is a key without a value.
+TEST(Manifest, TheReaderAnswersAsKeyByKeyReadingDid) {
+    WorkFolder work;
+    WriteBytes(work / "restore.ini", "[Chats]\r\nFilename0=one.txt\r\nfilename0=two.txt\r\nFilename1\r\n");
+    ManifestReader reader(work / "restore.ini");
+    EXPECT_EQ(reader.Keys("Chats"), (std::vector<std::string>{"Filename0", "filename0", "Filename1"}));
+    for (const char* key : {"Filename0", "FILENAME0"}) EXPECT_EQ(reader.Value("Chats", key, "ERROR"), "one.txt") << key;
+    EXPECT_EQ(reader.Value("Chats", "Filename1", "ERROR"), "ERROR");
+}
+
 TEST(Manifest, AWriteThatFailsNamesTheManifest) {
     WorkFolder work;
     const std::string path = work / "missing\\restorebuf.TMP";
