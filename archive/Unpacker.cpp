@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <new>
+#include <optional>
 
 #ifdef _WIN32
 #include "platform/FindHandle.h"
@@ -51,16 +52,35 @@ std::string LongNameAliasedBy(const std::string& target, const std::string& name
 
 std::string SystemWords(const FileError& error) { return error.SystemText().empty() ? error.Message() : error.SystemText(); }
 
-// Expands the member the walker stands at into a new file beside the target and moves it
-// over the target once the member proved sound. Empty when done, otherwise why not.
-// A failure to read the archive is raised.
-std::string ExpandOver(ArchiveWalker& walker, const std::string& target, ProgressBar& bar) {
+// A private folder inside the destination for the members while they are expanded: on
+// the destination's volume, so the last step is a rename, and small, so that making each
+// new file does not search a folder of thousands (Wine reads the whole folder to look up
+// a name it lacks). Made when first needed, removed with the owner.
+class ExpansionFolder {
+public:
+    // A new name in the folder: the folder is this extraction's own, so a running number
+    // is unique. Raises FileError when the folder cannot be made.
+    std::string NextPath(const std::string& destinationFolder) {
+        if (!folder_) folder_.emplace(destinationFolder.empty() ? "." : destinationFolder, "BVK");
+        return folder_->Path() + PathDelimiter + std::to_string(++made_);
+    }
+
+private:
+    std::optional<PrivateFolder> folder_;
+    std::size_t made_ = 0;
+};
+
+// Expands the member the walker stands at into a new file in the expansion folder and
+// moves it over the target once the member proved sound. Empty when done, otherwise why
+// not. A failure to read the archive is raised.
+std::string ExpandOver(ArchiveWalker& walker, const std::string& target, ExpansionFolder& expansions, ProgressBar& bar) {
     bool outputFailed = false;
     try {
-        const std::string folder = ExtractFileDir(target);
         outputFailed = true;
-        PendingFile expansion(folder.empty() ? "." : folder, "BVK");
-        FileStream output(expansion.Path(), FileStream::Mode::Create);
+        const std::string expansion = expansions.NextPath(ExtractFileDir(target));
+        RemovedUnlessKept unlessMoved;
+        FileStream output(expansion, FileStream::Mode::Create);
+        unlessMoved.Watch(expansion);
         outputFailed = false;
 
         bar.SetPosition(0);
@@ -77,7 +97,8 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, Progres
         if (!verdict.Sound()) return verdict.Describe();
         outputFailed = true;
         output.Close();
-        expansion.MoveOver(target, false);
+        MoveFileOver(expansion, target, false);
+        unlessMoved.Keep();
         return std::string();
     } catch (const FileError& error) {
         if (!outputFailed) throw;
@@ -97,6 +118,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
     FileStream input(archive, FileStream::Mode::OpenRead);
     try {
         ArchiveWalker walker(input);
+        ExpansionFolder expansions;
         // The files this extraction made, keyed as the file system tells names apart.
         std::map<std::string, std::string, FileNameLess> placed;
         for (;;) {
@@ -119,7 +141,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 const std::string aliased = LongNameAliasedBy(target, fileName);
                 if (!aliased.empty()) problem = "the name is the short name of the existing file " + aliased + ", which it would replace";
             }
-            if (problem.empty()) problem = ExpandOver(walker, target, *bar);
+            if (problem.empty()) problem = ExpandOver(walker, target, expansions, *bar);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;

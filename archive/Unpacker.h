@@ -27,8 +27,9 @@ struct UnpackOptions {
 };
 
 // Expands every member of the archive into the destination directory, whose text must
-// end with its separator. Each member is expanded into a new, uniquely named file there
-// and moved over its name only once its stream ended with a matching Adler-32, so a file
+// end with its separator. Each member is expanded into a new, uniquely named file in a
+// private folder made there (removed when done) and moved over its name only once its
+// stream ended with a matching Adler-32, so a file
 // of that name stays as it was when the member is damaged, refused or cannot be written,
 // and a link of that name is replaced, never followed. False when refused at the start
 // or when the walk fails; members that could not be expanded are listed in the report.

@@ -24,6 +24,36 @@ bool HeldOpenByAnother(const std::string& path) {
     return IsHeldOpenError(GetLastError());
 }
 
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// What the file holds reaches the disk before it takes the target's name.
+DWORD FlushToDisk(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    const DWORD error = FlushFileBuffers(file) ? 0 : GetLastError();
+    CloseHandle(file);
+    return error;
+}
+
+// Renames a file over the target in one step. The move is tried first and the target
+// looked at only when it is refused: looking up a name costs a read of the whole folder
+// under Wine when the name is new.
+DWORD Replace(const std::string& from, const std::string& target) {
+    if (MoveFileExA(from.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
+    DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED && IsReadOnly(target)) {
+        ApplyAttributeRule(target);
+        if (MoveFileExA(from.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
+        error = GetLastError();
+    }
+    // A file in use is refused as "access denied"; the real cause is worth telling, since
+    // it goes away when the program holding the file lets go.
+    return error == ERROR_ACCESS_DENIED && HeldOpenByAnother(target) ? ERROR_SHARING_VIOLATION : error;
+}
+
 // A fresh, uniquely named file in the target's folder: on the target's volume, so the
 // last step of a placement is a rename. Removed by its owner unless swapped in.
 class Sibling {
@@ -41,25 +71,11 @@ public:
 
     const std::string& Path() const { return path_; }
     DWORD Error() const { return error_; }
-    // What the sibling holds reaches the disk before it takes the target's name.
-    DWORD Flush() const {
-        HANDLE file = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return GetLastError();
-        const DWORD error = FlushFileBuffers(file) ? 0 : GetLastError();
-        CloseHandle(file);
-        return error;
-    }
     DWORD SwapIn(const std::string& target) {
-        // One attribute read serves both: a missing target has none to clear.
-        ApplyAttributeRule(target);
-        if (!MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            // A file in use is refused as "access denied"; the real cause is worth telling,
-            // since it goes away when the program holding the file lets go.
-            const DWORD error = GetLastError();
-            return error == ERROR_ACCESS_DENIED && HeldOpenByAnother(target) ? ERROR_SHARING_VIOLATION : error;
-        }
-        path_.clear();
-        return 0;
+        DWORD error = FlushToDisk(path_);
+        if (error == 0) error = Replace(path_, target);
+        if (error == 0) path_.clear();
+        return error;
     }
     // Leaves the file where it is: it holds data that exists nowhere else.
     void Keep() { path_.clear(); }
@@ -72,13 +88,18 @@ private:
 }  // namespace
 
 unsigned long MoveIntoPlace(const std::string& source, const std::string& target) {
+    // On the target's volume the source itself is flushed and renamed over the target.
+    DWORD error = FlushToDisk(source);
+    if (error == 0) error = Replace(source, target);
+    if (error != ERROR_NOT_SAME_DEVICE) return error;
+
+    // From another volume it is moved into a sibling of the target first.
     Sibling sibling(target);
     if (sibling.Path().empty()) return sibling.Error();
     if (!MoveFileExA(source.c_str(), sibling.Path().c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return GetLastError();
-    DWORD error = sibling.Flush();
-    if (error == 0) error = sibling.SwapIn(target);
+    error = sibling.SwapIn(target);
     // Give the file back to where it came from, so nothing of it is lost.
     if (error != 0 && !MoveFileExA(sibling.Path().c_str(), source.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
         sibling.Keep();
@@ -89,6 +110,5 @@ unsigned long CopyIntoPlace(const std::string& source, const std::string& target
     Sibling sibling(target);
     if (sibling.Path().empty()) return sibling.Error();
     if (!CopyFileA(source.c_str(), sibling.Path().c_str(), FALSE)) return GetLastError();
-    const DWORD error = sibling.Flush();
-    return error != 0 ? error : sibling.SwapIn(target);
+    return sibling.SwapIn(target);
 }

@@ -2,10 +2,11 @@
 
 #include <string>
 
-// The file operations of a restore. Every target, existing or new, is written as a
-// uniquely named sibling in the target's folder, flushed to the disk and only then
-// swapped in under its name, so a failure (a full disk, a file held open) never leaves
-// a partial or empty file under the target's name, and an old target stays as it was.
+// The file operations of a restore. Every target, existing or new, is written as a file
+// on the target's volume (the moved file itself, or a uniquely named sibling in the
+// target's folder), flushed to the disk and only then renamed over the target in one
+// step, so a failure (a full disk, a file held open) never leaves a partial or empty file
+// under the target's name, and an old target stays as it was.
 // Each returns 0 on success, or the operating system's error code of the step that failed.
 
 // Read-only files keep at most their archive attribute; other files keep all of theirs.
