@@ -27,6 +27,11 @@ bool IsCompressedFile(const std::string& path) {
 
 void CompressStream(FileStream& input, ProgressBar& bar, const ByteSink& output) {
     Deflater compressor(output);
+    CompressStream(input, bar, output, compressor);
+}
+
+void CompressStream(FileStream& input, ProgressBar& bar, const ByteSink& output, Deflater& compressor) {
+    compressor.Restart(output);
     bar.SetPosition(0);
     bar.Update();
     const std::uint64_t size = input.Size();

@@ -21,6 +21,8 @@ bool IsCompressedFile(const std::string& path);
 // Compresses an open file to the sink, driving the bar as CompressFile does. Raises
 // Exception for a file larger than a member can be, and whatever the file or sink raise.
 void CompressStream(FileStream& input, ProgressBar& bar, const ByteSink& output);
+// The same with a compressor that is restarted for the file, to be used again afterwards.
+void CompressStream(FileStream& input, ProgressBar& bar, const ByteSink& output, Deflater& compressor);
 // Moves the bar on by expanded bytes, one step per 4096-byte chunk.
 void AdvanceByChunks(ProgressBar& bar, std::size_t expanded);
 

@@ -2,6 +2,7 @@
 
 #include "archive/MemberCompression.h"
 #include "archive/Packer.h"
+#include "archive/ZlibStreams.h"
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
@@ -41,6 +42,23 @@ std::string MemberStager::AddStagingCopy(const std::string& name) {
     return folder_->Add(name);
 }
 
+std::unique_ptr<Deflater> MemberStager::TakeCompressor() {
+    {
+        const MutexLock lock(compressorsLock_);
+        if (!idleCompressors_.empty()) {
+            std::unique_ptr<Deflater> compressor = std::move(idleCompressors_.back());
+            idleCompressors_.pop_back();
+            return compressor;
+        }
+    }
+    return std::make_unique<Deflater>(ByteSink());
+}
+
+void MemberStager::ReturnCompressor(std::unique_ptr<Deflater> compressor) {
+    const MutexLock lock(compressorsLock_);
+    idleCompressors_.push_back(std::move(compressor));
+}
+
 bool MemberStager::Stage(const std::string& path, const std::string& memberName, ProgressBar& bar,
                          StagedMember& member, std::uint64_t& sourceSize, LeftOutFile& why) {
     if (!folder_) {
@@ -60,6 +78,7 @@ bool MemberStager::Stage(const std::string& path, const std::string& memberName,
         limit = ReserveMemory();
         std::unique_ptr<FileStream> copy;
         std::uint64_t total = 0;
+        std::unique_ptr<Deflater> compressor = TakeCompressor();
         CompressStream(input, bar, [&](const std::uint8_t* data, std::size_t size) {
             total += size;
             if (total > MaxMemberSize) throw MemberTooLarge();
@@ -77,7 +96,9 @@ bool MemberStager::Stage(const std::string& path, const std::string& memberName,
                 stagingFailed = true;
                 throw;
             }
-        });
+        }, *compressor);
+        // Only a compressor that finished its stream is used again.
+        ReturnCompressor(std::move(compressor));
         if (copy) copy->Close();
         member.size = static_cast<std::uint32_t>(total);
         memoryLeft_ += limit - member.bytes.size();

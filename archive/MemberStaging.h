@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class Deflater;
 class PrivateFolder;
 class ProgressBar;
 
@@ -38,9 +40,15 @@ private:
     // Takes up to one member's share of the memory budget; what is not kept goes back.
     std::size_t ReserveMemory();
     std::string AddStagingCopy(const std::string& name);
+    // A compressor for one file, from those that finished their last file when there is
+    // one: each thread takes one at a time, so a pack makes about one per thread.
+    std::unique_ptr<Deflater> TakeCompressor();
+    void ReturnCompressor(std::unique_ptr<Deflater> compressor);
 
     std::unique_ptr<PrivateFolder> folder_;
     Mutex folderLock_;
     std::string folderFailure_;
     std::atomic<std::size_t> memoryLeft_{InMemoryStagingBudget};
+    Mutex compressorsLock_;
+    std::vector<std::unique_ptr<Deflater>> idleCompressors_;
 };

@@ -20,6 +20,12 @@ Deflater::Deflater(ByteSink output) : output_(std::move(output)), buffer_(Buffer
 
 Deflater::~Deflater() { deflateEnd(&stream_); }
 
+void Deflater::Restart(ByteSink output) {
+    const int code = deflateReset(&stream_);
+    if (code != Z_OK) RaiseZlibError(code, stream_);
+    output_ = std::move(output);
+}
+
 void Deflater::Feed(const std::uint8_t* data, std::size_t size) {
     stream_.next_in = const_cast<Bytef*>(data);
     stream_.avail_in = static_cast<uInt>(size);

@@ -23,6 +23,11 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
+    // Starts a new stream to another sink with the same settings and the same memory:
+    // setting up a compressor takes some 300 KB, which costs more than compressing a
+    // chat file of a few KB. The bytes are those of a new compressor.
+    void Restart(ByteSink output);
+
     void Feed(const std::uint8_t* data, std::size_t size);
     // Writes all pending output and the Adler-32 trailer.
     void Finish();

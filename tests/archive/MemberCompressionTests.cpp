@@ -1,4 +1,5 @@
 #include "archive/MemberCompression.h"
+#include "platform/FileStream.h"
 
 #include "ArchiveBytes.h"
 #include "RecordingProgressBar.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include <filesystem>
 
@@ -70,6 +72,25 @@ TEST(CompressFile, RoundTripsTextBinaryAndLargeFiles) {
         EXPECT_TRUE(CompressFile(work / "in", work / "z", &bar));
         EXPECT_TRUE(DecompressFile(work / "z", work / "out", &bar));
         EXPECT_EQ(ReadBytes(work / "out"), data);
+    }
+}
+
+// A compressor used again gives each file the stream a new one gives it.
+TEST(CompressStream, ARestartedCompressorGivesTheBytesOfANewOne) {
+    WorkFolder work;
+    const std::string inputs[] = {MakeBytes(300001, 3, false), MakeBytes(5000, 4, true), MakeBytes(0, 5, true)};
+    Deflater compressor{ByteSink()};
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+        SCOPED_TRACE(inputs[i].size());
+        const std::string path = work / ("in" + std::to_string(i));
+        WriteBytes(path, inputs[i]);
+        FileStream input(path, FileStream::Mode::OpenRead);
+        RecordingProgressBar bar;
+        std::string stream;
+        CompressStream(input, bar, [&stream](const std::uint8_t* data, std::size_t size) {
+            stream.append(reinterpret_cast<const char*>(data), size);
+        }, compressor);
+        EXPECT_EQ(stream, ZlibStream(inputs[i], 9));
     }
 }
 
