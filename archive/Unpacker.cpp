@@ -70,6 +70,16 @@ private:
     std::size_t made_ = 0;
 };
 
+// The folder, ending with its separator, that the file of the member at that index goes
+// in: the destination itself, or its numbered subfolder of filesPerFolder members, made
+// when its first member comes.
+std::string TargetFolder(const std::string& destination, std::size_t index, std::size_t filesPerFolder) {
+    if (filesPerFolder == 0) return destination;
+    const std::string folder = destination + std::to_string(index / filesPerFolder);
+    if (index % filesPerFolder == 0) MakeDirectory(folder);
+    return folder + PathDelimiter;
+}
+
 // Expands the member the walker stands at into a new file in the expansion folder and
 // moves it over the target once the member proved sound. Empty when done, otherwise why
 // not. A failure to read the archive is raised.
@@ -119,8 +129,10 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
     try {
         ArchiveWalker walker(input);
         ExpansionFolder expansions;
-        // The files this extraction made, keyed as the file system tells names apart.
-        std::map<std::string, std::string, FileNameLess> placed;
+        // The files this extraction made (member name and path), keyed as the file system
+        // tells names apart.
+        std::map<std::string, std::pair<std::string, std::string>, FileNameLess> placed;
+        std::size_t members = 0;
         for (;;) {
             const ArchiveWalker::Step step = walker.Next();
             if (step == ArchiveWalker::Step::End) break;
@@ -136,7 +148,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             }
             if (problem.empty() && fileName != name) problem = MemberNameProblem(fileName);
             if (problem.empty() && !bar) problem = "there is no progress bar to show its expansion on";
-            const std::string target = destination + fileName;
+            const std::string target = TargetFolder(destination, members++, options.filesPerFolder) + fileName;
             if (problem.empty()) {
                 const std::string aliased = LongNameAliasedBy(target, fileName);
                 if (!aliased.empty()) problem = "the name is the short name of the existing file " + aliased + ", which it would replace";
@@ -148,15 +160,20 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             }
             const auto earlier = placed.find(fileName);
             if (earlier != placed.end()) {
-                const std::string earlierName = earlier->second;
-                result.expanded.erase(std::find(result.expanded.begin(), result.expanded.end(), earlierName));
+                const auto [earlierName, earlierFile] = earlier->second;
+                const auto at = std::find(result.expandedFiles.begin(), result.expandedFiles.end(), earlierFile);
+                result.expanded.erase(result.expanded.begin() + (at - result.expandedFiles.begin()));
+                result.expandedFiles.erase(at);
+                // In another folder the earlier file was not replaced by the move.
+                if (!SameFileName(earlierFile, target)) RemoveFile(earlierFile);
                 // Named as this system spells it: the member name's bytes may be controls to a terminal here.
                 result.notExpanded.push_back(
                     {earlierName, "replaced by the later member " + fileName + ", which names the same file here"});
                 placed.erase(earlier);
             }
-            placed.emplace(fileName, name);
+            placed.emplace(fileName, std::make_pair(name, target));
             result.expanded.push_back(name);
+            result.expandedFiles.push_back(target);
         }
         result.endedEarly = walker.EndedEarly();
         return true;

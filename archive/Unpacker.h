@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct MemberProblem {
 struct UnpackReport {
     // The members now in the destination, by member name.
     std::vector<std::string> expanded;
+    // The path of each expanded member's file, in the order of expanded.
+    std::vector<std::string> expandedFiles;
     std::vector<MemberProblem> notExpanded;
     // The file ended before all the members its headers announce.
     bool endedEarly = false;
@@ -24,6 +27,11 @@ struct UnpackReport {
 struct UnpackOptions {
     // Makes file names from member names; without one they are taken byte for byte.
     const MemberNameCodec* names = nullptr;
+    // Spreads the files over numbered subfolders of the destination, this many members to
+    // a folder; 0 puts all of them in the destination itself. For a private destination
+    // only: under Wine making a file reads the whole folder it goes in, so thousands of
+    // files in one folder take time growing with the square of their number.
+    std::size_t filesPerFolder = 0;
 };
 
 // Expands every member of the archive into the destination directory, whose text must

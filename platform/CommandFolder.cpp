@@ -17,23 +17,37 @@ CommandFolder::CommandFolder(const std::string& directory, const std::string& pr
     }
 }
 
+namespace {
+
+// Removes the empty folders below the folder, with the files in them when asked, then the
+// folder itself when it is empty by then; true when it is gone. Links are removed, never
+// followed.
+bool RemoveTree(const std::string& folder, bool withFiles) {
+    {
+        DirectoryEnumeration entries(folder + "\\*", AnyFileAttributes);
+        for (bool more = entries.HasEntry(); more; more = entries.Next()) {
+            const DirectoryEntry& entry = entries.Entry();
+            if (entry.name == "." || entry.name == "..") continue;
+            const std::string path = folder + "\\" + entry.name;
+            if (entry.IsDirectory() && !entry.IsReparsePoint()) RemoveTree(path, withFiles);
+            else if (entry.IsDirectory()) RemoveEmptyDirectory(path);
+            else if (withFiles) RemoveFile(path);
+        }
+    }
+    return RemoveEmptyDirectory(folder);
+}
+
+}  // namespace
+
 CommandFolder::~CommandFolder() {
     if (gone_) return;
     if (leftovers_ == Leftovers::Removed) RemoveAll();
-    else RemoveEmptyDirectory(path_);
+    else RemoveIfEmpty();
 }
 
-bool CommandFolder::RemoveWith(const std::string& name) {
-    RemoveFile(*this / name);
-    gone_ = RemoveEmptyDirectory(path_);
+bool CommandFolder::RemoveIfEmpty() {
+    gone_ = RemoveTree(path_, false);
     return gone_;
 }
 
-void CommandFolder::RemoveAll() {
-    DirectoryEnumeration entries(*this / "*", AnyFileAttributes);
-    for (bool more = entries.HasEntry(); more; more = entries.Next()) {
-        const DirectoryEntry& entry = entries.Entry();
-        if (!entry.IsDirectory()) RemoveFile(*this / entry.name);
-    }
-    gone_ = RemoveEmptyDirectory(path_);
-}
+void CommandFolder::RemoveAll() { gone_ = RemoveTree(path_, true); }

@@ -22,9 +22,10 @@ public:
     const std::string& Path() const { return path_; }
     // The path of a name inside the folder.
     std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
-    // Removes the named file, then the folder if it is empty; true when the folder is gone.
-    bool RemoveWith(const std::string& name);
-    // Removes the folder and the files in it.
+    // Removes the folder and the folders in it when they hold no file; true when the
+    // folder is gone.
+    bool RemoveIfEmpty();
+    // Removes the folder and all it holds.
     void RemoveAll();
 
 private:

@@ -99,9 +99,13 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
             // A value is a member's bare name and nothing more: a hand-edited manifest must
             // not reach files outside the extraction folder or folders outside the messenger's.
             if (!IsSafeMemberName(name)) continue;
-            // What this restore did not expand is not looked for on the disk.
-            if (run && !run->expanded.count(name)) continue;
-            const std::string source = sourceFolder + "\\" + name;
+            std::string source = sourceFolder + "\\" + name;
+            if (run) {
+                // What this restore did not expand is not looked for on the disk.
+                const auto expanded = run->expanded.find(name);
+                if (expanded == run->expanded.end()) continue;
+                source = expanded->second;
+            }
             if (!FileExists(source)) continue;
             // Files this restore expanded were made with plain attributes.
             if (!run) ApplyAttributeRule(source);

@@ -2,7 +2,7 @@
 
 #include "platform/FileNameOrder.h"
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,15 +25,17 @@ struct HeldPlacement {
     unsigned long errorCode = 0;
 };
 
-using MemberNames = std::set<std::string, FileNameLess>;
+// The members a restore expanded, by name, each with the path of its file.
+using ExpandedMembers = std::map<std::string, std::string, FileNameLess>;
 
 // One restore's placement across its sections: where it takes the files from, and what
 // became of them.
 struct PlacementRun {
     // The folder the archive was expanded into, without a trailing separator.
     std::string sourceFolder;
-    // The members just expanded: a value naming any other file there is passed over.
-    MemberNames expanded;
+    // The members just expanded and where they are: a value naming any other file is
+    // passed over.
+    ExpandedMembers expanded;
     std::vector<PlacementFailure> failures;
     // Collected without a message, for one question when every section has been placed.
     std::vector<HeldPlacement> held;

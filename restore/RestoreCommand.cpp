@@ -8,12 +8,36 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/CommandFolder.h"
+#include "platform/DirectoryEnumeration.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
 
 #include <windows.h>
 
 namespace {
+
+// The restore expands into folders of this many files: enough to make few folders, few
+// enough that looking up a new name in one stays quick.
+constexpr std::size_t ExpandedFilesPerFolder = 256;
+
+// Moves the files that stayed in the numbered expansion folders up into the restore's
+// folder, where the user is told to look for them, and removes the emptied folders.
+void GatherLeftovers(const CommandFolder& folder) {
+    DirectoryEnumeration subfolders(folder / "*", AnyFileAttributes);
+    for (bool more = subfolders.HasEntry(); more; more = subfolders.Next()) {
+        const DirectoryEntry& subfolder = subfolders.Entry();
+        if (!subfolder.IsDirectory() || subfolder.IsReparsePoint() || subfolder.name == "." || subfolder.name == "..")
+            continue;
+        const std::string path = folder / subfolder.name;
+        {
+            DirectoryEnumeration files(path + "\\*", AnyFileAttributes);
+            for (bool file = files.HasEntry(); file; file = files.Next())
+                if (!files.Entry().IsDirectory())
+                    MoveFileExA((path + "\\" + files.Entry().name).c_str(), (folder / files.Entry().name).c_str(), 0);
+        }
+        RemoveEmptyDirectory(path);
+    }
+}
 
 std::string DamagedMembersText(const std::vector<MemberProblem>& problems) {
     std::string text = "These files of the backup could not be restored, because their data in the archive is damaged "
@@ -64,7 +88,9 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         // would replace unrelated files there that share a member's name.
         CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);
         UnpackReport unpacked;
-        if (!KIVUnpack(archive, folder.Path() + "\\", &window.Progress(), &unpacked)) {
+        UnpackOptions expansion;
+        expansion.filesPerFolder = ExpandedFilesPerFolder;
+        if (!KIVUnpack(archive, folder.Path() + "\\", &window.Progress(), &unpacked, expansion)) {
             folder.RemoveAll();
             outcome.notExpanded = unpacked.notExpanded;
             ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
@@ -75,8 +101,10 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
 
         PlacementRun run;
         run.sourceFolder = folder.Path();
-        run.expanded.insert(unpacked.expanded.begin(), unpacked.expanded.end());
-        if (!run.expanded.count(ManifestMemberName)) {
+        for (std::size_t i = 0; i < unpacked.expanded.size(); ++i)
+            run.expanded.emplace(unpacked.expanded[i], unpacked.expandedFiles[i]);
+        const auto manifestFile = run.expanded.find(ManifestMemberName);
+        if (manifestFile == run.expanded.end()) {
             folder.RemoveAll();
             outcome.noManifest = true;
             dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
@@ -88,7 +116,7 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         EnterBusyCaptions(window, BaseCaption);
         SetCurrentDirectoryA(folder.Path().c_str());
         {
-            const ManifestReader manifest(folder / ManifestMemberName);
+            const ManifestReader manifest(manifestFile->second);
             for (const std::string& section : RestoreSections)
                 if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, dialogs, &run);
         }
@@ -97,7 +125,9 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         outcome.placed = run.placed;
         outcome.notPlaced = run.failures;
         SetCurrentDirectoryA(ICQDirectory.c_str());
-        if (!folder.RemoveWith(ManifestMemberName)) outcome.keptFolder = folder.Path();
+        RemoveFile(manifestFile->second);
+        GatherLeftovers(folder);
+        if (!folder.RemoveIfEmpty()) outcome.keptFolder = folder.Path();
         EnterIdleState(window, BaseCaption);
 
         if (!outcome.notExpanded.empty())

@@ -188,7 +188,7 @@ TEST(TovekMoveFile, ACopyToAllSourceGoesOnlyAfterItsLastCopy) {
     f.WriteManifest("[NewDB]\r\nFilename0=Owner.dat\r\n");
     PlacementRun run;
     run.sourceFolder = f.work.Temp().substr(0, f.work.Temp().size() - 1);
-    run.expanded = {"Owner.dat"};
+    run.expanded = {{"Owner.dat", f.InTemp("Owner.dat")}};
     ScriptedDialogs dialogs;
     HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);

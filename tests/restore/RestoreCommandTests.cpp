@@ -186,10 +186,39 @@ TEST(RestoreBackup1Click, FilesNotPlacedAreKeptInANamedFolder) {
     EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\chat.txt"), "a chat");
     EXPECT_EQ(FolderEntries(outcome.keptFolder), std::vector<std::string>{"chat.txt"}) << "the manifest is gone";
     ASSERT_EQ(c.dialogs.shown.size(), 3u);
-    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Unable to move file " + outcome.keptFolder + "\\chat.txt", 0), 0u);
+    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Unable to move file " + outcome.keptFolder + "\\", 0), 0u);
+    EXPECT_NE(c.dialogs.shown[0].text.find("\\chat.txt to " + c.InIcq("Chats\\chat.txt")), std::string::npos);
     EXPECT_EQ(c.dialogs.shown[1].text, "Some files of the backup were not put in place. They were kept in:\n" +
                                            outcome.keptFolder + "\n\nYou can copy them into your ICQ folder by hand.");
     EXPECT_EQ(c.dialogs.shown[2].text, c.ConfirmText());
+}
+
+// Thousands of files are expanded into folders of a few hundred; every one is placed, and
+// what is not placed is gathered where the message says it is.
+TEST(RestoreBackup1Click, ManyFilesArePlacedAndWhatIsLeftIsGatheredInTheNamedFolder) {
+    RestoreCommandCase c;
+    const int chats = 600;
+    std::vector<MemberBytes> members;
+    std::string manifest = "[Chats]\r\n";
+    for (int i = 0; i < chats; ++i) {
+        const std::string name = "chat" + std::to_string(i) + ".txt";
+        members.push_back({name, ZlibStream("chat " + std::to_string(i))});
+        manifest += "Filename" + std::to_string(i) + "=" + name + "\r\n";
+    }
+    members.push_back({"restore.ini", ZlibStream(manifest)});
+    WriteBytes(c.archive, BuildArchiveBytes(members));
+    // Folders where two of the files should go, one from the first and one from the last
+    // few hundred (in the order FolderEntries lists them).
+    const std::vector<std::string> unplaceable = {"chat555.txt", "chat7.txt"};
+    for (const std::string& name : unplaceable) fs::create_directories(c.InIcq("Chats\\" + name));
+
+    const RestoreOutcome outcome = c.Run();
+    EXPECT_EQ(outcome.placed.size(), static_cast<std::size_t>(chats) - unplaceable.size());
+    EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat0.txt")), "chat 0");
+    EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat599.txt")), "chat 599");
+    ASSERT_FALSE(outcome.keptFolder.empty());
+    EXPECT_EQ(FolderEntries(outcome.keptFolder), unplaceable);
+    EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\chat555.txt"), "chat 555");
 }
 
 // A messenger file held open without sharing, and each answer to the one question.
