@@ -28,7 +28,7 @@ protected:
     void Show();
     // Both, with "ICQPath" naming the fixture installation.
     void StartAtInstallation();
-    bool Pump(const std::function<bool()>& condition, DWORD limitMs = 10000) {
+    bool Pump(const std::function<bool()>& condition, DWORD limitMs = PumpLimitMs) {
         return PumpUntil(*application, condition, limitMs);
     }
     // Handles every message waiting now, input included.
