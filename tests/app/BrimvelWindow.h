@@ -40,6 +40,8 @@ protected:
     HWND Control(int page, int id) { return GetDlgItem(Page(page), id); }
     int SelectedPage();
     void ClickTab(int index);
+    // The process's current directory, read as the program reads it.
+    static std::string CurrentDirectory();
 
     WorkFolder work;
     MessengerRegistry registry;
