@@ -6,8 +6,7 @@
 #include "archive/Unpacker.h"
 #include "platform/ClampedProgressBar.h"
 #include "platform/Exception.h"
-
-#include <zlib.h>
+#include "ZlibExpansion.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -63,20 +62,7 @@ std::string ReadWhole(const fs::path& path) {
 // The whole expansion of a member's data when it is a complete best-compression stream.
 bool ExpandWhole(const std::string& data, std::string& expanded) {
     if (data.size() < 2 || static_cast<unsigned char>(data[0]) != 0x78 || static_cast<unsigned char>(data[1]) != 0xDA) return false;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    char buffer[16384];
-    int code;
-    do {
-        z.next_out = reinterpret_cast<Bytef*>(buffer);
-        z.avail_out = sizeof buffer;
-        code = inflate(&z, Z_NO_FLUSH);
-        expanded.append(buffer, sizeof buffer - z.avail_out);
-    } while (code == Z_OK);
-    inflateEnd(&z);
-    return code == Z_STREAM_END;
+    return ExpandZlibStream(data, expanded);
 }
 
 std::uint32_t UInt32At(const std::uint8_t* at) {

@@ -1,12 +1,13 @@
 #include "platform/TempFiles.h"
 
+#include "platform/FileError.h"
+#include "platform/UniqueFiles.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <cstdlib>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 #endif
 
 #ifdef _WIN32
@@ -16,12 +17,6 @@ std::string SystemTempDirectory() {
     const DWORD length = GetTempPathA(MAX_PATH, buffer);
     if (length == 0 || length >= MAX_PATH) return std::string();
     return std::string(buffer, length);
-}
-
-std::string CreateUniqueTempFile(const std::string& directory, const std::string& prefix) {
-    char buffer[MAX_PATH];
-    if (GetTempFileNameA(directory.c_str(), prefix.c_str(), 0, buffer) == 0) return std::string();
-    return buffer;
 }
 
 #else
@@ -36,16 +31,12 @@ std::string SystemTempDirectory() {
     return directory;
 }
 
-std::string CreateUniqueTempFile(const std::string& directory, const std::string& prefix) {
-    std::string pattern = directory;
-    if (!pattern.empty() && pattern.back() != '/') pattern += '/';
-    pattern += prefix + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return std::string();
-    ::close(fd);
-    return name.data();
-}
-
 #endif
+
+std::string CreateUniqueTempFile(const std::string& directory, const std::string& prefix) {
+    try {
+        return CreateUniqueFile(directory, prefix);
+    } catch (const FileError&) {
+        return std::string();
+    }
+}

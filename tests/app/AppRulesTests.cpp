@@ -2,6 +2,7 @@
 #include "app/FileDialogs.h"
 #include "app/HelpViewer.h"
 #include "app/StartUpSteps.h"
+#include "ProgramStateGuard.h"
 #include "WorkFolder.h"
 #include "messenger/Globals.h"
 
@@ -54,16 +55,13 @@ TEST(HelpViewer, WinHelpWorksBeforeVistaAndUnderWine) {
 TEST(HelpViewer, TheSystemUnderWineHasTheViewer) { EXPECT_TRUE(SystemHelpDisplay().HasWorkingWinHelp()); }
 
 TEST(StartUpSteps, TempDirectoryIsTheFolderTheVariablesNameWithItsBackslash) {
-    const std::string saved = TempDirectory;
-    {
-        WorkFolder work;
-        InitTempDirectory();
-        EXPECT_EQ(TempDirectory, work.Path() + "\\tmp\\");
-        work.BreakTempDirectory();
-        InitTempDirectory();
-        EXPECT_EQ(TempDirectory, "") << "a directory the system cannot give is none at all";
-    }
-    TempDirectory = saved;
+    WorkFolder work;
+    ProgramStateGuard programState;
+    InitTempDirectory();
+    EXPECT_EQ(TempDirectory, work.Path() + "\\tmp\\");
+    work.BreakTempDirectory();
+    InitTempDirectory();
+    EXPECT_EQ(TempDirectory, "") << "a directory the system cannot give is none at all";
 }
 
 TEST(FileDialogs, FilterBecomesTheSystemsNulSeparatedList) {

@@ -48,6 +48,12 @@ int BrimvelWindow::SelectedPage() {
     return static_cast<int>(SendMessageA(GetDlgItem(Main(), IDC_PAGECONTROL), TCM_GETCURSEL, 0, 0));
 }
 
+std::string BrimvelWindow::CurrentDirectory() {
+    char directory[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, directory);
+    return directory;
+}
+
 void BrimvelWindow::ClickTab(int index) {
     HWND tabs = GetDlgItem(Main(), IDC_PAGECONTROL);
     RECT tab;

@@ -28,7 +28,7 @@ protected:
     void Show();
     // Both, with "ICQPath" naming the fixture installation.
     void StartAtInstallation();
-    bool Pump(const std::function<bool()>& condition, DWORD limitMs = 10000) {
+    bool Pump(const std::function<bool()>& condition, DWORD limitMs = PumpLimitMs) {
         return PumpUntil(*application, condition, limitMs);
     }
     // Handles every message waiting now, input included.
@@ -40,6 +40,8 @@ protected:
     HWND Control(int page, int id) { return GetDlgItem(Page(page), id); }
     int SelectedPage();
     void ClickTab(int index);
+    // The process's current directory, read as the program reads it.
+    static std::string CurrentDirectory();
 
     WorkFolder work;
     MessengerRegistry registry;

@@ -1,6 +1,7 @@
 #include "messenger/DirectoryLocation.h"
 
 #include "MessengerRegistry.h"
+#include "ProgramStateGuard.h"
 #include "ScriptedDialogs.h"
 #include "WorkFolder.h"
 #include "messenger/Globals.h"
@@ -49,7 +50,6 @@ protected:
         WriteBytes(installation + "\\ICQ.exe", "MZ");
         ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
     }
-    void TearDown() override { ICQDirectory.clear(); }
 
     // Only the error texts of the look-up, in order.
     std::vector<std::string> Messages() const {
@@ -63,6 +63,7 @@ protected:
     }
 
     WorkFolder work;
+    ProgramStateGuard programState;
     ScriptedDialogs dialogs;
     const std::string installation = work / "ICQ";
     const std::string elsewhere = work / "Elsewhere";
@@ -112,26 +113,31 @@ TEST_F(DirectoryLocation, PathThatIsNoDirectoryKeepsTheStartPageEnabledWithMessa
     }
 }
 
-TEST_F(DirectoryLocation, ListMovingToTheMessengersDirectoryDecidesTheState) {
-    MessengerRegistry registry;
-    registry.SetText("ICQPath", installation);
-    LookUpICQDirectory(page, dialogs);
-    EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(page.changes, 1);
-    EXPECT_EQ(ICQDirectory, installation);
-    EXPECT_TRUE(page.startEnabled);
-    EXPECT_EQ(page.dirFound, DirectoryFoundText);
-}
-
-TEST_F(DirectoryLocation, ListMovingToADirectoryWithoutTheMessengerDisablesTheStartPage) {
-    MessengerRegistry registry;
-    registry.SetText("ICQPath", elsewhere);
-    LookUpICQDirectory(page, dialogs);
-    EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(page.changes, 1);
-    EXPECT_EQ(ICQDirectory, "");
-    EXPECT_FALSE(page.startEnabled);
-    EXPECT_EQ(page.dirFound, NoDirectoryFoundText);
+TEST_F(DirectoryLocation, ListMovingToTheNamedDirectoryDecidesTheStateByTheMessengerThere) {
+    const struct {
+        const char* what;
+        std::string icqPath;
+        std::string expectedDirectory;
+        bool startEnabled;
+        std::string dirFound;
+    } cases[] = {
+        {"the messenger's directory", installation, installation, true, DirectoryFoundText},
+        {"a directory without the messenger", elsewhere, "", false, NoDirectoryFoundText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessengerRegistry registry;
+        registry.SetText("ICQPath", c.icqPath);
+        ICQDirectory = "left over";
+        dialogs.shown.clear();
+        FakeDirectoryPage startUp(work.Path());
+        LookUpICQDirectory(startUp, dialogs);
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_EQ(startUp.changes, 1);
+        EXPECT_EQ(ICQDirectory, c.expectedDirectory);
+        EXPECT_EQ(startUp.startEnabled, c.startEnabled);
+        EXPECT_EQ(startUp.dirFound, c.dirFound);
+    }
 }
 
 TEST_F(DirectoryLocation, PathTheListAlreadyShowsIsTakenAsReadWithoutACheck) {

@@ -142,28 +142,14 @@ void WindowWatcher::Visit(HWND window) {
     PressDialogButton(window, box.button);
 }
 
-bool PumpUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs) {
+bool PumpUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs, PumpCheck check) {
     const DWORD start = GetTickCount();
     for (;;) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) continue;
             application.ProcessMessage(message);
-        }
-        if (condition()) return true;
-        if (GetTickCount() - start > limitMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-bool PumpEachUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
-            application.ProcessMessage(message);
-            if (condition()) return true;
+            if (check == PumpCheck::AfterEachMessage && condition()) return true;
         }
         if (condition()) return true;
         if (GetTickCount() - start > limitMs) return false;

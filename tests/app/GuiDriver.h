@@ -59,12 +59,16 @@ private:
     std::thread thread_;
 };
 
+// When the pump asks its condition: once the waiting messages are handled, or after every
+// single message as well: a slow machine may handle two timer ticks in one batch, and a
+// test that watches each tick must see both.
+enum class PumpCheck { AfterBatch, AfterEachMessage };
+constexpr DWORD PumpLimitMs = 10000;
+
 // Runs the thread's messages through the application's loop until the condition holds;
 // false when it still does not after the time limit.
-bool PumpUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs = 10000);
-// The same, with the condition asked after every single message: a slow machine may
-// handle two timer ticks in one batch, and a test that watches each tick must see both.
-bool PumpEachUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs = 10000);
+bool PumpUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs = PumpLimitMs,
+               PumpCheck check = PumpCheck::AfterBatch);
 
 // Real input, delivered through the system's input queue.
 void ClickOn(HWND control);

@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string CurrentDirectory() {
-    char directory[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, directory);
-    return directory;
-}
-
 // The screen point in the middle of a list entry.
 POINT EntryPoint(HWND list, int index) {
     RECT entry;

@@ -8,16 +8,30 @@
 
 #include <commctrl.h>
 
+namespace {
+
+// The program started at the fixture installation, its Start page selected by a click on
+// the page's tab.
+class StartPage : public BrimvelWindow {
+protected:
+    void SetUp() override {
+        StartAtInstallation();
+        edit = Control(IDC_START, IDC_OUTPUTFILENAME);
+        chats = Control(IDC_START, IDC_CHATS);
+        ClickTab(2);
+        ASSERT_TRUE(Pump([&] { return SelectedPage() == 2 && IsWindowVisible(Page(IDC_START)); }));
+    }
+
+    HWND edit = nullptr;
+    HWND chats = nullptr;
+};
+
+}  // namespace
+
 // The buttons of the Start page never take the focus: a name typed and followed at once
 // by a click on "Start Backup !" is used as typed. Then the archive goes back through
 // Actions > Restore Backup.
-TEST_F(BrimvelWindow, BackupUsesTheNameAsTypedAndRestoresThroughTheMenu) {
-    StartAtInstallation();
-    HWND edit = Control(IDC_START, IDC_OUTPUTFILENAME);
-    HWND chats = Control(IDC_START, IDC_CHATS);
-
-    ClickTab(2);
-    ASSERT_TRUE(Pump([&] { return SelectedPage() == 2 && IsWindowVisible(Page(IDC_START)); }));
+TEST_F(StartPage, BackupUsesTheNameAsTypedAndRestoresThroughTheMenu) {
     ClickOn(chats);
     ASSERT_TRUE(Pump([&] { return SendMessageA(chats, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
     ClickOn(edit);
@@ -104,12 +118,7 @@ TEST_F(BrimvelWindow, DisabledStartPageTakesNoInput) {
 
 // Enter pressed while the backup runs was meant for nothing on screen yet: the result
 // message stays until it is answered.
-TEST_F(BrimvelWindow, AKeyPressedWhileBusyDoesNotAnswerTheResult) {
-    StartAtInstallation();
-    HWND edit = Control(IDC_START, IDC_OUTPUTFILENAME);
-    HWND chats = Control(IDC_START, IDC_CHATS);
-    ClickTab(2);
-    ASSERT_TRUE(Pump([&] { return SelectedPage() == 2 && IsWindowVisible(Page(IDC_START)); }));
+TEST_F(StartPage, AKeyPressedWhileBusyDoesNotAnswerTheResult) {
     ClickOn(chats);
     ClickOn(edit);
     TypeText("queued.kiv");

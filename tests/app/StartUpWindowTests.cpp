@@ -74,12 +74,6 @@ protected:
     }
 };
 
-std::string CurrentDirectory() {
-    char directory[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, directory);
-    return directory;
-}
-
 }  // namespace
 
 TEST_P(StartUpWindow, EndsInTheStateOfItsSituation) {

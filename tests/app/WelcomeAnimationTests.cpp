@@ -38,12 +38,15 @@ TEST_F(BrimvelWindow, WelcomeLineRunsOnceOnTheRealTimer) {
     HWND header = Control(IDC_WELCOMETAB, IDC_HEADER);
     std::string previous;
     bool grewByOne = true;
-    ASSERT_TRUE(PumpEachUntil(*application, [&] {
-        const std::string now = TextOf(header);
-        if (now.size() > previous.size() + 1 || WelcomeText.compare(0, now.size(), now) != 0) grewByOne = false;
-        previous = now;
-        return now == WelcomeText;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        *application,
+        [&] {
+            const std::string now = TextOf(header);
+            if (now.size() > previous.size() + 1 || WelcomeText.compare(0, now.size(), now) != 0) grewByOne = false;
+            previous = now;
+            return now == WelcomeText;
+        },
+        PumpLimitMs, PumpCheck::AfterEachMessage));
     EXPECT_TRUE(grewByOne);
     EXPECT_EQ(Form().HeaderStep(), static_cast<int>(WelcomeText.size()) + 1);
     EXPECT_FALSE(KillTimer(Main(), HeaderTimerId));

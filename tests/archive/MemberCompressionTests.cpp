@@ -2,6 +2,7 @@
 #include "platform/FileStream.h"
 
 #include "ArchiveBytes.h"
+#include "CurrentDirectoryGuard.h"
 #include "RecordingProgressBar.h"
 #include "WorkFolder.h"
 
@@ -110,11 +111,10 @@ TEST(CompressFile, DestinationZeroIsAnOrdinaryNameButNotForExpansion) {
     WorkFolder work;
     WriteBytes(work / "in", "abc");
     RecordingProgressBar bar;
-    const auto previous = std::filesystem::current_path();
+    CurrentDirectoryGuard currentDirectory;
     std::filesystem::current_path(work.Path());
     EXPECT_TRUE(CompressFile("in", "0", &bar));
     EXPECT_FALSE(DecompressFile("0", "out", &bar));
-    std::filesystem::current_path(previous);
     EXPECT_TRUE(IsCompressedFile(work / "0"));
     EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"0", "in", "tmp"}));
 }

@@ -58,83 +58,86 @@ std::vector<Member> ParseArchive(const std::string& bytes) {
     return members;
 }
 
-TEST(KIVPack, WorkedExampleIs34Bytes) {
+// Packs the files into work/out.kiv with the options; the dialogs and report are kept.
+struct PackCase {
     WorkFolder work;
-    WriteBytes(work / "a.txt", "");
-    std::vector<std::string> files{work / "a.txt"};
     RecordingProgressBar bar;
     ScriptedDialogs dialogs;
     PackReport report;
-    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+    std::string output = work / "out.kiv";
+
+    bool Pack(const std::vector<std::string>& files, const PackOptions& options = {}) {
+        return KIVPack(&files, output, &bar, dialogs, &report, options);
+    }
+    std::vector<Member> Members() const { return ParseArchive(ReadBytes(output)); }
+    std::vector<std::string> MemberNames() const {
+        std::vector<std::string> names;
+        for (const Member& member : Members()) names.push_back(member.name);
+        return names;
+    }
+};
+
+TEST(KIVPack, WorkedExampleIs34Bytes) {
+    PackCase c;
+    WriteBytes(c.work / "a.txt", "");
+    ASSERT_TRUE(c.Pack({c.work / "a.txt"}));
     const std::string expected("KIV\x01\x00" "\x01\x00\x00\x00" "\x08\x00\x00\x00" "\x05\x00\x00\x00"
                                "a.txt" "\x00\x00" "\x78\xDA\x03\x00\x00\x00\x00\x01" "\x00\x00", 34);
-    EXPECT_EQ(ReadBytes(work / "out.kiv"), expected);
-    EXPECT_TRUE(report.archiveWritten);
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(ReadBytes(c.output), expected);
+    EXPECT_TRUE(c.report.archiveWritten);
+    EXPECT_TRUE(c.dialogs.shown.empty());
 }
 
 TEST(KIVPack, ThreeFilesAndTheManifestMakeFourMembers) {
-    WorkFolder work;
+    PackCase c;
     const std::string contents[] = {MakeBytes(5000, 1, true), MakeBytes(70000, 2, false), ""};
     const char* names[] = {"chat one.txt", "Contacts.dat", "empty.idx"};
     std::vector<std::string> files;
     for (int i = 0; i < 3; ++i) {
-        WriteBytes(work / names[i], contents[i]);
-        files.push_back(work / names[i]);
+        WriteBytes(c.work / names[i], contents[i]);
+        files.push_back(c.work / names[i]);
     }
-    WriteBytes(work.Temp() + StagedManifestName, "[WARNING]\r\nREM=x\r\n");
-    files.push_back(work.Temp() + StagedManifestName);
+    WriteBytes(c.work.Temp() + StagedManifestName, "[WARNING]\r\nREM=x\r\n");
+    files.push_back(c.work.Temp() + StagedManifestName);
+    ASSERT_TRUE(c.Pack(files));
 
-    RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    PackReport report;
-    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
-
-    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
+    const std::vector<Member> members = c.Members();
     ASSERT_EQ(members.size(), 4u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(members[i].count, 4u);
         EXPECT_EQ(members[i].name, names[i]);
         EXPECT_EQ(members[i].data.substr(0, 2), "\x78\xDA");
         EXPECT_EQ(ZlibExpand(members[i].data), contents[i]);
-        EXPECT_EQ(ReadBytes(work / names[i]), contents[i]);
+        EXPECT_EQ(ReadBytes(c.work / names[i]), contents[i]);
     }
     EXPECT_EQ(members[3].name, "restore.ini");
     EXPECT_EQ(members[3].count, 4u);
-    EXPECT_EQ(FolderEntries(work.Temp()), std::vector<std::string>{}) << "staging copies and the manifest are gone";
-    EXPECT_EQ(report.members, 4u);
-    EXPECT_TRUE(report.leftOut.empty());
+    EXPECT_EQ(FolderEntries(c.work.Temp()), std::vector<std::string>{}) << "staging copies and the manifest are gone";
+    EXPECT_EQ(c.report.members, 4u);
+    EXPECT_TRUE(c.report.leftOut.empty());
 }
 
 TEST(KIVPack, MissingFilesAreLeftOutAndReported) {
-    WorkFolder work;
-    WriteBytes(work / "a", "1");
-    WriteBytes(work / "c", "3");
-    WriteBytes(work.Temp() + StagedManifestName, "m");
-    std::vector<std::string> files{work / "a", work / "b", work / "c", work.Temp() + StagedManifestName};
-    RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    PackReport report;
-    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
-    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
+    PackCase c;
+    WriteBytes(c.work / "a", "1");
+    WriteBytes(c.work / "c", "3");
+    WriteBytes(c.work.Temp() + StagedManifestName, "m");
+    ASSERT_TRUE(c.Pack({c.work / "a", c.work / "b", c.work / "c", c.work.Temp() + StagedManifestName}));
+    const std::vector<Member> members = c.Members();
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0].count, 3u);
-    ASSERT_EQ(report.leftOut.size(), 1u);
-    EXPECT_EQ(report.leftOut[0].path, work / "b");
-    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::Missing);
+    ASSERT_EQ(c.report.leftOut.size(), 1u);
+    EXPECT_EQ(c.report.leftOut[0].path, c.work / "b");
+    EXPECT_EQ(c.report.leftOut[0].reason, LeftOutReason::Missing);
 }
 
 TEST(KIVPack, NothingToStageWritesNothing) {
-    WorkFolder work;
-    std::vector<std::string> files{work / "x", work / "y"};
-    RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    PackReport report;
-    EXPECT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
-    EXPECT_FALSE(report.archiveWritten);
-    EXPECT_EQ(report.leftOut.size(), 2u);
-    EXPECT_EQ(FolderEntries(work.Path()), std::vector<std::string>{"tmp"});
-    EXPECT_TRUE(dialogs.shown.empty());
+    PackCase c;
+    EXPECT_TRUE(c.Pack({c.work / "x", c.work / "y"}));
+    EXPECT_FALSE(c.report.archiveWritten);
+    EXPECT_EQ(c.report.leftOut.size(), 2u);
+    EXPECT_EQ(FolderEntries(c.work.Path()), std::vector<std::string>{"tmp"});
+    EXPECT_TRUE(c.dialogs.shown.empty());
 }
 
 TEST(KIVPack, RefusesAtTheStart) {
@@ -153,35 +156,26 @@ TEST(KIVPack, RefusesAtTheStart) {
 }
 
 TEST(KIVPack, ManifestIsRecognisedByItsExactName) {
-    WorkFolder work;
-    WriteBytes(work / "RESTOREBUF.TMP", "user data");
-    std::vector<std::string> files{work / "RESTOREBUF.TMP"};
-    RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs));
-    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
-    ASSERT_EQ(members.size(), 1u);
-    EXPECT_EQ(members[0].name, "RESTOREBUF.TMP");
-    EXPECT_EQ(ReadBytes(work / "RESTOREBUF.TMP"), "user data");
+    PackCase c;
+    WriteBytes(c.work / "RESTOREBUF.TMP", "user data");
+    ASSERT_TRUE(c.Pack({c.work / "RESTOREBUF.TMP"}));
+    EXPECT_EQ(c.MemberNames(), std::vector<std::string>{"RESTOREBUF.TMP"});
+    EXPECT_EQ(ReadBytes(c.work / "RESTOREBUF.TMP"), "user data");
 }
 
 TEST(KIVPack, OneMemberPerNameTheLastListedWins) {
-    WorkFolder work;
-    std::filesystem::create_directories(work / "one");
-    std::filesystem::create_directories(work / "two");
-    WriteBytes(work / "one/db.dat", "first");
-    WriteBytes(work / "two/db.dat", "second");
-    WriteBytes(work / "restore.ini", "a user's file of the manifest's member name");
-    WriteBytes(work / "other", "other");
-    WriteBytes(work.Temp() + StagedManifestName, "[WARNING]\r\n");
-    std::vector<std::string> files{work / "one/db.dat", work / "restore.ini", work / "two/db.dat",
-                                   work / "other", work.Temp() + StagedManifestName};
-    RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    PackReport report;
-    ASSERT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+    PackCase c;
+    std::filesystem::create_directories(c.work / "one");
+    std::filesystem::create_directories(c.work / "two");
+    WriteBytes(c.work / "one/db.dat", "first");
+    WriteBytes(c.work / "two/db.dat", "second");
+    WriteBytes(c.work / "restore.ini", "a user's file of the manifest's member name");
+    WriteBytes(c.work / "other", "other");
+    WriteBytes(c.work.Temp() + StagedManifestName, "[WARNING]\r\n");
+    ASSERT_TRUE(c.Pack({c.work / "one/db.dat", c.work / "restore.ini", c.work / "two/db.dat", c.work / "other",
+                        c.work.Temp() + StagedManifestName}));
 
-    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
+    const std::vector<Member> members = c.Members();
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0].name, "db.dat");
     EXPECT_EQ(ZlibExpand(members[0].data), "second");
@@ -190,45 +184,38 @@ TEST(KIVPack, OneMemberPerNameTheLastListedWins) {
     EXPECT_EQ(ZlibExpand(members[2].data), "[WARNING]\r\n");
     EXPECT_EQ(members[0].count, 3u);
 
-    ASSERT_EQ(report.leftOut.size(), 2u);
-    EXPECT_EQ(report.leftOut[0].path, work / "one/db.dat");
-    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::LaterFileSameName);
-    EXPECT_EQ(report.leftOut[1].path, work / "restore.ini");
-    EXPECT_EQ(report.leftOut[1].reason, LeftOutReason::ManifestName);
-    EXPECT_EQ(ReadBytes(work / "restore.ini"), "a user's file of the manifest's member name");
+    ASSERT_EQ(c.report.leftOut.size(), 2u);
+    EXPECT_EQ(c.report.leftOut[0].path, c.work / "one/db.dat");
+    EXPECT_EQ(c.report.leftOut[0].reason, LeftOutReason::LaterFileSameName);
+    EXPECT_EQ(c.report.leftOut[1].path, c.work / "restore.ini");
+    EXPECT_EQ(c.report.leftOut[1].reason, LeftOutReason::ManifestName);
+    EXPECT_EQ(ReadBytes(c.work / "restore.ini"), "a user's file of the manifest's member name");
 }
 
 TEST(KIVPack, WithoutATemporaryDirectoryNothingIsStaged) {
-    WorkFolder work;
-    WriteBytes(work / "a", "1");
-    std::vector<std::string> files{work / "a"};
-    work.BreakTempDirectory();
-    RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    PackReport report;
-    EXPECT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
-    EXPECT_FALSE(report.archiveWritten);
-    ASSERT_EQ(report.leftOut.size(), 1u);
-    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::NoTempDirectory);
-    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"a", "tmp"}));
+    PackCase c;
+    WriteBytes(c.work / "a", "1");
+    c.work.BreakTempDirectory();
+    EXPECT_TRUE(c.Pack({c.work / "a"}));
+    EXPECT_FALSE(c.report.archiveWritten);
+    ASSERT_EQ(c.report.leftOut.size(), 1u);
+    EXPECT_EQ(c.report.leftOut[0].reason, LeftOutReason::NoTempDirectory);
+    EXPECT_EQ(FolderEntries(c.work.Path()), (std::vector<std::string>{"a", "tmp"}));
 }
 
 TEST(KIVPack, AFailedWriteShowsErrorWithItsCauseAndLeavesNoArchive) {
-    WorkFolder work;
-    WriteBytes(work / "a", "1");
-    std::vector<std::string> files{work / "a"};
-    RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    PackReport report;
-    EXPECT_TRUE(KIVPack(&files, work / "no such folder/out.kiv", &bar, dialogs, &report));
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text.rfind("Error!\n\nThe archive could not be written: ", 0), 0u) << dialogs.shown[0].text;
-    EXPECT_NE(dialogs.shown[0].text.find(report.failure), std::string::npos);
-    EXPECT_TRUE(dialogs.shown[0].plain);
-    EXPECT_FALSE(report.archiveWritten);
-    EXPECT_FALSE(report.existingKept) << "there was nothing to keep";
-    EXPECT_FALSE(report.failure.empty());
-    EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+    PackCase c;
+    WriteBytes(c.work / "a", "1");
+    c.output = c.work / "no such folder/out.kiv";
+    EXPECT_TRUE(c.Pack({c.work / "a"}));
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Error!\n\nThe archive could not be written: ", 0), 0u) << c.dialogs.shown[0].text;
+    EXPECT_NE(c.dialogs.shown[0].text.find(c.report.failure), std::string::npos);
+    EXPECT_TRUE(c.dialogs.shown[0].plain);
+    EXPECT_FALSE(c.report.archiveWritten);
+    EXPECT_FALSE(c.report.existingKept) << "there was nothing to keep";
+    EXPECT_FALSE(c.report.failure.empty());
+    EXPECT_TRUE(FolderEntries(c.work.Temp()).empty());
 }
 
 TEST(KIVWriteArchive, CopiesIn10240ByteReads) {
@@ -300,24 +287,6 @@ TEST(ArchiveHelpers, TempPathSizeAndDriveType) {
     work.BreakTempDirectory();
     EXPECT_EQ(TempFilePath("x.txt"), "0");
 }
-
-// Packs the files into work/out.kiv with the options; the dialogs and report are kept.
-struct PackCase {
-    WorkFolder work;
-    RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    PackReport report;
-    std::string output = work / "out.kiv";
-
-    bool Pack(const std::vector<std::string>& files, const PackOptions& options = {}) {
-        return KIVPack(&files, output, &bar, dialogs, &report, options);
-    }
-    std::vector<std::string> MemberNames() {
-        std::vector<std::string> names;
-        for (const Member& member : ParseArchive(ReadBytes(output))) names.push_back(member.name);
-        return names;
-    }
-};
 
 TEST(KIVPack, StagingNeverTouchesTheTemporaryDirectorysOwnFiles) {
     PackCase c;
@@ -479,23 +448,22 @@ TEST(KIVPack, AFileOf2GiBOrMoreIsTooLargeForTheFormat) {
 class UppercaseUCodec : public MemberNameCodec {
 public:
     bool ToMemberName(const std::string& local, std::string& member, std::string& problem) const override {
-        if (local.find('X') != std::string::npos) {
-            problem = "X has no member name";
-            return false;
-        }
-        member = local;
-        for (char& ch : member)
-            if (ch == 'u') ch = 'U';
-        return true;
+        return Convert(local, 'X', "X has no member name", 'u', 'U', member, problem);
     }
     bool ToLocalName(const std::string& member, std::string& local, std::string& problem) const override {
-        if (member.find('!') != std::string::npos) {
-            problem = "! has no file name";
+        return Convert(member, '!', "! has no file name", 'U', 'u', local, problem);
+    }
+
+private:
+    // Refuses a name holding the refused character; else copies it with every `from` made `to`.
+    static bool Convert(const std::string& name, char refused, const char* refusal, char from, char to,
+                        std::string& converted, std::string& problem) {
+        if (name.find(refused) != std::string::npos) {
+            problem = refusal;
             return false;
         }
-        local = member;
-        for (char& ch : local)
-            if (ch == 'U') ch = 'u';
+        converted = name;
+        std::replace(converted.begin(), converted.end(), from, to);
         return true;
     }
 };
@@ -593,25 +561,19 @@ TEST(KIVPack, HeldFilesAreAskedAboutOnceAfterStaging) {
 
 #ifdef _WIN32
 TEST(KIVPack, AFileHeldOpenWithoutSharingIsLeftOutAndReported) {
-    WorkFolder work;
-    WriteBytes(work / "held.dat", "held");
-    WriteBytes(work / "free.dat", "free");
-    const std::string held = work / "held.dat";
+    PackCase c;
+    WriteBytes(c.work / "held.dat", "held");
+    WriteBytes(c.work / "free.dat", "free");
+    const std::string held = c.work / "held.dat";
     HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    std::vector<std::string> files{held, work / "free.dat"};
-    RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    PackReport report;
-    EXPECT_TRUE(KIVPack(&files, work / "out.kiv", &bar, dialogs, &report));
+    EXPECT_TRUE(c.Pack({held, c.work / "free.dat"}));
     CloseHandle(holder);
-    ASSERT_EQ(report.leftOut.size(), 1u);
-    EXPECT_EQ(report.leftOut[0].path, held);
-    EXPECT_EQ(report.leftOut[0].reason, LeftOutReason::HeldOpen);
-    const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
-    ASSERT_EQ(members.size(), 1u);
-    EXPECT_EQ(members[0].name, "free.dat");
-    EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+    ASSERT_EQ(c.report.leftOut.size(), 1u);
+    EXPECT_EQ(c.report.leftOut[0].path, held);
+    EXPECT_EQ(c.report.leftOut[0].reason, LeftOutReason::HeldOpen);
+    EXPECT_EQ(c.MemberNames(), std::vector<std::string>{"free.dat"});
+    EXPECT_TRUE(FolderEntries(c.work.Temp()).empty());
 }
 #endif
 

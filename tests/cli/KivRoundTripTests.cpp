@@ -1,8 +1,8 @@
 #include "ArchiveBytes.h"
 #include "KivRun.h"
 #include "MessengerRegistry.h"
+#include "ProgramStateGuard.h"
 #include "WorkFolder.h"
-#include "messenger/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,8 @@ TEST(KivBackupAndRestore, RoundTripUnderEachRelease) {
 
     for (const auto& c : cases) {
         WorkFolder work;
+        // Declared after the work folder: put back before that folder is removed.
+        ProgramStateGuard programState;
         const std::string source = work / "Source ICQ";
         for (const auto& [path, data] : installation) {
             fs::create_directories(fs::path(source + "/" + path).parent_path());
@@ -78,14 +80,10 @@ TEST(KivBackupAndRestore, RoundTripUnderEachRelease) {
         registry.Key();
         if (c.marker99b) registry.AddSubkey("99b Database");
         if (c.marker2000a) registry.AddSubkey("2000a Database");
-        const auto previous = fs::current_path();
         const KivRun restore = Kiv({"restore", "--icq-dir", target, archive});
         EXPECT_EQ(restore.status, KivOk) << c.release << ": " << restore.err;
-        fs::current_path(previous);
 
         EXPECT_EQ(Tree(target), c.expected) << c.release;
-        ICQDirectory.clear();
-        TempDirectory.clear();
     }
 }
 
@@ -93,6 +91,7 @@ TEST(KivBackupAndRestore, RoundTripUnderEachRelease) {
 // messenger file held open (waited for, then left out), are failures.
 TEST(KivRestore, FailuresEndWithStatusOne) {
     WorkFolder work;
+    ProgramStateGuard programState;
     const std::string icq = work / "ICQ";
     fs::create_directories(icq + "/Chats");
     WriteBytes(icq + "/ICQ.exe", "program");
@@ -102,7 +101,6 @@ TEST(KivRestore, FailuresEndWithStatusOne) {
         {"held.txt", ZlibStream("new")},
         {"restore.ini", ZlibStream("[Chats]\r\nFilename0=held.txt\r\n")},
     }));
-    const auto previous = fs::current_path();
 
     const KivRun noManifest = Kiv({"restore", "--icq-dir", icq, work / "no manifest.kiv"});
     EXPECT_EQ(noManifest.status, KivDamaged);
@@ -125,9 +123,6 @@ TEST(KivRestore, FailuresEndWithStatusOne) {
     EXPECT_EQ(free.status, KivOk) << free.err;
     EXPECT_EQ(ReadBytes(icq + "/Chats/held.txt"), "new");
     EXPECT_EQ(Kiv({"restore", "--icq-dir", icq, "--wait-for-unlock", "soon", work / "backup.kiv"}).status, KivUsage);
-    fs::current_path(previous);
-    ICQDirectory.clear();
-    TempDirectory.clear();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/FileStream.h"
 #include "KivRun.h"
 #include "MessengerRegistry.h"
+#include "ProgramStateGuard.h"
 #include "WideNames.h"
 #include "WorkFolder.h"
 
@@ -28,12 +29,10 @@ protected:
         WriteBytes(work / "ICQ\\ICQ.exe", "MZ");
         for (const auto& [name, bytes] : files) WriteBytes(work / ("ICQ\\" + name), bytes);
     }
-    void TearDown() override {
-        ICQDirectory.clear();
-        TempDirectory.clear();
-    }
 
     WorkFolder work;
+    // Declared after the work folder: put back before that folder is removed.
+    ProgramStateGuard programState;
     const std::string icq = work / "ICQ";
     const std::vector<std::pair<std::string, std::string>> files{
         {"Chats\\alice.txt", "hello alice"},

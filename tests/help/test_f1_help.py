@@ -12,20 +12,16 @@ import os
 import subprocess
 import sys
 
-from test_help_viewer import (CONTENTS_TITLE, SKIPPED, WINDOW_TITLE, Failure, Viewer, help_windows,
-                              screenshot, wait_for, x11)
+from help_viewer_driver import Failure, Viewer, refusal_to_start, screenshot, wait_for, wait_for_contents, x11
 
 MAIN_TITLE = "Brimvel 2.30"
 MESSENGER_KEY = r"HKCU\Software\Mirabilis\ICQ\DefaultPrefs"
 
 
 def main(arguments):
-    if len(arguments) != 6:
-        print(__doc__, file=sys.stderr)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        print("skipped: no X display (DISPLAY is not set); ./dev test runs this under Xvfb")
-        return SKIPPED
+    refusal = refusal_to_start(arguments, 6, __doc__)
+    if refusal is not None:
+        return refusal
     wine_run, prefix, probe, program, help_file, work = arguments
     wine = [wine_run, prefix]
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -41,10 +37,7 @@ def main(arguments):
         wait_for(f"the window '{MAIN_TITLE}'",
                  lambda: x11("xdotool", "search", "--onlyvisible", "--name", f"^{MAIN_TITLE}$"))
         wait_for("F1 to reach the window", lambda: subprocess.run(wine + [probe, "press-f1", MAIN_TITLE], **quiet).returncode == 0)
-        window = wait_for(f"a window titled '{WINDOW_TITLE}'", help_windows)[0]
-        title = x11("xdotool", "getwindowname", window)
-        print(f"window title: {title}")
-        wait_for(f"the topic '{CONTENTS_TITLE}'", lambda: viewer.shown_title() == CONTENTS_TITLE)
+        wait_for_contents(viewer)
         screenshot(os.path.join(work, "f1-help.png"))
     except Failure as failure:
         screenshot(os.path.join(work, "f1-failure.png"))

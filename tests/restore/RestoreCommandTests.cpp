@@ -59,7 +59,6 @@ struct RestoreCommandCase : RestoreFixture {
         BaseCaption = "Brimvel 2.30";
         view.chosen = archive;
     }
-    ~RestoreCommandCase() { BaseCaption.clear(); }
     RestoreOutcome Run() { return RestoreBackup1Click(view, window, dialogs); }
     std::string ConfirmText() const {
         return "Your ICQ Backup is successfully restored to " + icq + ".\n\nDo you want to start ICQ ?";

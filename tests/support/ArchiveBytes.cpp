@@ -1,6 +1,7 @@
 #include "ArchiveBytes.h"
 
 #include "WorkFolder.h"
+#include "ZlibExpansion.h"
 
 #include <zlib.h>
 
@@ -52,21 +53,8 @@ std::string ZlibStream(const std::string& bytes, int level) {
 }
 
 std::string ZlibExpand(const std::string& stream) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw std::runtime_error("inflateInit");
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
-    z.avail_in = static_cast<uInt>(stream.size());
     std::string out;
-    char buffer[16384];
-    int code;
-    do {
-        z.next_out = reinterpret_cast<Bytef*>(buffer);
-        z.avail_out = sizeof buffer;
-        code = inflate(&z, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - z.avail_out);
-    } while (code == Z_OK);
-    inflateEnd(&z);
-    if (code != Z_STREAM_END) throw std::runtime_error("incomplete zlib stream");
+    if (!ExpandZlibStream(stream, out)) throw std::runtime_error("incomplete zlib stream");
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CurrentDirectoryGuard.h"
 #include "messenger/Globals.h"
 
-#include <filesystem>
 #include <string>
 
 // Saves the program's globals and the process's current directory and puts them back
@@ -10,14 +10,8 @@
 // globals at its own folders must not hand them on to the next test.
 class ProgramStateGuard {
 public:
-    ProgramStateGuard()
-        : currentDirectory_(std::filesystem::current_path()),
-          icqDirectory_(ICQDirectory),
-          tempDirectory_(TempDirectory),
-          baseCaption_(BaseCaption) {}
+    ProgramStateGuard() : icqDirectory_(ICQDirectory), tempDirectory_(TempDirectory), baseCaption_(BaseCaption) {}
     ~ProgramStateGuard() {
-        std::error_code ignored;
-        std::filesystem::current_path(currentDirectory_, ignored);
         ICQDirectory = icqDirectory_;
         TempDirectory = tempDirectory_;
         BaseCaption = baseCaption_;
@@ -26,7 +20,7 @@ public:
     ProgramStateGuard& operator=(const ProgramStateGuard&) = delete;
 
 private:
-    std::filesystem::path currentDirectory_;
+    CurrentDirectoryGuard currentDirectory_;
     std::string icqDirectory_;
     std::string tempDirectory_;
     std::string baseCaption_;
