@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/OrderedWork.h"
 #include "platform/ProgressBar.h"
 #include "platform/UniqueFiles.h"
 
@@ -17,6 +18,13 @@
 namespace {
 
 const std::uint8_t Separator[2] = {0, 0};
+
+// What a read-back that finds the archive on the disk other than written raises.
+class ReadBackFailure : public Exception {
+public:
+    explicit ReadBackFailure(const std::string& what)
+        : Exception("The archive read back from the disk differs from what was written: " + what) {}
+};
 
 // Copies one member's data in reads of at most 10240 bytes, the last one short (a
 // multiple of 10240 ends with a read of 0 bytes), moving the bar by each read.
@@ -65,31 +73,73 @@ void WriteMembers(const std::vector<StagedMember>& members, const std::string& p
     archive.Close();
 }
 
+// Stands the walker at the member, which must come next as it was written.
+void Arrive(ArchiveWalker& walker, const StagedMember& member) {
+    if (walker.Next() != ArchiveWalker::Step::Member || walker.Name() != member.name || walker.DataSize() != member.size)
+        throw ReadBackFailure("member " + member.name + " is not where it was written");
+}
+
+// The member's data, as much of it as the file holds.
+std::vector<std::uint8_t> MemberData(ArchiveWalker& walker) {
+    std::vector<std::uint8_t> data(walker.DataSize());
+    std::size_t got = 0, read;
+    while (got < data.size() && (read = walker.ReadData(data.data() + got, data.size() - got)) > 0) got += read;
+    data.resize(got);
+    return data;
+}
+
+MemberVerdict ExpandedInMemory(const std::vector<std::uint8_t>& data) {
+    std::size_t at = 0;
+    return ExpandMember(
+        [&](void* buffer, std::size_t capacity) {
+            const std::size_t count = std::min(capacity, data.size() - at);
+            std::memcpy(buffer, data.data() + at, count);
+            at += count;
+            return count;
+        },
+        [](const std::uint8_t*, std::size_t) {});
+}
+
+void CheckVerdict(const StagedMember& member, const MemberVerdict& verdict) {
+    if (!verdict.Sound()) throw ReadBackFailure("member " + member.name + ": " + verdict.Describe());
+}
+
 // Reads the new archive back as a reader will: the same members, in order, each sound,
-// and nothing after the last.
-void ReadBack(const std::vector<StagedMember>& members, const std::string& path) {
+// and nothing after the last. The members are read in order, a batch at a time, and each
+// batch is expanded on the threads; a member larger than a batch is expanded as it is read.
+void ReadBack(const std::vector<StagedMember>& members, const std::string& path, unsigned threads) {
     FileStream archive(path, FileStream::Mode::OpenRead);
     ArchiveWalker walker(archive);
-    const auto fail = [&](const std::string& what) {
-        throw Exception("The archive read back from the disk differs from what was written: " + what);
-    };
-    for (const StagedMember& member : members) {
-        if (walker.Next() != ArchiveWalker::Step::Member || walker.Name() != member.name || walker.DataSize() != member.size)
-            fail("member " + member.name + " is not where it was written");
-        const MemberVerdict verdict = ExpandMember(
-            [&walker](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
-            [](const std::uint8_t*, std::size_t) {});
-        if (!verdict.Sound()) fail("member " + member.name + ": " + verdict.Describe());
+    for (std::size_t next = 0; next < members.size();) {
+        const std::size_t first = next;
+        std::vector<std::vector<std::uint8_t>> batch;
+        for (std::size_t bytes = 0; next < members.size() && bytes + members[next].size <= ReadBackBatchBytes; ++next) {
+            Arrive(walker, members[next]);
+            batch.push_back(MemberData(walker));
+            bytes += members[next].size;
+        }
+        if (batch.empty()) {
+            Arrive(walker, members[next]);
+            CheckVerdict(members[next++], ExpandMember([&walker](void* buffer, std::size_t capacity) {
+                return walker.ReadData(buffer, capacity);
+            }, [](const std::uint8_t*, std::size_t) {}));
+            continue;
+        }
+        std::vector<MemberVerdict> verdicts(batch.size());
+        RunInOrder(
+            batch.size(), threads, [&](std::size_t k) { verdicts[k] = ExpandedInMemory(batch[k]); },
+            [&](std::size_t k) { CheckVerdict(members[first + k], verdicts[k]); });
     }
     if (walker.Next() != ArchiveWalker::Step::End || walker.EndedEarly() || archive.Position() != archive.Size())
-        fail("its length");
+        throw ReadBackFailure("its length");
 }
 
 }  // namespace
 
-void WriteArchiveOver(const std::vector<StagedMember>& members, const std::string& output, ProgressBar* bar) {
+void WriteArchiveOver(const std::vector<StagedMember>& members, const std::string& output, ProgressBar* bar,
+                      unsigned threads) {
     PendingFile written(ExtractFileDir(ExpandFileName(output)), "BVK");
     WriteMembers(members, written.Path(), output, bar);
-    ReadBack(members, written.Path());
+    ReadBack(members, written.Path(), threads);
     written.MoveOver(output, true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,9 +16,16 @@ struct StagedMember {
     std::uint32_t size = 0;
 };
 
+// The read-back expands members in batches of up to this many compressed bytes, read
+// into memory and shared out to the threads: a chat file is far smaller, a contact
+// database fits, and the memory stays bounded whatever the archive holds.
+constexpr std::size_t ReadBackBatchBytes = 8u << 20;
+
 // Writes the members as an archive into a new, uniquely named file in the output's
-// folder, flushes it to the disk, reads it back (every member walked and expanded, its
-// Adler-32 checked) and only then moves it over the output name in one step. On any
-// failure the new file is removed, the output is as it was, and FileError or Exception
-// is raised with the cause. The bar shows the copying as 10240-byte reads.
-void WriteArchiveOver(const std::vector<StagedMember>& members, const std::string& output, ProgressBar* bar);
+// folder, flushes it to the disk, reads it back (every member walked and expanded on up
+// to `threads` threads, its Adler-32 checked) and only then moves it over the output name
+// in one step. On any failure the new file is removed, the output is as it was, and
+// FileError or Exception is raised with the cause. The bar shows the copying as
+// 10240-byte reads.
+void WriteArchiveOver(const std::vector<StagedMember>& members, const std::string& output, ProgressBar* bar,
+                      unsigned threads);

@@ -67,6 +67,10 @@ bool IsRemovableDrive(const std::string& path) {
 
 namespace {
 
+unsigned ThreadsFor(const PackOptions& options) {
+    return options.compressionThreads ? options.compressionThreads : ProcessorCount();
+}
+
 bool IsManifest(const std::string& path) { return ExtractFileName(path) == StagedManifestName; }
 
 // A listed file that is to become a member.
@@ -124,7 +128,7 @@ std::vector<std::string> PathsOf(const std::vector<Candidate>& candidates, const
 // are staged; false when the answer was Abort.
 bool StageMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates, MemberStager& stager,
                   ProgressBar& bar, const PackOptions& options, PackReport& result, std::vector<StagedMember>& members) {
-    const unsigned threads = options.compressionThreads ? options.compressionThreads : ProcessorCount();
+    const unsigned threads = ThreadsFor(options);
     // Staged members keep their places in the list while held files are tried again.
     std::vector<StagedMember> staged(candidates.size());
     std::vector<bool> isStaged(candidates.size(), false);
@@ -231,7 +235,7 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
         return true;
     } else {
         try {
-            WriteArchiveOver(members, output, bar);
+            WriteArchiveOver(members, output, bar, ThreadsFor(options));
             result.archiveWritten = true;
             result.members = members.size();
             const std::int64_t written = DirectoryEntrySize(output);
@@ -257,7 +261,7 @@ bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& 
             if (size < 0) return false;
             members.push_back({ExtractFileName(entry), {}, entry, static_cast<std::uint32_t>(size)});
         }
-        WriteArchiveOver(members, output, bar);
+        WriteArchiveOver(members, output, bar, ProcessorCount());
         return true;
     } catch (const Exception&) {
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #include "archive/Packer.h"
 
+#include "archive/ArchiveWriter.h"
 #include "archive/MemberNameCodec.h"
 #include "archive/MemberStaging.h"
 #include "archive/Unpacker.h"
@@ -241,8 +242,15 @@ TEST(KIVWriteArchive, CopiesIn10240ByteReads) {
     }
 }
 
+std::string WithLastByteFlipped(std::string bytes) {
+    bytes.back() ^= 1;
+    return bytes;
+}
+
 TEST(KIVWriteArchive, StagingCopiesThatAreNoSoundMembersAreNeverSwappedIn) {
     const std::string good = ZlibStream(MakeBytes(3000, 5, true));
+    // Read back as it is read rather than in a batch expanded on the threads.
+    const std::string large = ZlibStream(MakeBytes(ReadBackBatchBytes, 7, false));
     const struct {
         const char* what;
         std::string data;
@@ -251,7 +259,8 @@ TEST(KIVWriteArchive, StagingCopiesThatAreNoSoundMembersAreNeverSwappedIn) {
         {"not zlib", MakeBytes(500, 6, false)},
         {"default level", ZlibStream("level six", 6)},
         {"cut short", good.substr(0, good.size() - 3)},
-        {"wrong Adler-32", good.substr(0, good.size() - 1) + static_cast<char>(good.back() ^ 1)},
+        {"wrong Adler-32", WithLastByteFlipped(good)},
+        {"wrong Adler-32 of a member larger than a read-back batch", WithLastByteFlipped(large)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
