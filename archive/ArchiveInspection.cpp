@@ -24,6 +24,7 @@ ArchiveInspection InspectArchive(const std::string& path, bool checkStreams) {
     FileStream archive(path, FileStream::Mode::OpenRead);
     ArchiveInspection result;
     ArchiveWalker walker(archive);
+    MemberExpander expander;
     for (;;) {
         const ArchiveWalker::Step step = walker.Next();
         if (step == ArchiveWalker::Step::End) break;
@@ -36,7 +37,7 @@ ArchiveInspection InspectArchive(const std::string& path, bool checkStreams) {
         member.storedSize = walker.DataSize();
         if (checkStreams) {
             member.problem = MemberNameProblem(member.name);
-            const MemberVerdict verdict = ExpandMember(
+            const MemberVerdict verdict = expander.Expand(
                 [&walker](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
                 [](const std::uint8_t*, std::size_t) {});
             member.expandedSize = verdict.expandedSize;

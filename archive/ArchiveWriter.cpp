@@ -88,9 +88,9 @@ std::vector<std::uint8_t> MemberData(ArchiveWalker& walker) {
     return data;
 }
 
-MemberVerdict ExpandedInMemory(const std::vector<std::uint8_t>& data) {
+MemberVerdict ExpandedInMemory(const std::vector<std::uint8_t>& data, MemberExpander& expander) {
     std::size_t at = 0;
-    return ExpandMember(
+    return expander.Expand(
         [&](void* buffer, std::size_t capacity) {
             const std::size_t count = std::min(capacity, data.size() - at);
             std::memcpy(buffer, data.data() + at, count);
@@ -110,6 +110,7 @@ void CheckVerdict(const StagedMember& member, const MemberVerdict& verdict) {
 void ReadBack(const std::vector<StagedMember>& members, const std::string& path, unsigned threads) {
     FileStream archive(path, FileStream::Mode::OpenRead);
     ArchiveWalker walker(archive);
+    MemberExpander expander;
     for (std::size_t next = 0; next < members.size();) {
         const std::size_t first = next;
         std::vector<std::vector<std::uint8_t>> batch;
@@ -120,15 +121,27 @@ void ReadBack(const std::vector<StagedMember>& members, const std::string& path,
         }
         if (batch.empty()) {
             Arrive(walker, members[next]);
-            CheckVerdict(members[next++], ExpandMember([&walker](void* buffer, std::size_t capacity) {
+            CheckVerdict(members[next++], expander.Expand([&walker](void* buffer, std::size_t capacity) {
                 return walker.ReadData(buffer, capacity);
             }, [](const std::uint8_t*, std::size_t) {}));
             continue;
         }
+        // One task per thread, each a run of the batch's members: a task per member would
+        // cost more in handing out work (under Wine, trips to the server) than a chat file
+        // takes to expand.
         std::vector<MemberVerdict> verdicts(batch.size());
+        const std::size_t tasks = std::min<std::size_t>(std::max(threads, 1u), batch.size());
+        const auto begin = [&](std::size_t task) { return batch.size() * task / tasks; };
         RunInOrder(
-            batch.size(), threads, [&](std::size_t k) { verdicts[k] = ExpandedInMemory(batch[k]); },
-            [&](std::size_t k) { CheckVerdict(members[first + k], verdicts[k]); });
+            tasks, threads,
+            [&](std::size_t task) {
+                MemberExpander taskExpander;
+                for (std::size_t k = begin(task); k < begin(task + 1); ++k)
+                    verdicts[k] = ExpandedInMemory(batch[k], taskExpander);
+            },
+            [&](std::size_t task) {
+                for (std::size_t k = begin(task); k < begin(task + 1); ++k) CheckVerdict(members[first + k], verdicts[k]);
+            });
     }
     if (walker.Next() != ArchiveWalker::Step::End || walker.EndedEarly() || archive.Position() != archive.Size())
         throw ReadBackFailure("its length");

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 std::string MemberVerdict::Describe() const {
     switch (fault) {
@@ -22,7 +21,17 @@ std::string MemberVerdict::Describe() const {
     return std::string();
 }
 
-MemberVerdict ExpandMember(const ByteSource& data, const ByteSink& sink) {
+namespace {
+
+// Large blocks spare zlib copying every byte into its window; left unfilled, since zlib
+// overwrites what it hands out.
+constexpr std::size_t BlockSize = 256 * 1024;
+
+}  // namespace
+
+MemberExpander::MemberExpander() : inflater_(ByteSource()), block_(new std::uint8_t[BlockSize]) {}
+
+MemberVerdict MemberExpander::Expand(const ByteSource& data, const ByteSink& sink) {
     MemberVerdict verdict;
     // The signature is read before anything is expanded, so a stream of another kind
     // never reaches the sink.
@@ -43,32 +52,30 @@ MemberVerdict ExpandMember(const ByteSource& data, const ByteSink& sink) {
     }
 
     bool signatureGiven = false;
-    Inflater expander([&](void* buffer, std::size_t capacity) -> std::size_t {
+    inflater_.Restart([&](void* buffer, std::size_t capacity) -> std::size_t {
         if (signatureGiven) return data(buffer, capacity);
         signatureGiven = true;
         std::memcpy(buffer, signature, std::min<std::size_t>(capacity, 2));
         return 2;
     });
-    // Large blocks spare zlib copying every byte into its window; left unfilled, since
-    // one is made for every member.
-    constexpr std::size_t BlockSize = 256 * 1024;
-    const std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[BlockSize]);
     try {
         for (;;) {
-            const std::size_t produced = expander.Produce(out.get(), BlockSize);
+            const std::size_t produced = inflater_.Produce(block_.get(), BlockSize);
             if (produced == 0) break;
-            sink(out.get(), produced);
+            sink(block_.get(), produced);
             verdict.expandedSize += produced;
         }
     } catch (const Exception& error) {
         // A failing sink is the caller's to report; only zlib's complaints judge the data.
-        if (expander.Failed()) {
+        if (inflater_.Failed()) {
             verdict.fault = MemberFault::Damaged;
             verdict.detail = error.Message();
             return verdict;
         }
         throw;
     }
-    if (!expander.StreamEnded()) verdict.fault = MemberFault::CutShort;
+    if (!inflater_.StreamEnded()) verdict.fault = MemberFault::CutShort;
     return verdict;
 }
+
+MemberVerdict ExpandMember(const ByteSource& data, const ByteSink& sink) { return MemberExpander().Expand(data, sink); }

@@ -3,6 +3,7 @@
 #include "archive/ZlibStreams.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Why a member's data does not make a sound member.
@@ -31,3 +32,16 @@ struct MemberVerdict {
 // Nothing reaches the sink from data that does not begin 78 DA. What the sink raises
 // (a full disk) is raised to the caller.
 MemberVerdict ExpandMember(const ByteSource& data, const ByteSink& sink);
+
+// ExpandMember for one member after another, with one zlib stream and one output block
+// for all of them: setting those up for each member costs more than expanding a chat
+// file. One thread at a time.
+class MemberExpander {
+public:
+    MemberExpander();
+    MemberVerdict Expand(const ByteSource& data, const ByteSink& sink);
+
+private:
+    Inflater inflater_;
+    std::unique_ptr<std::uint8_t[]> block_;
+};

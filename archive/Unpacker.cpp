@@ -83,7 +83,8 @@ std::string TargetFolder(const std::string& destination, std::size_t index, std:
 // Expands the member the walker stands at into a new file in the expansion folder and
 // moves it over the target once the member proved sound. Empty when done, otherwise why
 // not. A failure to read the archive is raised.
-std::string ExpandOver(ArchiveWalker& walker, const std::string& target, ExpansionFolder& expansions, ProgressBar& bar) {
+std::string ExpandOver(ArchiveWalker& walker, const std::string& target, ExpansionFolder& expansions,
+                       MemberExpander& expander, ProgressBar& bar) {
     bool outputFailed = false;
     try {
         outputFailed = true;
@@ -95,7 +96,7 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, Expansi
 
         bar.SetPosition(0);
         bar.SetMax(static_cast<int>(std::min<std::uint32_t>(walker.DataSize(), std::numeric_limits<int>::max())));
-        const MemberVerdict verdict = ExpandMember(
+        const MemberVerdict verdict = expander.Expand(
             [&walker](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
             [&](const std::uint8_t* data, std::size_t size) {
                 outputFailed = true;
@@ -129,6 +130,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
     try {
         ArchiveWalker walker(input);
         ExpansionFolder expansions;
+        MemberExpander expander;
         // The files this extraction made (member name and path), keyed as the file system
         // tells names apart.
         std::map<std::string, std::pair<std::string, std::string>, FileNameLess> placed;
@@ -153,7 +155,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 const std::string aliased = LongNameAliasedBy(target, fileName);
                 if (!aliased.empty()) problem = "the name is the short name of the existing file " + aliased + ", which it would replace";
             }
-            if (problem.empty()) problem = ExpandOver(walker, target, expansions, *bar);
+            if (problem.empty()) problem = ExpandOver(walker, target, expansions, expander, *bar);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;

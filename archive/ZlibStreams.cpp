@@ -56,6 +56,14 @@ Inflater::Inflater(ByteSource input) : input_(std::move(input)), buffer_(new std
 
 Inflater::~Inflater() { inflateEnd(&stream_); }
 
+void Inflater::Restart(ByteSource input) {
+    const int code = inflateReset(&stream_);
+    if (code != Z_OK) RaiseZlibError(code, stream_);
+    input_ = std::move(input);
+    stream_.avail_in = 0;
+    ended_ = failed_ = exhausted_ = false;
+}
+
 std::size_t Inflater::Produce(std::uint8_t* out, std::size_t capacity) {
     stream_.next_out = out;
     stream_.avail_out = static_cast<uInt>(capacity);

@@ -49,6 +49,9 @@ public:
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
+    // Starts on a new stream from another source, keeping the memory (see Deflater).
+    void Restart(ByteSource input);
+
     // Fills out with up to capacity expanded bytes; fewer only when the stream ended
     // or the input ran out. Invalid data raises Exception.
     std::size_t Produce(std::uint8_t* out, std::size_t capacity);

@@ -1,4 +1,5 @@
 #include "archive/MemberCompression.h"
+#include "archive/MemberExpansion.h"
 #include "platform/FileStream.h"
 
 #include "ArchiveBytes.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include <filesystem>
@@ -92,6 +94,41 @@ TEST(CompressStream, ARestartedCompressorGivesTheBytesOfANewOne) {
             stream.append(reinterpret_cast<const char*>(data), size);
         }, compressor);
         EXPECT_EQ(stream, ZlibStream(inputs[i], 9));
+    }
+}
+
+// One expander for member after member judges each as a new one would, whatever the
+// member before it left unfinished.
+TEST(MemberExpander, JudgesEachMemberOnItsOwn) {
+    const std::string sound = ZlibStream(MakeBytes(300000, 8, true));
+    const struct {
+        const char* what;
+        std::string data;
+        MemberFault fault;
+    } members[] = {
+        {"cut short", sound.substr(0, sound.size() / 2), MemberFault::CutShort},
+        {"sound", sound, MemberFault::None},
+        {"damaged", sound.substr(0, 40) + std::string(200, '\xFF'), MemberFault::Damaged},
+        {"sound after damaged", sound, MemberFault::None},
+        {"default level", ZlibStream("level six", 6), MemberFault::NotBestCompression},
+        {"empty", "", MemberFault::Missing},
+        {"sound at the end", ZlibStream("the last"), MemberFault::None},
+    };
+    MemberExpander expander;
+    for (const auto& member : members) {
+        SCOPED_TRACE(member.what);
+        std::size_t at = 0;
+        std::string expanded;
+        const MemberVerdict verdict = expander.Expand(
+            [&](void* buffer, std::size_t capacity) {
+                const std::size_t count = std::min(capacity, member.data.size() - at);
+                std::memcpy(buffer, member.data.data() + at, count);
+                at += count;
+                return count;
+            },
+            [&](const std::uint8_t* data, std::size_t size) { expanded.append(reinterpret_cast<const char*>(data), size); });
+        EXPECT_EQ(verdict.fault, member.fault);
+        if (member.fault == MemberFault::None) EXPECT_EQ(expanded, ZlibExpand(member.data));
     }
 }
 
