@@ -84,7 +84,7 @@ std::string TargetFolder(const std::string& destination, std::size_t index, std:
 // moves it over the target once the member proved sound. Empty when done, otherwise why
 // not. A failure to read the archive is raised.
 std::string ExpandOver(ArchiveWalker& walker, const std::string& target, ExpansionFolder& expansions,
-                       MemberExpander& expander, ProgressBar& bar) {
+                       MemberExpander& expander, bool flush, ProgressBar& bar) {
     bool outputFailed = false;
     try {
         outputFailed = true;
@@ -107,6 +107,7 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, Expansi
         bar.SetPosition(0);
         if (!verdict.Sound()) return verdict.Describe();
         outputFailed = true;
+        if (flush) output.Flush();
         output.Close();
         MoveFileOver(expansion, target, false);
         unlessMoved.Keep();
@@ -155,7 +156,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 const std::string aliased = LongNameAliasedBy(target, fileName);
                 if (!aliased.empty()) problem = "the name is the short name of the existing file " + aliased + ", which it would replace";
             }
-            if (problem.empty()) problem = ExpandOver(walker, target, expansions, expander, *bar);
+            if (problem.empty()) problem = ExpandOver(walker, target, expansions, expander, options.flushFiles, *bar);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;

@@ -87,9 +87,9 @@ private:
 
 }  // namespace
 
-unsigned long MoveIntoPlace(const std::string& source, const std::string& target) {
+unsigned long MoveIntoPlace(const std::string& source, const std::string& target, bool sourceFlushed) {
     // On the target's volume the source itself is flushed and renamed over the target.
-    DWORD error = FlushToDisk(source);
+    DWORD error = sourceFlushed ? 0 : FlushToDisk(source);
     if (error == 0) error = Replace(source, target);
     if (error != ERROR_NOT_SAME_DEVICE) return error;
 
