@@ -1,11 +1,13 @@
 // Packs and extracts a generated 64 MiB set of mixed files and sets the throughput
-// beside zlib's own level-9 deflate and inflate of the same bytes in memory.
+// beside zlib's own level-9 deflate and inflate of the same bytes in memory; then packs
+// eight equal members beside one core's deflate of them.
 #include "archive/ArchiveInspection.h"
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/OrderedWork.h"
 #include "platform/ClampedProgressBar.h"
 #include "platform/TempFiles.h"
 
@@ -87,6 +89,41 @@ void Inflate(const std::string& stream, std::string& out) {
     inflateEnd(&z);
 }
 
+double PackSeconds(const std::vector<std::string>& files, const std::string& archive) {
+    ClampedProgressBar bar;
+    PrintingDialogs dialogs;
+    const auto start = std::chrono::steady_clock::now();
+    KIVPack(&files, archive, &bar, dialogs);
+    return Seconds(start);
+}
+
+double DeflateSeconds(const std::vector<std::string>& contents, std::vector<std::string>* streams = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& bytes : contents) {
+        std::string stream = Deflate(bytes);
+        if (streams) streams->push_back(std::move(stream));
+    }
+    return Seconds(start);
+}
+
+// Eight members of 4 MiB of chat text: with the work spread over the cores, packing them
+// takes less time than one core's zlib takes for their bytes.
+void PrintEightEqualMembers(const std::string& work) {
+    std::vector<std::string> files, contents;
+    for (unsigned i = 0; i < 8; ++i) {
+        contents.push_back(MakeFile(4u << 20, 4 * i));
+        files.push_back(work + PathDelimiter + "equal" + std::to_string(i) + ".txt");
+        WriteWhole(files.back(), contents.back());
+    }
+    const std::string archive = work + PathDelimiter + "equal.kiv";
+    const double packSeconds = PackSeconds(files, archive);
+    const double deflateSeconds = DeflateSeconds(contents);
+    std::printf("eight equal members of 4 MiB on %u threads: pack %.2f s, one core's zlib %.2f s, ratio %.2f (aim <= 0.75)\n",
+                ProcessorCount(), packSeconds, deflateSeconds, packSeconds / deflateSeconds);
+    for (const std::string& file : files) RemoveFile(file);
+    RemoveFile(archive);
+}
+
 }  // namespace
 
 int main() {
@@ -112,14 +149,12 @@ int main() {
     const double megabytes = static_cast<double>(total) / (1 << 20);
 
     ClampedProgressBar bar;
-    PrintingDialogs dialogs;
     const std::string archive = work + PathDelimiter + "bench.kiv";
-    auto start = std::chrono::steady_clock::now();
-    KIVPack(&files, archive, &bar, dialogs);
-    const double packSeconds = Seconds(start);
+    const double packSeconds = PackSeconds(files, archive);
 
-    // What the packer's read-back costs: every member expanded in memory, Adler-32 checked.
-    start = std::chrono::steady_clock::now();
+    // At most what the packer's read-back costs: every member expanded in memory and its
+    // Adler-32 checked, here on one thread.
+    auto start = std::chrono::steady_clock::now();
     InspectArchive(archive, true);
     const double readBackSeconds = Seconds(start);
 
@@ -128,9 +163,7 @@ int main() {
     const double unpackSeconds = Seconds(start);
 
     std::vector<std::string> streams;
-    start = std::chrono::steady_clock::now();
-    for (const std::string& bytes : contents) streams.push_back(Deflate(bytes));
-    const double deflateSeconds = Seconds(start);
+    const double deflateSeconds = DeflateSeconds(contents, &streams);
 
     std::string scratch(4u << 20, '\0');
     start = std::chrono::steady_clock::now();
@@ -152,6 +185,7 @@ int main() {
     RemoveFile(archive);
     RemoveEmptyDirectory(source);
     RemoveEmptyDirectory(extracted);
+    PrintEightEqualMembers(work);
     RemoveEmptyDirectory(work);
     return 0;
 }
