@@ -60,23 +60,28 @@ struct Tasks {
         for (std::size_t i = 0; i < count; ++i) done[i] = false;
     }
 
-    // Takes tasks until none is left or the caller stopped waiting for them.
+    // Takes tasks, a run of `grain` at a time, until none is left or the caller stopped
+    // waiting for them; the caller is told once per run.
     void Serve() {
         for (;;) {
             if (stop) return;
-            const std::size_t i = next++;
-            if (i >= count) return;
-            try {
-                work(i);
-            } catch (...) {
-                failures[i] = std::current_exception();
+            const std::size_t first = next.fetch_add(grain);
+            if (first >= count) return;
+            const std::size_t end = std::min(count, first + grain);
+            for (std::size_t i = first; i < end; ++i) {
+                try {
+                    work(i);
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                }
+                done[i].store(true, std::memory_order_release);
             }
-            done[i].store(true, std::memory_order_release);
             finishedOne.Post();
         }
     }
 
     const std::size_t count;
+    std::size_t grain = 1;
     const std::function<void(std::size_t)>& work;
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
@@ -172,6 +177,11 @@ void RunInOrder(std::size_t count, unsigned threads, const std::function<void(st
     if (threads <= 1 || count <= 1) return alone();
 
     Tasks tasks(count, work);
+    // Thousands of small tasks go out in runs of up to eight: handing out and reporting
+    // each one costs more than a small file takes to compress (under Wine every post and
+    // every wait is a trip to its server). A few tasks go out one by one, which keeps the
+    // threads evenly loaded.
+    tasks.grain = std::max<std::size_t>(1, std::min<std::size_t>(8, count / (static_cast<std::size_t>(threads) * 16)));
     Pool pool(tasks, static_cast<unsigned>(std::min<std::size_t>(threads, count)));
     // Without any thread of its own the work is still done, on this one.
     if (pool.Empty()) return alone();

@@ -12,7 +12,8 @@ TEST(RunInOrder, EveryTaskRunsOnceAndIsTakenInListOrder) {
     const struct {
         std::size_t count;
         unsigned threads;
-    } cases[] = {{0, 4}, {1, 4}, {2, 1}, {100, 1}, {100, 2}, {100, 8}, {3, 64}};
+    // Enough tasks go out to the threads in runs, the last run cut short.
+    } cases[] = {{0, 4}, {1, 4}, {2, 1}, {100, 1}, {100, 2}, {100, 8}, {3, 64}, {1000, 2}, {5003, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " tasks, " + std::to_string(c.threads) + " threads");
         std::vector<std::atomic<int>> runs(c.count);
@@ -31,17 +32,22 @@ TEST(RunInOrder, EveryTaskRunsOnceAndIsTakenInListOrder) {
 }
 
 TEST(RunInOrder, AFailingTaskIsRaisedInItsPlaceAndLaterOnesAreNotTaken) {
-    for (const unsigned threads : {1u, 2u, 8u}) {
-        SCOPED_TRACE(threads);
+    const struct {
+        std::size_t count;
+        unsigned threads;
+        std::size_t failing;
+    } cases[] = {{50, 1, 20}, {50, 2, 20}, {50, 8, 20}, {1000, 2, 501}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " tasks, " + std::to_string(c.threads) + " threads");
         std::vector<std::size_t> taken;
         EXPECT_THROW(RunInOrder(
-                         50, threads,
-                         [](std::size_t i) {
-                             if (i == 20) throw std::runtime_error("task 20 failed");
+                         c.count, c.threads,
+                         [&](std::size_t i) {
+                             if (i == c.failing) throw std::runtime_error("a task failed");
                          },
                          [&](std::size_t i) { taken.push_back(i); }),
                      std::runtime_error);
-        EXPECT_EQ(taken.size(), 20u);
+        EXPECT_EQ(taken.size(), c.failing);
     }
 }
 
