@@ -5,6 +5,10 @@
 #include "platform/FileNames.h"
 #include "platform/UniqueFiles.h"
 
+#include <functional>
+
+#include <windows.h>
+
 CommandFolder::CommandFolder(const std::string& directory, const std::string& prefix, Leftovers leftovers)
     : leftovers_(leftovers) {
     const std::string failure = "Cannot create a folder of its own in " + directory;
@@ -19,21 +23,26 @@ CommandFolder::CommandFolder(const std::string& directory, const std::string& pr
 
 namespace {
 
-// Removes the empty folders below the folder, with the files in them when asked, then the
-// folder itself when it is empty by then; true when it is gone. Links are removed, never
-// followed.
-bool RemoveTree(const std::string& folder, bool withFiles) {
-    {
-        DirectoryEnumeration entries(folder + "\\*", AnyFileAttributes);
-        for (bool more = entries.HasEntry(); more; more = entries.Next()) {
-            const DirectoryEntry& entry = entries.Entry();
-            if (entry.name == "." || entry.name == "..") continue;
-            const std::string path = folder + "\\" + entry.name;
-            if (entry.IsDirectory() && !entry.IsReparsePoint()) RemoveTree(path, withFiles);
-            else if (entry.IsDirectory()) RemoveEmptyDirectory(path);
-            else if (withFiles) RemoveFile(path);
-        }
+// Calls visit for each entry of the folder but "." and "..".
+void ForEachEntry(const std::string& folder, const std::function<void(const DirectoryEntry&, const std::string& path)>& visit) {
+    DirectoryEnumeration entries(folder + "\\*", AnyFileAttributes);
+    for (bool more = entries.HasEntry(); more; more = entries.Next()) {
+        const DirectoryEntry& entry = entries.Entry();
+        if (entry.name != "." && entry.name != "..") visit(entry, folder + "\\" + entry.name);
     }
+}
+
+// A folder of the command's own below it; a link is never followed.
+bool IsSubfolder(const DirectoryEntry& entry) { return entry.IsDirectory() && !entry.IsReparsePoint(); }
+
+// Removes the empty folders below the folder, with the files in them when asked, then the
+// folder itself when it is empty by then; true when it is gone.
+bool RemoveTree(const std::string& folder, bool withFiles) {
+    ForEachEntry(folder, [&](const DirectoryEntry& entry, const std::string& path) {
+        if (IsSubfolder(entry)) RemoveTree(path, withFiles);
+        else if (entry.IsDirectory()) RemoveEmptyDirectory(path);
+        else if (withFiles) RemoveFile(path);
+    });
     return RemoveEmptyDirectory(folder);
 }
 
@@ -51,3 +60,13 @@ bool CommandFolder::RemoveIfEmpty() {
 }
 
 void CommandFolder::RemoveAll() { gone_ = RemoveTree(path_, true); }
+
+void CommandFolder::GatherFromSubfolders() {
+    ForEachEntry(path_, [&](const DirectoryEntry& folder, const std::string& folderPath) {
+        if (!IsSubfolder(folder)) return;
+        ForEachEntry(folderPath, [&](const DirectoryEntry& file, const std::string& filePath) {
+            if (!file.IsDirectory()) MoveFileExA(filePath.c_str(), (*this / file.name).c_str(), 0);
+        });
+        RemoveEmptyDirectory(folderPath);
+    });
+}

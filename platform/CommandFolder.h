@@ -27,6 +27,9 @@ public:
     bool RemoveIfEmpty();
     // Removes the folder and all it holds.
     void RemoveAll();
+    // Moves the files of the folders inside it up into it (a name already there is kept
+    // as it is) and removes those folders once empty.
+    void GatherFromSubfolders();
 
 private:
     std::string path_;

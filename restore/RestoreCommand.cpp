@@ -8,7 +8,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/CommandFolder.h"
-#include "platform/DirectoryEnumeration.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
 
@@ -19,25 +18,6 @@ namespace {
 // The restore expands into folders of this many files: enough to make few folders, few
 // enough that looking up a new name in one stays quick.
 constexpr std::size_t ExpandedFilesPerFolder = 256;
-
-// Moves the files that stayed in the numbered expansion folders up into the restore's
-// folder, where the user is told to look for them, and removes the emptied folders.
-void GatherLeftovers(const CommandFolder& folder) {
-    DirectoryEnumeration subfolders(folder / "*", AnyFileAttributes);
-    for (bool more = subfolders.HasEntry(); more; more = subfolders.Next()) {
-        const DirectoryEntry& subfolder = subfolders.Entry();
-        if (!subfolder.IsDirectory() || subfolder.IsReparsePoint() || subfolder.name == "." || subfolder.name == "..")
-            continue;
-        const std::string path = folder / subfolder.name;
-        {
-            DirectoryEnumeration files(path + "\\*", AnyFileAttributes);
-            for (bool file = files.HasEntry(); file; file = files.Next())
-                if (!files.Entry().IsDirectory())
-                    MoveFileExA((path + "\\" + files.Entry().name).c_str(), (folder / files.Entry().name).c_str(), 0);
-        }
-        RemoveEmptyDirectory(path);
-    }
-}
 
 std::string DamagedMembersText(const std::vector<MemberProblem>& problems) {
     std::string text = "These files of the backup could not be restored, because their data in the archive is damaged "
@@ -128,7 +108,8 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         outcome.notPlaced = run.failures;
         SetCurrentDirectoryA(ICQDirectory.c_str());
         RemoveFile(manifestFile->second);
-        GatherLeftovers(folder);
+        // What stayed in the numbered expansion folders goes where the user is told to look.
+        folder.GatherFromSubfolders();
         if (!folder.RemoveIfEmpty()) outcome.keptFolder = folder.Path();
         EnterIdleState(window, BaseCaption);
 
