@@ -93,7 +93,7 @@ MemberVerdict ExpandedInMemory(const std::vector<std::uint8_t>& data, MemberExpa
     return expander.Expand(
         [&](void* buffer, std::size_t capacity) {
             const std::size_t count = std::min(capacity, data.size() - at);
-            std::memcpy(buffer, data.data() + at, count);
+            if (count > 0) std::memcpy(buffer, data.data() + at, count);
             at += count;
             return count;
         },
