@@ -81,14 +81,15 @@ std::string TargetFolder(const std::string& destination, std::size_t index, std:
 }
 
 // Expands the member the walker stands at into a new file in the expansion folder and
-// moves it over the target once the member proved sound. Empty when done, otherwise why
+// moves it over the target once the member proved sound; a target that is new in a folder
+// of the caller's own is written under its name at once. Empty when done, otherwise why
 // not. A failure to read the archive is raised.
-std::string ExpandOver(ArchiveWalker& walker, const std::string& target, ExpansionFolder& expansions,
-                       MemberExpander& expander, bool flush, ProgressBar& bar) {
+std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool newInOwnFolder,
+                       ExpansionFolder& expansions, MemberExpander& expander, bool flush, ProgressBar& bar) {
     bool outputFailed = false;
     try {
         outputFailed = true;
-        const std::string expansion = expansions.NextPath(ExtractFileDir(target));
+        const std::string expansion = newInOwnFolder ? target : expansions.NextPath(ExtractFileDir(target));
         RemovedUnlessKept unlessMoved;
         FileStream output(expansion, FileStream::Mode::Create);
         unlessMoved.Watch(expansion);
@@ -109,7 +110,7 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, Expansi
         outputFailed = true;
         if (flush) output.Flush();
         output.Close();
-        MoveFileOver(expansion, target, false);
+        if (!newInOwnFolder) MoveFileOver(expansion, target, false);
         unlessMoved.Keep();
         return std::string();
     } catch (const FileError& error) {
@@ -156,7 +157,8 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 const std::string aliased = LongNameAliasedBy(target, fileName);
                 if (!aliased.empty()) problem = "the name is the short name of the existing file " + aliased + ", which it would replace";
             }
-            if (problem.empty()) problem = ExpandOver(walker, target, expansions, expander, options.flushFiles, *bar);
+            if (problem.empty()) problem = ExpandOver(walker, target, options.filesPerFolder > 0 && !placed.count(fileName), expansions,
+                                                    expander, options.flushFiles, *bar);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;

@@ -28,9 +28,11 @@ struct UnpackOptions {
     // Makes file names from member names; without one they are taken byte for byte.
     const MemberNameCodec* names = nullptr;
     // Spreads the files over numbered subfolders of the destination, this many members to
-    // a folder; 0 puts all of them in the destination itself. For a private destination
-    // only: under Wine making a file reads the whole folder it goes in, so thousands of
-    // files in one folder take time growing with the square of their number.
+    // a folder; 0 puts all of them in the destination itself. Only for an empty folder of
+    // the caller's own: each member is then written under its name at once (removed again
+    // when it proves damaged) rather than beside it first, except one whose name an earlier
+    // member took. Under Wine making a file reads the whole folder it goes in, so
+    // thousands of files in one folder take time growing with the square of their number.
     std::size_t filesPerFolder = 0;
     // Flushes each file to the disk before it takes its name, for files that are later
     // moved over a user's file as they are.

@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "WorkFolder.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,36 @@ TEST(KIVUnpack, ExistingFilesAreReplacedOnlyByCompleteMembers) {
     EXPECT_EQ(ReadBytes(c.destination + "/new.txt"), "the member new.txt");
     EXPECT_EQ(ReadBytes(c.destination + "/kept.txt"), "the older kept.txt");
     EXPECT_EQ(FolderEntries(c.destination), (std::vector<std::string>{"kept.txt", "new.txt"}));
+}
+
+// Spread over numbered folders of two, members are written under their names at once:
+// a damaged one leaves nothing, a later one of an earlier member's name replaces it only
+// when sound, and every expanded file is where the report says.
+TEST(KIVUnpack, InNumberedFoldersEachNameHasOneFileAndDamagedMembersLeaveNone) {
+    UnpackCase c;
+    const std::string good = ZlibStream("first a");
+    const std::string cut = good.substr(0, good.size() - 4);
+    UnpackOptions options;
+    options.filesPerFolder = 2;
+    WriteBytes(c.archive, BuildArchiveBytes({
+                              {"a.txt", good},
+                              {"b.txt", cut},
+                              {"c.txt", ZlibStream("c")},
+                              {"a.txt", ZlibStream("second a")},
+                              {"c.txt", cut},
+                          }));
+    ASSERT_TRUE(KIVUnpack(c.archive, c.DestinationText(), &c.bar, &c.report, options));
+
+    const std::string dest = c.DestinationText();
+    EXPECT_EQ(c.report.expanded, (std::vector<std::string>{"c.txt", "a.txt"}));
+    EXPECT_EQ(c.report.expandedFiles, (std::vector<std::string>{dest + "1" + PathDelimiter + "c.txt",
+                                                                 dest + "1" + PathDelimiter + "a.txt"}));
+    EXPECT_EQ(c.NotExpandedNames(), (std::vector<std::string>{"b.txt", "a.txt", "c.txt"}));
+    EXPECT_EQ(FolderEntries(dest + "0"), std::vector<std::string>{}) << "the damaged b.txt and the replaced a.txt are gone";
+    EXPECT_EQ(FolderEntries(dest + "1"), (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(ReadBytes(dest + "1" + PathDelimiter + "a.txt"), "second a");
+    EXPECT_EQ(ReadBytes(dest + "1" + PathDelimiter + "c.txt"), "c") << "a damaged later member keeps the earlier file";
+    EXPECT_EQ(FolderEntries(c.destination), (std::vector<std::string>{"0", "1", "2"}));
 }
 
 TEST(KIVUnpack, AMemberOfAnEarlierMembersNameReplacesItAndBothAreReported) {
