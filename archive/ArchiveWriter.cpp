@@ -126,9 +126,8 @@ void ReadBack(const std::vector<StagedMember>& members, const std::string& path,
             }, [](const std::uint8_t*, std::size_t) {}));
             continue;
         }
-        // One task per thread, each a run of the batch's members: a task per member would
-        // cost more in handing out work (under Wine, trips to the server) than a chat file
-        // takes to expand.
+        // One task per thread, each a run of the batch's members with an expander of its
+        // own: setting one up for every member costs more than expanding a chat file.
         std::vector<MemberVerdict> verdicts(batch.size());
         const std::size_t tasks = std::min<std::size_t>(std::max(threads, 1u), batch.size());
         const auto begin = [&](std::size_t task) { return batch.size() * task / tasks; };

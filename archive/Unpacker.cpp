@@ -157,8 +157,10 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 const std::string aliased = LongNameAliasedBy(target, fileName);
                 if (!aliased.empty()) problem = "the name is the short name of the existing file " + aliased + ", which it would replace";
             }
-            if (problem.empty()) problem = ExpandOver(walker, target, options.filesPerFolder > 0 && !placed.count(fileName), expansions,
-                                                    expander, options.flushFiles, *bar);
+            // In folders of the caller's own only a name taken already needs a sibling.
+            const bool newInOwnFolder = options.filesPerFolder > 0 && !placed.count(fileName);
+            if (problem.empty())
+                problem = ExpandOver(walker, target, newInOwnFolder, expansions, expander, options.flushFiles, *bar);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;

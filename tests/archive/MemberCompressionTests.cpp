@@ -128,7 +128,9 @@ TEST(MemberExpander, JudgesEachMemberOnItsOwn) {
             },
             [&](const std::uint8_t* data, std::size_t size) { expanded.append(reinterpret_cast<const char*>(data), size); });
         EXPECT_EQ(verdict.fault, member.fault);
-        if (member.fault == MemberFault::None) EXPECT_EQ(expanded, ZlibExpand(member.data));
+        if (member.fault == MemberFault::None) {
+            EXPECT_EQ(expanded, ZlibExpand(member.data));
+        }
     }
 }
 

@@ -142,7 +142,9 @@ TEST_F(BackupCommandTest, TheChecksComeInOrderAndEndTheCommand) {
         EXPECT_FALSE(outcome.started) << c.text;
         EXPECT_EQ(log, c.expected) << c.text;
         EXPECT_EQ(FileExists(work / "a.b"), c.fileRemains) << c.text;
-        if (c.fileRemains) EXPECT_EQ(ReadBytes(work / "a.b"), "old") << c.text;
+        if (c.fileRemains) {
+            EXPECT_EQ(ReadBytes(work / "a.b"), "old") << c.text;
+        }
         EXPECT_TRUE(FolderEntries(work.Temp()).empty()) << c.text;
     }
     EXPECT_TRUE(DirectoryExists(work / "a folder"));
@@ -301,8 +303,10 @@ TEST_F(BackupCommandTest, TheOldBackupSurvivesEveryRefusalAndFailure) {
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_EQ(ReadBytes(work / "old.kiv"), old);
         EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "old.kiv", "tmp"})) << "no new file beside it";
-        if (c.ticked) EXPECT_NE(dialogs.shown.back().text.find("Your previous backup " + work / "old.kiv" + " was kept as it was."),
-                                std::string::npos) << dialogs.shown.back().text;
+        if (c.ticked) {
+            EXPECT_NE(dialogs.shown.back().text.find("Your previous backup " + work / "old.kiv" + " was kept as it was."),
+                      std::string::npos) << dialogs.shown.back().text;
+        }
         EXPECT_TRUE(FolderEntries(work.Temp()).empty());
     }
 }
@@ -341,7 +345,9 @@ TEST_F(BackupCommandTest, FilesHeldOpenAreAskedAboutOnce) {
         EXPECT_EQ(outcome.succeeded, c.written);
         EXPECT_EQ(outcome.aborted, c.answer == DialogAnswer::Abort);
         EXPECT_EQ(FileExists(work / "backup.kiv"), c.written);
-        if (c.written) EXPECT_EQ(Members(work / "backup.kiv").size(), c.members);
+        if (c.written) {
+            EXPECT_EQ(Members(work / "backup.kiv").size(), c.members);
+        }
         const bool leftOut = std::any_of(outcome.leftOut.begin(), outcome.leftOut.end(),
                                          [&](const LeftOutOfBackup& file) { return file.path == held; });
         EXPECT_EQ(leftOut, c.answer == DialogAnswer::Ignore);

@@ -108,7 +108,9 @@ TEST(TovekMoveFile, ReadOnlyFilesKeepAtMostTheArchiveAttribute) {
         const DWORD attributes = RestoreFixture::Attributes(f.InIcq("Chats\\old.txt"));
         const DWORD cleared = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
         EXPECT_EQ(attributes & cleared, c.expected & cleared) << c.source;
-        if (c.expected & FILE_ATTRIBUTE_ARCHIVE) EXPECT_TRUE(attributes & FILE_ATTRIBUTE_ARCHIVE) << c.source;
+        if (c.expected & FILE_ATTRIBUTE_ARCHIVE) {
+            EXPECT_TRUE(attributes & FILE_ATTRIBUTE_ARCHIVE) << c.source;
+        }
     }
 }
 

@@ -265,7 +265,9 @@ TEST(RestoreBackup1Click, TargetsHeldOpenAreAskedAboutOnce) {
         EXPECT_EQ(outcome.placed.size(), c.placed ? 2u : 1u);
         EXPECT_EQ(outcome.notPlaced.size(), c.placed ? 0u : 1u);
         EXPECT_EQ(outcome.keptFolder.empty(), c.placed);
-        if (!c.placed) EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\held.txt"), "new");
+        if (!c.placed) {
+            EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\held.txt"), "new");
+        }
         EXPECT_EQ(r.dialogs.shown.back().text == r.ConfirmText(), c.questionAfter);
         if (c.answer == DialogAnswer::Abort) {
             EXPECT_NE(r.dialogs.shown.back().text.find("These files were already restored:\n\n" + r.InIcq("Chats\\free.txt")),
