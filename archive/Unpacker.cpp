@@ -85,7 +85,7 @@ std::string TargetFolder(const std::string& destination, std::size_t index, std:
 // of the caller's own is written under its name at once. Empty when done, otherwise why
 // not. A failure to read the archive is raised.
 std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool newInOwnFolder,
-                       ExpansionFolder& expansions, MemberExpander& expander, bool flush, ProgressBar& bar) {
+                       ExpansionFolder& expansions, MemberExpander& expander, ProgressBar& bar) {
     bool outputFailed = false;
     try {
         outputFailed = true;
@@ -108,7 +108,6 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool ne
         bar.SetPosition(0);
         if (!verdict.Sound()) return verdict.Describe();
         outputFailed = true;
-        if (flush) output.Flush();
         output.Close();
         if (!newInOwnFolder) MoveFileOver(expansion, target, false);
         unlessMoved.Keep();
@@ -160,7 +159,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             // In folders of the caller's own only a name taken already needs a sibling.
             const bool newInOwnFolder = options.filesPerFolder > 0 && !placed.count(fileName);
             if (problem.empty())
-                problem = ExpandOver(walker, target, newInOwnFolder, expansions, expander, options.flushFiles, *bar);
+                problem = ExpandOver(walker, target, newInOwnFolder, expansions, expander, *bar);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;

@@ -34,9 +34,6 @@ struct UnpackOptions {
     // member took. Under Wine making a file reads the whole folder it goes in, so
     // thousands of files in one folder take time growing with the square of their number.
     std::size_t filesPerFolder = 0;
-    // Flushes each file to the disk before it takes its name, for files that are later
-    // moved over a user's file as they are.
-    bool flushFiles = false;
 };
 
 // Expands every member of the archive into the destination directory, whose text must

@@ -87,9 +87,11 @@ private:
 
 }  // namespace
 
-unsigned long MoveIntoPlace(const std::string& source, const std::string& target, bool sourceFlushed) {
+unsigned long MoveIntoPlace(const std::string& source, const std::string& target) {
     // On the target's volume the source itself is flushed and renamed over the target.
-    DWORD error = sourceFlushed ? 0 : FlushToDisk(source);
+    // (Flushing here, after all files were written, costs less than flushing each file
+    // as it is written: the disk takes the writes of many files in one go.)
+    DWORD error = FlushToDisk(source);
     if (error == 0) error = Replace(source, target);
     if (error != ERROR_NOT_SAME_DEVICE) return error;
 

@@ -11,9 +11,8 @@
 
 // Read-only files keep at most their archive attribute; other files keep all of theirs.
 void ApplyAttributeRule(const std::string& path);
-// Moves source to target; on failure the source stays where it was. A source already
-// flushed to the disk is not flushed again.
-unsigned long MoveIntoPlace(const std::string& source, const std::string& target, bool sourceFlushed = false);
+// Moves source to target; on failure the source stays where it was.
+unsigned long MoveIntoPlace(const std::string& source, const std::string& target);
 // Copies source to target; the source is never changed.
 unsigned long CopyIntoPlace(const std::string& source, const std::string& target);
 // True for the errors of a file that another program holds open (a sharing or lock

@@ -63,9 +63,9 @@ bool Settle(unsigned long error, const HeldPlacement& placement, PlacementRun* r
     return false;
 }
 
-unsigned long Place(const HeldPlacement& placement, bool sourceFlushed) {
+unsigned long Place(const HeldPlacement& placement) {
     return placement.copy ? CopyIntoPlace(placement.source, placement.target)
-                          : MoveIntoPlace(placement.source, placement.target, sourceFlushed);
+                          : MoveIntoPlace(placement.source, placement.target);
 }
 
 bool StillNeeded(const PlacementRun& run, const std::string& source) {
@@ -120,7 +120,7 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
                 else if (run) run->keptCopySources.push_back(source);
             } else {
                 const HeldPlacement move{source, MessengerFolder(moveTarget) + "\\" + name, false};
-                Settle(Place(move, run && run->sourcesFlushed), move, run, dialogs);
+                Settle(Place(move), move, run, dialogs);
             }
         }
     } catch (...) {
@@ -131,7 +131,7 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
 void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs) {
     std::vector<HeldPlacement> again;
     again.swap(run.held);
-    for (const HeldPlacement& placement : again) Settle(Place(placement, run.sourcesFlushed), placement, &run, dialogs);
+    for (const HeldPlacement& placement : again) Settle(Place(placement), placement, &run, dialogs);
 
     std::vector<std::string> stillKept;
     for (const std::string& source : run.keptCopySources) {

@@ -33,8 +33,6 @@ using ExpandedMembers = std::map<std::string, std::string, FileNameLess>;
 struct PlacementRun {
     // The folder the archive was expanded into, without a trailing separator.
     std::string sourceFolder;
-    // The expanded files were flushed to the disk as they were made.
-    bool sourcesFlushed = false;
     // The members just expanded and where they are: a value naming any other file is
     // passed over.
     ExpandedMembers expanded;

@@ -70,7 +70,6 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         UnpackReport unpacked;
         UnpackOptions expansion;
         expansion.filesPerFolder = ExpandedFilesPerFolder;
-        expansion.flushFiles = true;
         if (!KIVUnpack(archive, folder.Path() + "\\", &window.Progress(), &unpacked, expansion)) {
             folder.RemoveAll();
             outcome.notExpanded = unpacked.notExpanded;
@@ -82,7 +81,6 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
 
         PlacementRun run;
         run.sourceFolder = folder.Path();
-        run.sourcesFlushed = true;
         for (std::size_t i = 0; i < unpacked.expanded.size(); ++i)
             run.expanded.emplace(unpacked.expanded[i], unpacked.expandedFiles[i]);
         const auto manifestFile = run.expanded.find(ManifestMemberName);
