@@ -15,6 +15,7 @@ enum class LeftOutReason {
     NotStaged,             // its staging copy could not be written (detail: the system's text)
     NameNotRepresentable,  // the name has no member name (detail: the name codec's reason)
     NotRegularFile,        // a folder, a pipe or a device
+    IsTheArchive,          // the archive being written itself
 };
 
 struct LeftOutFile {

@@ -9,8 +9,10 @@
 #include "platform/Exception.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
+#include "platform/Leftovers.h"
 #include "platform/OrderedWork.h"
 #include "platform/TempFiles.h"
+#include "platform/WriterLock.h"
 
 #include <algorithm>
 #include <map>
@@ -43,6 +45,8 @@ std::string DescribeLeftOutReason(LeftOutReason reason) {
         return "the file's name cannot be written in the archive";
     case LeftOutReason::NotRegularFile:
         return "it is not a regular file (a folder, a pipe or a device)";
+    case LeftOutReason::IsTheArchive:
+        return "it is the archive being written";
     }
     return std::string();
 }
@@ -171,21 +175,35 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
                 bar.Update();
             });
     };
-    std::vector<std::size_t> all(candidates.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-    stage(all);
-    while (!held.empty()) {
-        const HeldFilesChoice choice = options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, files))
-                                                           : HeldFilesChoice::Ignore;
-        if (choice == HeldFilesChoice::Abort) return false;
-        std::vector<std::size_t> again;
-        again.swap(held);
-        if (choice == HeldFilesChoice::Retry) {
-            stage(again);
-        } else {
-            for (std::size_t i : again) result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});
+    // Stages some of the candidates and settles those held open; false on Abort.
+    const auto stageSettled = [&](const std::vector<std::size_t>& which) {
+        stage(which);
+        while (!held.empty()) {
+            const HeldFilesChoice choice = options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, files))
+                                                               : HeldFilesChoice::Ignore;
+            if (choice == HeldFilesChoice::Abort) return false;
+            std::vector<std::size_t> again;
+            again.swap(held);
+            if (choice == HeldFilesChoice::Retry) {
+                stage(again);
+            } else {
+                for (std::size_t i : again) result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});
+            }
         }
+        return true;
+    };
+    // The manifest comes last, so that it can name what was carried.
+    std::vector<std::size_t> others, manifests;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        (IsManifest(files[candidates[i].index]) ? manifests : others).push_back(i);
+    if (!stageSettled(others)) return false;
+    if (options.beforeManifest && !manifests.empty()) {
+        std::vector<std::string> carried;
+        for (std::size_t i : others)
+            if (isStaged[i]) carried.push_back(files[candidates[i].index]);
+        options.beforeManifest(carried);
     }
+    if (!stageSettled(manifests)) return false;
     for (std::size_t i = 0; i < candidates.size(); ++i)
         if (isStaged[i]) members.push_back(std::move(staged[i]));
     return true;
@@ -205,6 +223,14 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
     PackReport local;
     PackReport& result = report ? *report : local;
     result = PackReport();
+    const WriterLock lock(output);
+    if (lock.HeldByAnother()) {
+        result.outputBusy = true;
+        result.existingKept = FileExists(output);
+        result.failure = "another backup is being written to " + ExpandFileName(output) + " right now";
+        return true;
+    }
+    RemoveLeftovers(std::vector<std::string>{SystemTempDirectory(), ExtractFileDir(ExpandFileName(output))});
     const bool existed = FileExists(output);
 
     const std::vector<Candidate> candidates = ChooseMembers(*files, options.names, result.leftOut);
@@ -234,11 +260,14 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
     } else if (members.empty()) {
         return true;
     } else {
+        const std::string target =
+            !options.incompleteOutput.empty() && !result.leftOut.empty() ? options.incompleteOutput : output;
         try {
-            WriteArchiveOver(members, output, bar, ThreadsFor(options));
+            WriteArchiveOver(members, target, bar, ThreadsFor(options));
             result.archiveWritten = true;
+            result.writtenTo = target;
             result.members = members.size();
-            const std::int64_t written = DirectoryEntrySize(output);
+            const std::int64_t written = DirectoryEntrySize(target);
             result.bytesOut = written < 0 ? 0 : static_cast<std::uint64_t>(written);
             return true;
         } catch (const Exception& error) {

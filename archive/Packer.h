@@ -28,6 +28,14 @@ struct PackOptions {
     // again (and asks again if some are still held); Ignore leaves them out; Abort writes
     // nothing. Without it, held files are left out as Ignore does.
     std::function<HeldFilesChoice(const std::vector<std::string>& heldFiles)> onHeldFiles;
+    // Called once every other file has been staged or left out (held files settled) and
+    // before the manifest is staged, with the paths of the files carried: the caller may
+    // rewrite the manifest so that it names only those.
+    std::function<void(const std::vector<std::string>& carried)> beforeManifest;
+    // Where the archive goes instead of the output when the packer had to leave a file
+    // out: a backup that is not complete must not replace one that may be. Empty: the
+    // output whatever was left out.
+    std::string incompleteOutput;
     // Makes member names from the files' bare names; without one they are taken byte for byte.
     const MemberNameCodec* names = nullptr;
     // Threads that compress members at once; 0 for one per processor. The archive is
@@ -46,6 +54,10 @@ struct PackReport {
     std::string failure;
     // A file that was at the output path before the call is still there, as it was.
     bool existingKept = false;
+    // Another run was writing the same output: nothing was done.
+    bool outputBusy = false;
+    // The file the archive was written to: the output, or the incomplete output.
+    std::string writtenTo;
     std::size_t members = 0;
     std::uint64_t bytesIn = 0;
     std::uint64_t bytesOut = 0;
@@ -56,7 +68,9 @@ struct PackReport {
 // moves it over the output. False only when refused at the start; the report tells
 // whether an archive was written and which files were left out, and why. When staged
 // files cannot be written as an archive, "Error!" is shown with the cause, and an
-// existing file at the output path stays as it was.
+// existing file at the output path stays as it was. While another run writes the same
+// output nothing is done (outputBusy). What killed runs left in the temporary folder and
+// in the output's folder is removed first.
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
              Dialogs& dialogs, PackReport* report = nullptr, const PackOptions& options = {});
 // Writes compressed member files (each named by its bare name) as an archive, by the same

@@ -6,9 +6,11 @@
 #include "archive/MemberName.h"
 #include "archive/MemberNameCodec.h"
 #include "platform/FileError.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/Leftovers.h"
 #include "platform/ProgressBar.h"
 #include "platform/TempFiles.h"
 #include "platform/UniqueFiles.h"
@@ -84,8 +86,10 @@ std::string TargetFolder(const std::string& destination, std::size_t index, std:
 // moves it over the target once the member proved sound; a target that is new in a folder
 // of the caller's own is written under its name at once. Empty when done, otherwise why
 // not. A failure to read the archive is raised.
-std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool newInOwnFolder,
+std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool newInOwnFolder, const FileIdentity& source,
                        ExpansionFolder& expansions, MemberExpander& expander, ProgressBar& bar) {
+    // Compared as files, not names: a link or another spelling may lead to the archive too.
+    if (!newInOwnFolder && IdentityOf(target) == source) return "it names the archive being read, which it would replace";
     bool outputFailed = false;
     try {
         outputFailed = true;
@@ -127,6 +131,8 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
     UnpackReport& result = report ? *report : local;
     result = UnpackReport();
 
+    RemoveLeftovers(destination);
+    const FileIdentity source = IdentityOf(archive);
     FileStream input(archive, FileStream::Mode::OpenRead);
     try {
         ArchiveWalker walker(input);
@@ -159,7 +165,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             // In folders of the caller's own only a name taken already needs a sibling.
             const bool newInOwnFolder = options.filesPerFolder > 0 && !placed.count(fileName);
             if (problem.empty())
-                problem = ExpandOver(walker, target, newInOwnFolder, expansions, expander, *bar);
+                problem = ExpandOver(walker, target, newInOwnFolder, source, expansions, expander, *bar);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;

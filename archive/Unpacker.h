@@ -41,7 +41,9 @@ struct UnpackOptions {
 // private folder made there (removed when done) and moved over its name only once its
 // stream ended with a matching Adler-32, so a file
 // of that name stays as it was when the member is damaged, refused or cannot be written,
-// and a link of that name is replaced, never followed. False when refused at the start
+// and a link of that name is replaced, never followed. A member whose file would be the
+// archive itself is not expanded. What killed runs left in the destination is removed
+// first. False when refused at the start
 // or when the walk fails; members that could not be expanded are listed in the report.
 // An archive that exists but cannot be opened raises Exception.
 bool KIVUnpack(const std::string& archive, const std::string& destination, ProgressBar* bar,

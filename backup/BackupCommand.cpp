@@ -85,23 +85,32 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         // The manifest is staged in a folder of this backup's own: two backups at once
         // must not share one manifest file.
         staging.emplace(TempDirectory, "BVS", CommandFolder::Leftovers::Removed);
-        std::vector<std::string> list;
+        BackupPacking packing;
         BuildBackupSet(view.ChatsChecked(), view.ContactListsChecked(), view.BookmarksChecked(),
-                       *staging / StagedManifestName, list, outcome.leftOut);
+                       *staging / StagedManifestName, packing.list, outcome.leftOut, &packing.entries);
 
         EnterBusyCaptions(window, BaseCaption);
         // The name as typed: a start click does not take the focus from the edit, so the
         // extension rule and the full path have not been applied.
         const std::string output = view.OutputFilename();
-        const auto askAboutHeldFiles = [&](const std::vector<std::string>& held) {
+        packing.output = output;
+        // A backup that is not complete never takes the place of one that may be.
+        if (FileExists(output) && !view.AllowIncompleteReplacement()) {
+            const std::string beside = IncompleteBackupName(ExpandFileName(output));
+            if (AnyFileMissing(outcome.leftOut)) packing.output = beside;
+            else packing.incompleteOutput = beside;
+        }
+        packing.onHeldFiles = [&](const std::vector<std::string>& held) {
             switch (AskAboutHeldFiles(dialogs, held, "read")) {
             case DialogAnswer::Abort: return HeldFilesChoice::Abort;
             case DialogAnswer::Retry: return HeldFilesChoice::Retry;
             default: return HeldFilesChoice::Ignore;
             }
         };
-        BackupArchiveResult write = PackBackupSet(list, output, window.Progress(), dialogs, outcome.leftOut, askAboutHeldFiles);
-        outcome.succeeded = write.written;
+        BackupArchiveResult write = PackBackupSet(packing, window.Progress(), dialogs, outcome.leftOut);
+        const bool besideOutput = write.written && write.writtenTo != output;
+        if (besideOutput) outcome.incompleteKeptBeside = write.writtenTo;
+        outcome.succeeded = write.written && !besideOutput;
         outcome.aborted = write.aborted;
         outcome.failure = write.failure;
         outcome.report = std::move(write.report);
@@ -110,6 +119,13 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         if (outcome.aborted) {
             dialogs.MessageDlg("The backup was stopped; no backup was written." + kept, DialogKind::Warning,
                                DialogButtons::Ok);
+            return outcome;
+        }
+        if (besideOutput) {
+            dialogs.MessageDlg(LeftOutWarning(outcome.leftOut) + "\n\nSince this backup is not complete, your previous backup " +
+                                   ExpandFileName(output) + " was kept as it was, and this one was written to:\n" +
+                                   write.writtenTo,
+                               DialogKind::Warning, DialogButtons::Ok);
             return outcome;
         }
         if (!outcome.leftOut.empty()) dialogs.MessageDlg(LeftOutWarning(outcome.leftOut), DialogKind::Warning, DialogButtons::Ok);

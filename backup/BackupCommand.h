@@ -28,14 +28,20 @@ public:
     virtual void FocusChats() = 0;
     // Runs the save dialog; true, with the name chosen, when the user confirms.
     virtual bool RunSaveDialog(std::string& chosen) = 0;
+    // True when a backup that left files out may replace an existing file all the same;
+    // the window never allows it.
+    virtual bool AllowIncompleteReplacement() const { return false; }
 };
 
 // How one run of the backup command ended, for callers that want more than the dialogs.
 struct BackupOutcome {
     bool started = false;   // the checks passed and a backup was attempted
-    bool succeeded = false; // the archive was written completely, restore instructions included
+    bool succeeded = false; // the archive was written to the output name, restore instructions included
     bool aborted = false;   // the user chose Abort about files held open
     std::vector<LeftOutOfBackup> leftOut;
+    // Where the new backup was written instead, because it is not complete and the
+    // output name held a backup that may be; empty otherwise.
+    std::string incompleteKeptBeside;
     // Why no archive was written, in words for the user; empty on success.
     std::string failure;
     PackReport report;
@@ -51,7 +57,8 @@ void BrowseClick(BackupView& view);
 // below ICQDirectory, packs it into the output name exactly as typed, and reports. An
 // existing file of that name is replaced only by a complete archive that carries its
 // manifest and has been read back; a refusal or a failure leaves it as it was and says
-// so. The manifest is staged in a folder of this backup's own inside TempDirectory.
+// so. A backup that had to leave files out is written beside it instead, as
+// "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv", and both names are told. The manifest is staged in a folder of this backup's own inside TempDirectory.
 // Files another program holds open are asked about once (Abort, Retry, Ignore) before
 // the archive is written. The success message comes only after a complete archive;
 // files left out are named in a warning first. An unexpected failure restores the idle

@@ -1,17 +1,33 @@
 #include "backup/BackupPacking.h"
 
 #include "platform/FileNames.h"
+#include "platform/Timestamp.h"
 
-BackupArchiveResult PackBackupSet(const std::vector<std::string>& list, const std::string& output, ProgressBar& bar,
-                                  Dialogs& dialogs, std::vector<LeftOutOfBackup>& leftOut,
-                                  const decltype(PackOptions::onHeldFiles)& onHeldFiles) {
+#include <algorithm>
+#include <set>
+
+BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, Dialogs& dialogs,
+                                  std::vector<LeftOutOfBackup>& leftOut) {
+    const std::vector<std::string>& list = packing.list;
     BackupArchiveResult result;
     PackOptions options;
     // An archive without its manifest restores nothing: it must never replace a backup.
     options.requiredMember = ManifestMemberName;
-    options.onHeldFiles = onHeldFiles;
-    KIVPack(&list, output, &bar, dialogs, &result.report, options);
+    options.onHeldFiles = packing.onHeldFiles;
+    options.incompleteOutput = packing.incompleteOutput;
     const bool hasManifest = !list.empty() && ExtractFileName(list.back()) == StagedManifestName;
+    if (hasManifest) {
+        // The manifest names only what the archive carries: a restore must not look for
+        // files that are not there.
+        options.beforeManifest = [&](const std::vector<std::string>& carried) {
+            const std::set<std::string> carriedPaths(carried.begin(), carried.end());
+            std::vector<BackupSetEntry> named;
+            for (const BackupSetEntry& entry : packing.entries)
+                if (carriedPaths.count(entry.path)) named.push_back(entry);
+            if (named.size() != packing.entries.size()) WriteBackupManifest(list.back(), named);
+        };
+    }
+    KIVPack(&list, packing.output, &bar, dialogs, &result.report, options);
     // The packer removes the manifest's source once it is staged; should staging have
     // failed it would stay behind.
     if (hasManifest) RemoveFile(list.back());
@@ -23,6 +39,7 @@ BackupArchiveResult PackBackupSet(const std::vector<std::string>& list, const st
     }
     result.aborted = result.report.aborted;
     result.written = result.report.archiveWritten && manifestCarried;
+    result.writtenTo = result.report.writtenTo;
     if (result.aborted)
         result.failure = "the backup was stopped while files were held open";
     else if (!manifestCarried)
@@ -31,4 +48,16 @@ BackupArchiveResult PackBackupSet(const std::vector<std::string>& list, const st
     else if (!result.written)
         result.failure = result.report.failure.empty() ? "nothing could be packed" : result.report.failure;
     return result;
+}
+
+std::string IncompleteBackupName(const std::string& output) {
+    std::string base = output;
+    const std::string extension = ".kiv";
+    if (base.size() > extension.size() && SameFileName(base.substr(base.size() - extension.size()), extension))
+        base.resize(base.size() - extension.size());
+    const std::string stamp = " (incomplete " + LocalTimestamp();
+    std::string name = base + stamp + ").kiv";
+    for (int copy = 2; FileExists(name) || DirectoryExists(name); ++copy)
+        name = base + stamp + ") " + std::to_string(copy) + ".kiv";
+    return name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/Packer.h"
+#include "backup/BackupSet.h"
 #include "backup/LeftOut.h"
 
 #include <string>
@@ -9,10 +10,24 @@
 class Dialogs;
 class ProgressBar;
 
+// One backup archive to write: the backup set (its manifest last, as BuildBackupSet
+// leaves it), where it goes, and where it goes instead when it is not complete.
+struct BackupPacking {
+    std::vector<std::string> list;
+    // The files of the list (the manifest apart) and their sections, for rewriting the
+    // manifest when some of them are left out.
+    std::vector<BackupSetEntry> entries;
+    std::string output;
+    // Empty: an incomplete backup is written to the output all the same.
+    std::string incompleteOutput;
+    decltype(PackOptions::onHeldFiles) onHeldFiles;
+};
+
 // How writing one backup archive ended.
 struct BackupArchiveResult {
-    // The file at the output path is the new archive, read back and found sound.
+    // The archive was written, read back and found sound, at writtenTo.
     bool written = false;
+    std::string writtenTo;
     // The user chose Abort about files held open: nothing was written.
     bool aborted = false;
     // Why no archive was written, in words for the user.
@@ -20,12 +35,16 @@ struct BackupArchiveResult {
     PackReport report;
 };
 
-// Packs a backup set (its manifest last, as BuildBackupSet leaves it) into the output
-// path. The packer writes the archive beside the output and moves it over the output
-// name (an existing file of that name replaced in the same step) only when every member
-// has been read back and the manifest is among them; on any failure whatever was at
-// the output path stays as it was. Files another program holds open are handed to
-// onHeldFiles once, before the archive is written. Files left out go to leftOut.
-BackupArchiveResult PackBackupSet(const std::vector<std::string>& list, const std::string& output, ProgressBar& bar,
-                                  Dialogs& dialogs, std::vector<LeftOutOfBackup>& leftOut,
-                                  const decltype(PackOptions::onHeldFiles)& onHeldFiles);
+// Packs a backup set into the output. The packer writes the archive beside the output
+// and moves it over the output name (an existing file of that name replaced in the same
+// step) only when every member has been read back and the manifest is among them; on any
+// failure whatever was at the output path stays as it was. Files another program holds
+// open are handed to onHeldFiles once, before the archive is written. When files had to
+// be left out the manifest is written anew to name only the files carried, and the
+// archive goes to the incomplete output where there is one. Files left out go to leftOut.
+BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, Dialogs& dialogs,
+                                  std::vector<LeftOutOfBackup>& leftOut);
+
+// "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv" beside the output, its ".kiv" replaced;
+// a name no file has yet.
+std::string IncompleteBackupName(const std::string& output);

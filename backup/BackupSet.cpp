@@ -9,14 +9,11 @@
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 
-#include <set>
+#include <algorithm>
+#include <map>
+#include <optional>
 
 namespace {
-
-struct CollectedFile {
-    std::string path;
-    std::string section;
-};
 
 // The messenger folders of the chosen categories, in visiting order; each folder is also
 // the name of its manifest section.
@@ -28,8 +25,8 @@ std::vector<std::string> ChosenFolders(bool chats, bool contactLists, bool bookm
     return folders;
 }
 
-std::vector<CollectedFile> Collect(const std::vector<std::string>& folders, std::vector<LeftOutOfBackup>& leftOut) {
-    std::vector<CollectedFile> collected;
+std::vector<BackupSetEntry> Collect(const std::vector<std::string>& folders, std::vector<LeftOutOfBackup>& leftOut) {
+    std::vector<BackupSetEntry> collected;
     for (const std::string& folder : folders) {
         const std::string directory = ICQDirectory + "\\" + folder;
         if (!DirectoryExists(directory)) continue;
@@ -38,7 +35,7 @@ std::vector<CollectedFile> Collect(const std::vector<std::string>& folders, std:
         std::vector<std::string> namesNotInCodePage;
         ScanFolder(directory, files, &links, &namesNotInCodePage);
         for (std::string& file : files) collected.push_back({std::move(file), folder});
-        for (std::string& link : links) leftOut.push_back({std::move(link), LinkedFolderReason});
+        for (std::string& link : links) leftOut.push_back({std::move(link), LinkedFolderReason, true});
         for (std::string& name : namesNotInCodePage)
             leftOut.push_back({name, DescribeLeftOut({name, LeftOutReason::NameNotRepresentable, NotInSystemCodePage()})});
     }
@@ -49,20 +46,30 @@ bool NamedLikeManifest(const std::string& bareName) {
     return SameFileName(bareName, StagedManifestName) || SameFileName(bareName, ManifestMemberName);
 }
 
+bool IsDatabaseFolder(const std::string& folder) {
+    return std::find(ContactListFolders.begin(), ContactListFolders.end(), folder) != ContactListFolders.end();
+}
+
 // Keeps what the packer's staging could carry: one file per bare name, the last one
 // collected, and nothing that would pass for the manifest.
-std::vector<CollectedFile> Carried(std::vector<CollectedFile> collected, std::vector<LeftOutOfBackup>& leftOut) {
+std::vector<BackupSetEntry> Carried(std::vector<BackupSetEntry> collected, std::vector<LeftOutOfBackup>& leftOut) {
     // Walked from the end, the first file met of each name is the one to keep.
-    std::vector<const std::string*> reasons(collected.size(), nullptr);
-    std::set<std::string, FileNameLess> namesKept;
+    std::vector<std::optional<LeftOutOfBackup>> reasons(collected.size());
+    std::map<std::string, std::string, FileNameLess> sectionOfName;
     for (std::size_t i = collected.size(); i-- > 0;) {
         const std::string name = ExtractFileName(collected[i].path);
-        if (NamedLikeManifest(name)) reasons[i] = &ManifestLookAlikeReason;
-        else if (!namesKept.insert(name).second) reasons[i] = &SameNameCollectedLaterReason;
+        if (NamedLikeManifest(name)) {
+            reasons[i] = LeftOutOfBackup{collected[i].path, ManifestLookAlikeReason};
+            continue;
+        }
+        const auto [kept, first] = sectionOfName.emplace(name, collected[i].section);
+        if (!first)
+            reasons[i] = LeftOutOfBackup{collected[i].path, SameNameCollectedLaterReason,
+                                         IsDatabaseFolder(collected[i].section) && IsDatabaseFolder(kept->second)};
     }
-    std::vector<CollectedFile> carried;
+    std::vector<BackupSetEntry> carried;
     for (std::size_t i = 0; i < collected.size(); ++i) {
-        if (reasons[i]) leftOut.push_back({collected[i].path, *reasons[i]});
+        if (reasons[i]) leftOut.push_back(std::move(*reasons[i]));
         else carried.push_back(std::move(collected[i]));
     }
     return carried;
@@ -70,24 +77,28 @@ std::vector<CollectedFile> Carried(std::vector<CollectedFile> collected, std::ve
 
 }  // namespace
 
-void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
-                    std::vector<std::string>& list, std::vector<LeftOutOfBackup>& leftOut) {
-    const std::vector<CollectedFile> carried =
-        Carried(Collect(ChosenFolders(chats, contactLists, bookmarks), leftOut), leftOut);
-
+void WriteBackupManifest(const std::string& manifestPath, const std::vector<BackupSetEntry>& files) {
     ManifestWriter manifest(manifestPath);
     manifest.WriteHeader();
     std::string section;
     std::size_t index = 0;
-    for (const CollectedFile& file : carried) {
+    for (const BackupSetEntry& file : files) {
         if (file.section != section) {
             section = file.section;
             index = 0;
         }
         manifest.WriteEntry(section, index++, ExtractFileName(file.path));
     }
-    // The list grows only once its manifest is on disk.
     manifest.Flush();
-    for (const CollectedFile& file : carried) list.push_back(file.path);
+}
+
+void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
+                    std::vector<std::string>& list, std::vector<LeftOutOfBackup>& leftOut,
+                    std::vector<BackupSetEntry>* entries) {
+    std::vector<BackupSetEntry> carried = Carried(Collect(ChosenFolders(chats, contactLists, bookmarks), leftOut), leftOut);
+    // The list grows only once its manifest is on disk.
+    WriteBackupManifest(manifestPath, carried);
+    for (const BackupSetEntry& file : carried) list.push_back(file.path);
     list.push_back(manifestPath);
+    if (entries) *entries = std::move(carried);
 }

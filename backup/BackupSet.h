@@ -5,6 +5,16 @@
 #include <string>
 #include <vector>
 
+// A file of the backup set and the manifest section that lists it.
+struct BackupSetEntry {
+    std::string path;
+    std::string section;
+};
+
+// Writes the manifest that names these files (in their order, a section's files
+// together), replacing a file of that name; raises "Unable to write to <path>".
+void WriteBackupManifest(const std::string& manifestPath, const std::vector<BackupSetEntry>& files);
+
 // Collects the backup set of the chosen categories below ICQDirectory and writes its
 // restore manifest. Appends to list the full path of every file carried (category order,
 // then folder order, then scan order) and last the manifest path; every file collected
@@ -18,6 +28,9 @@
 // The manifest holds a section only for a folder that yields carried files, numbered
 // from "Filename0" without gaps. A manifest left at the path by an earlier, interrupted
 // backup is removed first. A manifest that cannot be written raises
-// "Unable to write to <path>"; the paths appended so far stay in the list.
+// "Unable to write to <path>"; the paths appended so far stay in the list. Files left
+// out by design are marked intended. With entries, the files carried and their sections
+// are given there too.
 void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
-                    std::vector<std::string>& list, std::vector<LeftOutOfBackup>& leftOut);
+                    std::vector<std::string>& list, std::vector<LeftOutOfBackup>& leftOut,
+                    std::vector<BackupSetEntry>* entries = nullptr);

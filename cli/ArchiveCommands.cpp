@@ -10,8 +10,10 @@
 #include "cli/TerminalDialogs.h"
 #include "cli/TerminalProgressBar.h"
 #include "platform/Exception.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/Leftovers.h"
 #include "platform/TempFiles.h"
 #include "platform/UniqueFiles.h"
 
@@ -77,6 +79,14 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
         return KivUsage;
     }
 
+    // Compared as files, not names: a link or another spelling may lead to the archive too.
+    const FileIdentity archiveIdentity = IdentityOf(archive);
+    const auto isTheArchive = [&](const std::string& path) { return IdentityOf(path) == archiveIdentity; };
+    if (!manifest.empty() && isTheArchive(manifest)) {
+        context.err << "kiv: the manifest " << manifest << " is the archive being written\n";
+        return KivUsage;
+    }
+
     // The inputs: names, "@LIST" for the names in a file, "-" for those on standard input
     // (a list has no length limit, unlike a command line).
     std::vector<std::string> inputs;
@@ -87,6 +97,10 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
             ReadNames(*context.in, inputs);
         } else if (input.size() > 1 && input[0] == '@') {
             if (IsNotInCodePage(context, input)) return NameNotInCodePageError(context, input.substr(1));
+            if (isTheArchive(input.substr(1))) {
+                context.err << "kiv: the list " << input.substr(1) << " is the archive being written\n";
+                return KivUsage;
+            }
             std::ifstream list(input.substr(1));
             if (!list) {
                 context.err << "kiv: cannot read the list " << input.substr(1) << '\n';
@@ -107,6 +121,8 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
             // The packer deletes a file of the manifest's name once it is staged: kiv never
             // hands it the user's own file under that name.
             refused.push_back({input, LeftOutReason::ManifestName});
+        } else if (isTheArchive(input)) {
+            refused.push_back({input, LeftOutReason::IsTheArchive});
         } else {
             files.push_back(input);
         }
@@ -261,4 +277,20 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
     }
     context.out << "Expanded " << report.expanded.size() << " member(s) into " << folder << '\n';
     return report.notExpanded.empty() && !report.endedEarly ? KivOk : KivDamaged;
+}
+
+int KivClean(const std::vector<std::string>& args, KivContext& context) {
+    std::vector<std::string> folders{SystemTempDirectory()};
+    for (const std::string& folder : args) {
+        if (folder.rfind("--", 0) == 0) return UsageError(context, "unknown option " + folder);
+        if (!DirectoryExists(folder)) {
+            context.err << "kiv: no such folder " << folder << '\n';
+            return KivUsage;
+        }
+        folders.push_back(folder);
+    }
+    const std::vector<std::string> removed = RemoveLeftovers(folders);
+    for (const std::string& path : removed) context.out << "Removed " << path << '\n';
+    context.out << "Removed " << removed.size() << " leftover(s) of ended runs\n";
+    return KivOk;
 }

@@ -21,11 +21,14 @@ const char* const HelpText =
     "  kiv list [-v] ARCHIVE        member names and stored sizes; -v adds expanded sizes\n"
     "  kiv test ARCHIVE             check the framing and every member's data, writing nothing\n"
     "  kiv extract ARCHIVE FOLDER   expand every member into FOLDER\n"
+    "  kiv clean [FOLDER...]        remove what killed runs of kiv or Brimvel left in the temporary\n"
+    "                               folder and in each FOLDER (their private files, by name), listing it\n"
 #ifdef _WIN32
-    "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force]\n"
+    "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force [--allow-incomplete]]\n"
     "             [--wait-for-unlock SECONDS] ARCHIVE\n"
     "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir);\n"
-    "      an existing ARCHIVE is replaced (--force) only by a complete, read-back backup\n"
+    "      an existing ARCHIVE is replaced (--force) only by a complete, read-back backup; one that\n"
+    "      left files out is written beside it (--allow-incomplete replaces it all the same)\n"
     "  kiv restore [--icq-dir DIR] [--wait-for-unlock SECONDS] [--start] ARCHIVE\n"
     "      restore an archive into an ICQ installation; --start starts ICQ afterwards\n"
     "  Files held open by a running ICQ are named and left out; --wait-for-unlock waits up to\n"
@@ -89,6 +92,7 @@ int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "list") return KivList(rest, context);
     if (command == "test") return KivTest(rest, context);
     if (command == "extract") return KivExtract(rest, context);
+    if (command == "clean") return KivClean(rest, context);
 #ifdef _WIN32
     if (command == "backup") return KivBackup(rest, context);
     if (command == "restore") return KivRestore(rest, context);

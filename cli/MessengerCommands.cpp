@@ -20,6 +20,7 @@ struct BackupRequest {
     bool contactLists = false;
     bool bookmarks = false;
     bool force = false;
+    bool allowIncomplete = false;
     std::chrono::seconds waitForUnlock{0};
     std::string archive;
 };
@@ -37,6 +38,7 @@ public:
     void FocusOutputFilename() override {}
     void FocusChats() override {}
     bool RunSaveDialog(std::string&) override { return false; }
+    bool AllowIncompleteReplacement() const override { return request_.allowIncomplete; }
 
 private:
     const BackupRequest& request_;
@@ -59,10 +61,12 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
         else if (args[i] == "--contacts") request.contactLists = true;
         else if (args[i] == "--bookmarks") request.bookmarks = true;
         else if (args[i] == "--force") request.force = true;
+        else if (args[i] == "--allow-incomplete") request.allowIncomplete = true;
         else if (args[i].rfind("--", 0) == 0) return UsageError(context, "unknown option " + args[i]);
         else positional.push_back(args[i]);
     }
     if (positional.size() != 1) return UsageError(context, "backup needs one archive name");
+    if (request.allowIncomplete && !request.force) return UsageError(context, "--allow-incomplete goes with --force");
     if (!request.chats && !request.contactLists && !request.bookmarks)
         return UsageError(context, "backup needs at least one of --chats, --contacts, --bookmarks");
     request.archive = positional[0];
@@ -82,6 +86,11 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     TerminalDialogs dialogs(context.err, DialogAnswer::Yes, request.waitForUnlock);
     const BackupOutcome outcome = StartButtonClick(view, window, dialogs);
     for (const LeftOutOfBackup& file : outcome.leftOut) context.err << "kiv: left out " << file.path << ": " << file.reason << '\n';
+    if (!outcome.incompleteKeptBeside.empty()) {
+        context.err << "kiv: the backup is not complete, so " << request.archive << " was kept as it was; the new backup was written to "
+                    << outcome.incompleteKeptBeside << " (--allow-incomplete replaces it all the same)\n";
+        return KivDamaged;
+    }
     if (!outcome.succeeded) {
         context.err << "kiv: no backup was written to " << request.archive << '\n';
         return KivDamaged;

@@ -69,12 +69,17 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     for (const MemberProblem& problem : outcome.notExpanded)
         context.err << "kiv: not restored " << problem.name << ": " << problem.reason << '\n';
     for (const PlacementFailure& failure : outcome.notPlaced)
-        context.err << "kiv: not restored " << failure.target << ": error code " << failure.errorCode << '\n';
+        context.err << "kiv: not restored " << failure.target << ": "
+                    << (failure.reason.empty() ? "error code " + std::to_string(failure.errorCode) : failure.reason) << '\n';
+    for (const std::string& name : outcome.notNamed)
+        context.err << "kiv: not restored " << name << ": the restore instructions do not name it\n";
+    for (const std::string& entry : outcome.notInBackup)
+        context.err << "kiv: not restored " << entry << ": named by the restore instructions, but not in the backup\n";
     if (outcome.aborted) {
         context.err << "kiv: the restore of " << archive << " was stopped\n";
         return KivDamaged;
     }
-    const bool complete = outcome.notExpanded.empty() && outcome.notPlaced.empty();
+    const bool complete = outcome.Complete();
     context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << ICQDirectory << '\n';
     return complete ? KivOk : KivDamaged;
 }

@@ -61,6 +61,19 @@ bool CommandFolder::RemoveIfEmpty() {
 
 void CommandFolder::RemoveAll() { gone_ = RemoveTree(path_, true); }
 
+const std::string& CommandFolder::KeepAs(const std::string& name) {
+    const std::string directory = ExtractFileDir(path_);
+    for (int copy = 1; copy < 100; ++copy) {
+        const std::string kept = directory + "\\" + name + (copy > 1 ? " (" + std::to_string(copy) + ")" : std::string());
+        if (MoveFileA(path_.c_str(), kept.c_str())) {
+            path_ = kept;
+            break;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    return path_;
+}
+
 void CommandFolder::GatherFromSubfolders() {
     ForEachEntry(path_, [&](const DirectoryEntry& folder, const std::string& folderPath) {
         if (!IsSubfolder(folder)) return;

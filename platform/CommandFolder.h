@@ -27,6 +27,10 @@ public:
     bool RemoveIfEmpty();
     // Removes the folder and all it holds.
     void RemoveAll();
+    // Gives the folder a name of the user's (in the same directory) in place of its
+    // private one, so that no clean-up after a killed run takes it for a leftover; with
+    // " (2)", " (3)"... added when the name is taken. Returns the folder's path then.
+    const std::string& KeepAs(const std::string& name);
     // Moves the files of the folders inside it up into it (a name already there is kept
     // as it is) and removes those folders once empty.
     void GatherFromSubfolders();

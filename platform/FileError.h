@@ -9,18 +9,24 @@
 // the system's own text of why, so that users read the real cause.
 class FileError : public Exception {
 public:
-    FileError(const std::string& action, FileFault fault, const std::string& systemText)
-        : Exception(systemText.empty() ? action : action + ": " + systemText), fault_(fault), systemText_(systemText) {}
+    FileError(const std::string& action, FileFault fault, const std::string& systemText, unsigned long code = 0)
+        : Exception(systemText.empty() ? action : action + ": " + systemText),
+          fault_(fault),
+          systemText_(systemText),
+          code_(code) {}
     // The failure the system reported for the calling thread just now.
     static FileError FromLastError(const std::string& action) {
         const unsigned long code = LastSystemError();
-        return FileError(action, ClassifySystemError(code), SystemErrorText(code));
+        return FileError(action, ClassifySystemError(code), SystemErrorText(code), code);
     }
 
     FileFault Fault() const { return fault_; }
     const std::string& SystemText() const { return systemText_; }
+    // The system's error code; 0 when the failure was found by this program.
+    unsigned long Code() const { return code_; }
 
 private:
     FileFault fault_;
     std::string systemText_;
+    unsigned long code_;
 };

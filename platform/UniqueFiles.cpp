@@ -2,15 +2,16 @@
 
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
+#include "platform/ProcessMark.h"
+#include "platform/SystemHandles.h"
 
 #ifdef _WIN32
-#include <cstdio>
-
 #include <windows.h>
 #else
-#include <cstdlib>
+#include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -26,54 +27,96 @@ std::string Joined(const std::string& folder, const std::string& name) {
 #ifdef _WIN32
 
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
-    char buffer[MAX_PATH];
-    if (GetTempFileNameA(folder.c_str(), prefix.c_str(), 0, buffer) == 0)
-        throw FileError::FromLastError("Cannot create a new file in " + folder);
-    return buffer;
+    for (;;) {
+        const std::string candidate = Joined(folder, MarkedName(prefix));
+        const FileHandle file(CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file) return candidate;
+        // Only a name taken by a killed run of this process's id is worth another try.
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            throw FileError::FromLastError("Cannot create a new file in " + folder);
+    }
 }
 
+namespace {
+
+// What the file holds is on the disk when this returns.
+void FlushFile(const std::string& path, const std::string& action) {
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file || !FlushFileBuffers(file.get())) throw FileError::FromLastError(action);
+}
+
+}  // namespace
+
 void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough) {
-    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (writeThrough ? MOVEFILE_WRITE_THROUGH : 0);
-    if (!MoveFileExA(from.c_str(), to.c_str(), flags)) throw FileError::FromLastError("Cannot replace " + to);
+    const std::string action = "Cannot replace " + to;
+    // A new name needs no flush: a power loss can only lose the new file, never an old one.
+    if (MoveFileExA(from.c_str(), to.c_str(), writeThrough ? MOVEFILE_WRITE_THROUGH : 0)) return;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) throw FileError::FromLastError(action);
+    // Replacing a file: the new bytes reach the disk before the name does, and the rename
+    // before this returns, so a power loss leaves the old file or the whole new one.
+    FlushFile(from, action);
+    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw FileError::FromLastError(action);
 }
 
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix) {
-    // The tick count and the process id make a clash unlikely; a clash only costs a retry.
-    DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%lX", static_cast<unsigned long>((seed + attempt) & 0xFFFFFF));
-        const std::string candidate = Joined(parent, prefix + suffix);
+    for (;;) {
+        const std::string candidate = Joined(parent, MarkedName(prefix));
         if (CreateDirectoryA(candidate.c_str(), nullptr)) return candidate;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) throw FileError::FromLastError("Cannot create a folder in " + parent);
     }
-    throw FileError::FromLastError("Cannot create a folder in " + parent);
 }
 
 #else
 
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
-    std::string pattern = Joined(folder, prefix + "XXXXXX");
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) throw FileError::FromLastError("Cannot create a new file in " + folder);
-    ::close(fd);
-    return pattern;
+    for (;;) {
+        const std::string candidate = Joined(folder, MarkedName(prefix));
+        // Made as any new file is (0666 less the umask): it may become an archive in place.
+        const FileDescriptor fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd) return candidate;
+        if (errno != EEXIST) throw FileError::FromLastError("Cannot create a new file in " + folder);
+    }
 }
 
+namespace {
+
+void FlushFile(const std::string& path, const std::string& action) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd || ::fsync(fd.get()) != 0) throw FileError::FromLastError(action);
+}
+
+}  // namespace
+
 void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough) {
-    if (::rename(from.c_str(), to.c_str()) != 0) throw FileError::FromLastError("Cannot replace " + to);
-    if (!writeThrough) return;
-    // The new name is on the disk once the folder that holds it is.
-    const int folder = ::open(ExtractFileDir(ExpandFileName(to)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    ::fsync(folder);
-    ::close(folder);
+    const std::string action = "Cannot replace " + to;
+    struct stat old;
+    const bool replacing = ::lstat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing) {
+        // Windows refuses to replace a read-only file; so do we, rather than drop it silently.
+        if ((old.st_mode & 0222) == 0) throw FileError(action, FileFault::Other, "the file is read-only");
+        // The replacement is no more readable by others than what it replaces.
+        if (::chmod(from.c_str(), old.st_mode & 07777) != 0) throw FileError::FromLastError(action);
+        // The new bytes reach the disk before the name does.
+        FlushFile(from, action);
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) throw FileError::FromLastError(action);
+    // The new name is on the disk once the folder that holds it is. The file is in place
+    // by now, so a folder that cannot be flushed is no failure of the move.
+    if (writeThrough || replacing) {
+        const FileDescriptor folder(::open(ExtractFileDir(ExpandFileName(to)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder) ::fsync(folder.get());
+    }
 }
 
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix) {
-    std::string pattern = Joined(parent, prefix + "XXXXXX");
-    if (!::mkdtemp(pattern.data())) throw FileError::FromLastError("Cannot create a folder in " + parent);
-    return pattern;
+    for (;;) {
+        const std::string candidate = Joined(parent, MarkedName(prefix));
+        if (::mkdir(candidate.c_str(), 0700) == 0) return candidate;
+        if (errno != EEXIST) throw FileError::FromLastError("Cannot create a folder in " + parent);
+    }
 }
 
 #endif

@@ -9,17 +9,23 @@
 // finished file in place of another: what keeps a user's files whole while their
 // replacements are made.
 
-// Creates a new, empty file in the folder whose name begins with the prefix and returns
-// its path; raises FileError with the system's reason when it cannot.
+// Creates a new, empty file in the folder under a name of this process's own (see
+// ProcessMark.h) that begins with the prefix and returns its path; raises FileError with
+// the system's reason when it cannot.
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix);
 
-// Creates a new, empty folder in the parent whose name begins with the prefix and
-// returns its path; raises FileError with the system's reason when it cannot.
+// Creates a new, empty folder in the parent under a name of this process's own that
+// begins with the prefix and returns its path (natively readable by its owner only);
+// raises FileError with the system's reason when it cannot.
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix);
 
 // Moves a finished file over the target name in one step, replacing a file (or a link,
-// which is never followed) of that name. With writeThrough the move is on the disk when
-// this returns. Raises FileError with the system's reason; then nothing has moved.
+// which is never followed) of that name. Replacing a file, the new one is flushed to the
+// disk first and the move is on the disk when this returns, so a power loss leaves the
+// old file or the whole new one; natively the new file takes the old one's permission
+// bits, and a read-only file is refused as Windows refuses it. With writeThrough a move
+// to a new name is on the disk when this returns too. Raises FileError with the system's
+// reason; then nothing has moved.
 void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough);
 
 // A new file under a unique name in a folder, for a replacement while it is made: it is

@@ -1,6 +1,8 @@
 #include "restore/FilePlacement.h"
 
+#include "platform/FileError.h"
 #include "platform/FileNames.h"
+#include "platform/UniqueFiles.h"
 
 #include <windows.h>
 
@@ -59,9 +61,11 @@ DWORD Replace(const std::string& from, const std::string& target) {
 class Sibling {
 public:
     explicit Sibling(const std::string& target) {
-        char name[MAX_PATH];
-        if (GetTempFileNameA(ExtractFileDir(target).c_str(), "BVN", 0, name) == 0) error_ = GetLastError();
-        else path_ = name;
+        try {
+            path_ = CreateUniqueFile(ExtractFileDir(target), "BVN");
+        } catch (const FileError& error) {
+            error_ = error.Code() ? error.Code() : ERROR_CANNOT_MAKE;
+        }
     }
     ~Sibling() {
         if (!path_.empty()) DeleteFileA(path_.c_str());

@@ -41,9 +41,13 @@ std::string WithoutTrailingDelimiter(std::string folder) {
     return folder;
 }
 
-void ShowPlacementError(Dialogs& dialogs, const std::string& source, const std::string& target, unsigned long code) {
-    dialogs.MessageDlg("Unable to move file " + source + " to " + target + ".\n\nError code: " + std::to_string(code),
-                       DialogKind::Error, DialogButtons::Ok);
+const char* const ReplacesTheArchive = "it is the backup being restored, which it would replace";
+
+void ShowPlacementError(Dialogs& dialogs, const PlacementFailure& failure) {
+    std::string text = "Unable to move file " + failure.source + " to " + failure.target +
+                       ".\n\nError code: " + std::to_string(failure.errorCode);
+    if (!failure.reason.empty()) text += " (" + failure.reason + ")";
+    dialogs.MessageDlg(text, DialogKind::Error, DialogButtons::Ok);
 }
 
 // Records one copy or move: held files are collected when a run collects them, other
@@ -53,13 +57,18 @@ bool Settle(unsigned long error, const HeldPlacement& placement, PlacementRun* r
         if (run) run->placed.push_back(placement.target);
         return true;
     }
+    PlacementFailure failure{placement.source, placement.target, error};
     if (run && IsHeldOpenError(error)) {
-        run->held.push_back(placement);
-        run->held.back().errorCode = error;
-        return false;
+        // The caller holds the archive open, so it is refused like a file another program holds.
+        if (!(IdentityOf(placement.target) == run->archive)) {
+            run->held.push_back(placement);
+            run->held.back().errorCode = error;
+            return false;
+        }
+        failure.reason = ReplacesTheArchive;
     }
-    if (run) run->failures.push_back({placement.source, placement.target, error});
-    ShowPlacementError(dialogs, placement.source, placement.target, error);
+    if (run) run->failures.push_back(failure);
+    ShowPlacementError(dialogs, failure);
     return false;
 }
 
@@ -98,12 +107,19 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
             const std::string name = manifest.Value(section, key, MissingValue);
             // A value is a member's bare name and nothing more: a hand-edited manifest must
             // not reach files outside the extraction folder or folders outside the messenger's.
-            if (!IsSafeMemberName(name)) continue;
+            if (!IsSafeMemberName(name)) {
+                if (run && name != MissingValue) run->notInBackup.push_back({section, name});
+                continue;
+            }
             std::string source = sourceFolder + "\\" + name;
             if (run) {
                 // What this restore did not expand is not looked for on the disk.
                 const auto expanded = run->expanded.find(name);
-                if (expanded == run->expanded.end()) continue;
+                if (expanded == run->expanded.end()) {
+                    if (name != MissingValue) run->notInBackup.push_back({section, name});
+                    continue;
+                }
+                run->named.insert(name);
                 source = expanded->second;
             }
             if (!FileExists(source)) continue;

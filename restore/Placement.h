@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
 #include "platform/FileNameOrder.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct PlacementFailure {
     std::string source;
     std::string target;
     unsigned long errorCode;
+    // Why, where the error code does not tell it.
+    std::string reason = std::string();
 };
 
 // A copy or move refused because another program (normally the running messenger) holds
@@ -23,6 +27,12 @@ struct HeldPlacement {
     std::string target;
     bool copy;
     unsigned long errorCode = 0;
+};
+
+// One entry of the manifest: the file name it gives, under its section.
+struct ManifestEntry {
+    std::string section;
+    std::string name;
 };
 
 // The members a restore expanded, by name, each with the path of its file.
@@ -43,6 +53,12 @@ struct PlacementRun {
     std::vector<std::string> placed;
     // Copy-to-all sources kept because a copy of them is still missing.
     std::vector<std::string> keptCopySources;
+    // The archive being restored, which no placement may replace.
+    FileIdentity archive;
+    // The members the manifest named.
+    std::set<std::string, FileNameLess> named;
+    // Manifest entries that name no member just expanded.
+    std::vector<ManifestEntry> notInBackup;
 };
 
 // True for the sections of the new database layouts: "2000a", "Db99b" and "NewDB"
@@ -54,8 +70,9 @@ bool IsNewDatabaseSection(const std::string& section);
 // installation, moved into one folder otherwise. A copy-to-all source is removed once
 // all four copies are in place, and kept otherwise. Without a run the files come from
 // TempDirectory and every failure is shown at once; with one they come from its folder,
-// only members it names are placed, and files held open by another program are
-// collected in it instead of shown. Nothing escapes: an unexpected failure is reported
+// only members it names are placed (the others' names are collected), and files held
+// open by another program are collected in it instead of shown; the archive itself
+// (held open by the caller) is never replaced. Nothing escapes: an unexpected failure is reported
 // and ends the section.
 void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs,
                    PlacementRun* run = nullptr);

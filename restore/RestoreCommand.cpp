@@ -6,10 +6,18 @@
 #include "messenger/HeldFiles.h"
 #include "messenger/Installation.h"
 #include "platform/Dialogs.h"
-#include "platform/FileNames.h"
 #include "platform/CommandFolder.h"
+#include "platform/FileError.h"
+#include "platform/FileIdentity.h"
+#include "platform/FileNames.h"
+#include "platform/FileStream.h"
+#include "platform/Leftovers.h"
+#include "platform/Timestamp.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
+
+#include <algorithm>
+#include <optional>
 
 #include <windows.h>
 
@@ -19,11 +27,48 @@ namespace {
 // enough that looking up a new name in one stays quick.
 constexpr std::size_t ExpandedFilesPerFolder = 256;
 
-std::string DamagedMembersText(const std::vector<MemberProblem>& problems) {
-    std::string text = "These files of the backup could not be restored, because their data in the archive is damaged "
-                       "or could not be written:\n";
-    for (const MemberProblem& problem : problems) text += "\n" + problem.name;
-    return text;
+// Every file of the backup that did not reach its place, with why.
+std::vector<std::string> NotRestored(const RestoreOutcome& outcome) {
+    std::vector<std::string> lines;
+    for (const MemberProblem& problem : outcome.notExpanded) lines.push_back(problem.name + " (" + problem.reason + ")");
+    for (const PlacementFailure& failure : outcome.notPlaced)
+        lines.push_back(failure.target + " (" + (failure.reason.empty() ? "error code " + std::to_string(failure.errorCode)
+                                                                        : failure.reason) + ")");
+    for (const std::string& name : outcome.notNamed) lines.push_back(name + " (the restore instructions do not name it)");
+    for (const std::string& entry : outcome.notInBackup)
+        lines.push_back(entry + " (named by the restore instructions, but not in the backup)");
+    return lines;
+}
+
+std::string PartlyRestoredQuestion(const RestoreOutcome& outcome) {
+    return "Your ICQ Backup was not completely restored to " + ICQDirectory + ". These files were not restored:\n" +
+           NamedFiles(NotRestored(outcome)) + "\n\nDo you want to start ICQ ?";
+}
+
+// The folders a restore writes in, where a killed restore may have left files of ours.
+std::vector<std::string> FoldersOfTheRestore() {
+    std::vector<std::string> folders{TempDirectory};
+    for (const std::string& section : RestoreSections) folders.push_back(ICQDirectory + "\\" + section);
+    return folders;
+}
+
+// Members expanded that no manifest entry named, in archive order.
+std::vector<std::string> NotNamed(const UnpackReport& unpacked, const PlacementRun& run) {
+    std::vector<std::string> names;
+    for (const std::string& name : unpacked.expanded)
+        if (!SameFileName(name, ManifestMemberName) && !run.named.count(name)) names.push_back(name);
+    return names;
+}
+
+// Entries naming a member that was in the backup but damaged are told of as damaged.
+std::vector<std::string> NotInBackup(const PlacementRun& run, const std::vector<MemberProblem>& damaged) {
+    std::vector<std::string> entries;
+    for (const ManifestEntry& entry : run.notInBackup) {
+        const bool isDamaged = std::any_of(damaged.begin(), damaged.end(),
+                                           [&](const MemberProblem& problem) { return SameFileName(problem.name, entry.name); });
+        if (!isDamaged) entries.push_back(entry.section + ": " + entry.name);
+    }
+    return entries;
 }
 
 std::string KeptFolderText(const std::string& folder) {
@@ -64,6 +109,7 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         if (!view.RunOpenDialog(chosen) || !FileExists(chosen)) return outcome;
         const std::string archive = ExpandFileName(chosen);
 
+        RemoveLeftovers(FoldersOfTheRestore());
         // A folder of this restore's own: expanding into the temporary directory itself
         // would replace unrelated files there that share a member's name.
         CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);
@@ -93,6 +139,14 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
             return outcome;
         }
 
+        // Held open while files are placed, so that no placement can replace the backup itself.
+        std::optional<FileStream> heldArchive;
+        try {
+            heldArchive.emplace(archive, FileStream::Mode::OpenRead);
+        } catch (const FileError&) {
+        }
+        run.archive = IdentityOf(archive);
+
         EnterBusyCaptions(window, BaseCaption);
         SetCurrentDirectoryA(folder.Path().c_str());
         {
@@ -102,17 +156,18 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         }
         outcome.aborted = !SettleHeldFiles(run, dialogs);
         GiveUpHeldPlacements(run);
+        heldArchive.reset();
         outcome.placed = run.placed;
         outcome.notPlaced = run.failures;
+        outcome.notNamed = NotNamed(unpacked, run);
+        outcome.notInBackup = NotInBackup(run, unpacked.notExpanded);
         SetCurrentDirectoryA(ICQDirectory.c_str());
         RemoveFile(manifestFile->second);
         // What stayed in the numbered expansion folders goes where the user is told to look.
         folder.GatherFromSubfolders();
-        if (!folder.RemoveIfEmpty()) outcome.keptFolder = folder.Path();
+        if (!folder.RemoveIfEmpty()) outcome.keptFolder = folder.KeepAs("Brimvel files not restored " + LocalTimestamp());
         EnterIdleState(window, BaseCaption);
 
-        if (!outcome.notExpanded.empty())
-            dialogs.MessageDlg(DamagedMembersText(outcome.notExpanded), DialogKind::Warning, DialogButtons::Ok);
         if (outcome.aborted) {
             std::string text = "The restore was stopped.";
             text += outcome.placed.empty() ? "\n\nNo file was restored." : "\n\nThese files were already restored:\n" + NamedFiles(outcome.placed);
@@ -121,8 +176,9 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
             return outcome;
         }
         if (!outcome.keptFolder.empty()) dialogs.MessageDlg(KeptFolderText(outcome.keptFolder), DialogKind::Warning, DialogButtons::Ok);
-        const std::string question = "Your ICQ Backup is successfully restored to " + ICQDirectory +
-                                     ".\n\nDo you want to start ICQ ?";
+        const std::string question = outcome.Complete() ? "Your ICQ Backup is successfully restored to " + ICQDirectory +
+                                                              ".\n\nDo you want to start ICQ ?"
+                                                        : PartlyRestoredQuestion(outcome);
         if (dialogs.MessageDlg(question, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes)
             view.StartMessenger(ICQDirectory + "\\" + MessengerProgram);
     } catch (...) {

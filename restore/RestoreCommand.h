@@ -43,9 +43,19 @@ struct RestoreOutcome {
     std::vector<PlacementFailure> notPlaced;
     // The user chose Abort when files were held open: what was placed stays placed.
     bool aborted = false;
+    // Members the manifest does not name: expanded, but put nowhere.
+    std::vector<std::string> notNamed;
+    // Manifest entries that name no member of the backup, as "section: name".
+    std::vector<std::string> notInBackup;
     // The extraction folder, kept because it still holds files that were not placed.
     std::string keptFolder;
     bool failed = false;  // ended by an unexpected error
+
+    // Every member was expanded and put in place, and every manifest entry found its member.
+    bool Complete() const {
+        return unpacked && !noManifest && !aborted && !failed && notExpanded.empty() && notPlaced.empty() &&
+               notNamed.empty() && notInBackup.empty();
+    }
 };
 
 // Actions > Restore Backup: expands the chosen archive into a new private folder inside
@@ -53,5 +63,8 @@ struct RestoreOutcome {
 // below ICQDirectory, then offers to start the messenger. An archive without its
 // manifest is an error. Files held open by another program are asked about once, with
 // Abort, Retry and Ignore. The folder is removed afterwards unless it still holds files
-// that were not placed; then it is kept and named.
+// that were not placed; then it is kept under a name of the user's and named. The
+// closing question says the backup was restored only when every file was; otherwise it
+// lists what was not. What killed runs left in the temporary directory and in the
+// messenger's folders is removed first.
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs);

@@ -1,0 +1,89 @@
+#include "platform/Leftovers.h"
+
+#include "platform/FileNames.h"
+#include "platform/ProcessMark.h"
+
+#ifdef _WIN32
+#include "platform/DirectoryEnumeration.h"
+#else
+#include <filesystem>
+#include <system_error>
+#endif
+
+namespace {
+
+std::string Joined(const std::string& folder, const std::string& name) {
+    if (folder.empty() || IsPathDelimiter(folder.back())) return folder + name;
+    return folder + PathDelimiter + name;
+}
+
+struct Entry {
+    std::string name;
+    bool folder;
+};
+
+#ifdef _WIN32
+
+std::vector<Entry> Entries(const std::string& folder) {
+    std::vector<Entry> entries;
+    DirectoryEnumeration search(Joined(folder, "*"), AnyFileAttributes);
+    for (bool more = search.HasEntry(); more; more = search.Next()) {
+        const DirectoryEntry& entry = search.Entry();
+        if (entry.name == "." || entry.name == ".." || !entry.nameFitsCodePage) continue;
+        // A linked folder is removed as a link; what it points at is not ours.
+        entries.push_back({entry.name, entry.IsDirectory() && !entry.IsReparsePoint()});
+    }
+    return entries;
+}
+
+bool RemoveTree(const std::string& path, bool folder) {
+    if (!folder) {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return RemoveFile(path) || RemoveEmptyDirectory(path);
+    }
+    for (const Entry& entry : Entries(path)) RemoveTree(Joined(path, entry.name), entry.folder);
+    return RemoveEmptyDirectory(path);
+}
+
+#else
+
+namespace fs = std::filesystem;
+
+std::vector<Entry> Entries(const std::string& folder) {
+    std::vector<Entry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back({it->path().filename().string(), false});
+    return entries;
+}
+
+// remove_all removes links themselves, never what they point at.
+bool RemoveTree(const std::string& path, bool) {
+    std::error_code error;
+    fs::remove_all(path, error);
+    return !error;
+}
+
+#endif
+
+}  // namespace
+
+std::vector<std::string> RemoveLeftovers(const std::string& folder) {
+    std::vector<std::string> removed;
+    if (folder.empty()) return removed;
+    for (const Entry& entry : Entries(folder)) {
+        if (!IsLeftoverName(entry.name)) continue;
+        const std::string path = Joined(folder, entry.name);
+        if (RemoveTree(path, entry.folder)) removed.push_back(path);
+    }
+    return removed;
+}
+
+std::vector<std::string> RemoveLeftovers(const std::vector<std::string>& folders) {
+    std::vector<std::string> removed;
+    for (const std::string& folder : folders) {
+        std::vector<std::string> some = RemoveLeftovers(folder);
+        removed.insert(removed.end(), some.begin(), some.end());
+    }
+    return removed;
+}
