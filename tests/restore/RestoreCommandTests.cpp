@@ -63,6 +63,10 @@ struct RestoreCommandCase : RestoreFixture {
     std::string ConfirmText() const {
         return "Your ICQ Backup is successfully restored to " + icq + ".\n\nDo you want to start ICQ ?";
     }
+    std::string PartlyRestoredText(const std::string& notRestored) const {
+        return "Your ICQ Backup was not completely restored to " + icq + ". These files were not restored:\n\n" +
+               notRestored + "\n\nDo you want to start ICQ ?";
+    }
 };
 
 TEST(RestoreBackup1Click, RestoresTheArchiveAndStartsTheMessengerOnYes) {
@@ -181,15 +185,16 @@ TEST(RestoreBackup1Click, FilesNotPlacedAreKeptInANamedFolder) {
     }));
     const RestoreOutcome outcome = c.Run();
     ASSERT_FALSE(outcome.keptFolder.empty());
-    EXPECT_EQ(outcome.keptFolder.rfind(TempDirectory, 0), 0u) << outcome.keptFolder;
+    // Under a name of the user's: no clean-up after a killed run takes it for a leftover.
+    EXPECT_EQ(outcome.keptFolder.rfind(TempDirectory + "Brimvel files not restored ", 0), 0u) << outcome.keptFolder;
     EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\chat.txt"), "a chat");
     EXPECT_EQ(FolderEntries(outcome.keptFolder), std::vector<std::string>{"chat.txt"}) << "the manifest is gone";
     ASSERT_EQ(c.dialogs.shown.size(), 3u);
-    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Unable to move file " + outcome.keptFolder + "\\", 0), 0u);
+    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Unable to move file " + TempDirectory, 0), 0u);
     EXPECT_NE(c.dialogs.shown[0].text.find("\\chat.txt to " + c.InIcq("Chats\\chat.txt")), std::string::npos);
     EXPECT_EQ(c.dialogs.shown[1].text, "Some files of the backup were not put in place. They were kept in:\n" +
                                            outcome.keptFolder + "\n\nYou can copy them into your ICQ folder by hand.");
-    EXPECT_EQ(c.dialogs.shown[2].text, c.ConfirmText());
+    EXPECT_EQ(c.dialogs.shown[2].text, c.PartlyRestoredText(c.InIcq("Chats\\chat.txt") + " (error code 5)"));
 }
 
 // Thousands of files are expanded into folders of a few hundred; every one is placed, and
@@ -268,7 +273,10 @@ TEST(RestoreBackup1Click, TargetsHeldOpenAreAskedAboutOnce) {
         if (!c.placed) {
             EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\held.txt"), "new");
         }
-        EXPECT_EQ(r.dialogs.shown.back().text == r.ConfirmText(), c.questionAfter);
+        if (c.questionAfter) {
+            EXPECT_EQ(r.dialogs.shown.back().text,
+                      c.placed ? r.ConfirmText() : r.PartlyRestoredText(target + " (error code 32)"));
+        }
         if (c.answer == DialogAnswer::Abort) {
             EXPECT_NE(r.dialogs.shown.back().text.find("These files were already restored:\n\n" + r.InIcq("Chats\\free.txt")),
                       std::string::npos) << r.dialogs.shown.back().text;
@@ -302,7 +310,7 @@ TEST(RestoreBackup1Click, SectionsWithoutKeysAreSkipped) {
     EXPECT_EQ(ReadBytes(c.InIcq("Bookmark\\mark.htm")), "bookmark");
 }
 
-TEST(RestoreBackup1Click, DamagedMembersAreNamedBeforeTheQuestion) {
+TEST(RestoreBackup1Click, DamagedMembersAreNamedInTheQuestion) {
     RestoreCommandCase c;
     const std::string stream = ZlibStream(MakeBytes(3000, 5, true));
     WriteBytes(c.archive, BuildArchiveBytes({
@@ -310,12 +318,63 @@ TEST(RestoreBackup1Click, DamagedMembersAreNamedBeforeTheQuestion) {
         {"restore.ini", ZlibStream("[Chats]\r\nFilename0=cut.txt\r\n")},
     }));
     const RestoreOutcome outcome = c.Run();
-    ASSERT_EQ(c.dialogs.shown.size(), 2u);
-    EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Warning);
-    EXPECT_NE(c.dialogs.shown[0].text.find("cut.txt"), std::string::npos);
-    EXPECT_EQ(c.dialogs.shown[1].text, c.ConfirmText());
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, c.PartlyRestoredText("cut.txt (the data is cut short)"));
     ASSERT_EQ(outcome.notExpanded.size(), 1u);
     EXPECT_FALSE(fs::exists(c.InIcq("Chats\\cut.txt")));
+}
+
+// A backup and its manifest that do not answer each other: the restore names what it
+// did not put in place and never calls itself a success.
+TEST(RestoreBackup1Click, MembersAndManifestEntriesWithoutTheirOtherHalfAreNamed) {
+    const struct {
+        const char* name;
+        std::string manifest;
+        std::string notRestored;
+    } rows[] = {
+        {"a member name with a flipped byte", "[Chats]\r\nFilename0=chat.txt\r\nFilename1=mark.htm\r\n",
+         "chbt.txt (the restore instructions do not name it)\n"
+         "Chats: mark.htm (named by the restore instructions, but not in the backup)"},
+        {"an empty manifest", "[WARNING]\r\nREM=x\r\n",
+         "chat.txt (the restore instructions do not name it)\nchbt.txt (the restore instructions do not name it)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RestoreCommandCase c;
+        WriteBytes(c.archive, BuildArchiveBytes({
+            {"chat.txt", ZlibStream("a chat")},
+            {"chbt.txt", ZlibStream("another chat")},
+            {"restore.ini", ZlibStream(row.manifest)},
+        }));
+        c.dialogs.answers = {DialogAnswer::No};
+        const RestoreOutcome outcome = c.Run();
+        EXPECT_FALSE(outcome.Complete());
+        ASSERT_FALSE(c.dialogs.shown.empty());
+        EXPECT_EQ(c.dialogs.shown.back().text, c.PartlyRestoredText(row.notRestored));
+    }
+}
+
+// A backup kept in a messenger folder that holds a file of its own name: the restore
+// does not replace the archive it reads.
+TEST(RestoreBackup1Click, TheArchiveBeingRestoredIsNeverReplaced) {
+    RestoreCommandCase c;
+    fs::create_directories(c.InIcq("Chats"));
+    c.archive = c.InIcq("Chats\\backup.kiv");
+    c.view.chosen = c.archive;
+    const std::string bytes = BuildArchiveBytes({
+        {"backup.kiv", ZlibStream("an older backup, saved among the chats")},
+        {"chat.txt", ZlibStream("a chat")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=backup.kiv\r\nFilename1=chat.txt\r\n")},
+    });
+    WriteBytes(c.archive, bytes);
+    c.dialogs.answers = {DialogAnswer::No};
+    const RestoreOutcome outcome = c.Run();
+    EXPECT_EQ(ReadBytes(c.archive), bytes);
+    EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
+    ASSERT_EQ(outcome.notPlaced.size(), 1u);
+    EXPECT_EQ(outcome.notPlaced[0].reason, "it is the backup being restored, which it would replace");
+    EXPECT_NE(c.dialogs.shown.back().text.find(c.archive + " (it is the backup being restored"), std::string::npos)
+        << c.dialogs.shown.back().text;
 }
 
 TEST(RestoreBackup1Click, AnArchiveThatCannotBeOpenedRestoresIdleFirst) {
