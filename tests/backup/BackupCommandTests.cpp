@@ -6,6 +6,7 @@
 #include "platform/FileStream.h"
 #include "CommandFakes.h"
 #include "MessengerFixture.h"
+#include "OtherRunWriting.h"
 #include "RecordingProgressBar.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,82 @@ TEST_F(BackupCommandTest, TheOldBackupSurvivesEveryRefusalAndFailure) {
         }
         EXPECT_TRUE(FolderEntries(work.Temp()).empty());
     }
+}
+
+// A complete older backup is replaced only by a complete new one: one that had to leave
+// a file out goes beside it, and its manifest names only what it carries.
+TEST_F(BackupCommandTest, AnIncompleteBackupNeverReplacesTheOldOne) {
+    const struct {
+        const char* what;
+        std::vector<std::string> files;  // below the installation
+        bool holdChat;                   // b.txt held open, and Ignore answered
+        bool allowIncomplete;
+        bool replaced;
+        std::string manifestChats;  // the Chats section of the new manifest
+    } cases[] = {
+        {"a file held open and ignored", {"Chats\\a.txt", "Chats\\b.txt"}, true, false, false,
+         "[Chats]\r\nFilename0=a.txt\r\n"},
+        {"a file named like the manifest", {"Chats\\a.txt", "Chats\\restore.ini"}, false, false, false,
+         "[Chats]\r\nFilename0=a.txt\r\n"},
+        {"replacing allowed all the same", {"Chats\\a.txt", "Chats\\b.txt"}, true, true, true,
+         "[Chats]\r\nFilename0=a.txt\r\n"},
+        {"a database superseded by the newest release's copy", {"Chats\\a.txt", "NewDB\\1.dat", "2000a\\1.dat"}, false,
+         false, true, "[Chats]\r\nFilename0=a.txt\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(icq);
+        for (const std::string& file : c.files) Make(file, file);
+        WriteBytes(work / "old.kiv", "a complete older backup");
+        dialogs.shown.clear();
+        dialogs.answers = {DialogAnswer::Yes, DialogAnswer::Ignore};
+        view.text = "old.kiv";
+        view.chats = view.contactLists = true;
+        view.allowIncomplete = c.allowIncomplete;
+        BackupOutcome outcome;
+        {
+            std::optional<FileStream> holder;
+            if (c.holdChat) holder.emplace(icq + "\\Chats\\b.txt", FileStream::Mode::OpenRead);
+            outcome = Start();
+        }
+        EXPECT_EQ(outcome.succeeded, c.replaced);
+        const std::string written = c.replaced ? work / "old.kiv" : outcome.incompleteKeptBeside;
+        if (c.replaced) {
+            EXPECT_TRUE(outcome.incompleteKeptBeside.empty());
+            EXPECT_EQ(dialogs.shown.back().text.rfind(SuccessStart, 0), 0u) << dialogs.shown.back().text;
+        } else {
+            EXPECT_EQ(ReadBytes(work / "old.kiv"), "a complete older backup");
+            ASSERT_EQ(written.rfind(work / "old (incomplete ", 0), 0u) << written;
+            EXPECT_EQ(written.substr(written.size() - 5), ").kiv");
+            const std::string& text = dialogs.shown.back().text;
+            EXPECT_NE(text.find("your previous backup " + work / "old.kiv" + " was kept as it was, and this one was written to:\n" +
+                                written),
+                      std::string::npos) << text;
+            EXPECT_NE(text.find(icq + "\\Chats\\" + (c.holdChat ? "b.txt" : "restore.ini")), std::string::npos) << text;
+        }
+        const auto members = Members(written);
+        ASSERT_FALSE(members.empty());
+        EXPECT_EQ(members.back().first, "restore.ini");
+        EXPECT_NE(members.back().second.find(c.manifestChats), std::string::npos) << members.back().second;
+        EXPECT_EQ(members.back().second.find("b.txt"), std::string::npos) << "the manifest names only what is carried";
+        if (!c.replaced) fs::remove(written);
+    }
+}
+
+// Two backups to one name at once: the second refuses, and the old file stays.
+TEST_F(BackupCommandTest, ABackupBeingWrittenToTheSameNameRefusesASecond) {
+    Make("Chats\\a.txt", "a chat");
+    WriteBytes(work / "old.kiv", "a complete older backup");
+    OtherRunWriting other(work / "old.kiv");
+    view.text = "old.kiv";
+    view.chats = true;
+    dialogs.answers = {DialogAnswer::Yes};
+    const BackupOutcome outcome = Start();
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(ReadBytes(work / "old.kiv"), "a complete older backup");
+    EXPECT_NE(dialogs.shown.back().text.find("another backup is being written to " + work / "old.kiv" + " right now"),
+              std::string::npos) << dialogs.shown.back().text;
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "old.kiv", "tmp"}));
 }
 
 TEST_F(BackupCommandTest, FilesHeldOpenAreAskedAboutOnce) {

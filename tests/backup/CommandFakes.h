@@ -74,6 +74,7 @@ public:
     bool BookmarksChecked() const override { return bookmarks; }
     void FocusOutputFilename() override { log_.push_back("focus OutputFilename"); }
     void FocusChats() override { log_.push_back("focus Chats"); }
+    bool AllowIncompleteReplacement() const override { return allowIncomplete; }
     bool RunSaveDialog(std::string& chosen) override {
         log_.push_back("save dialog");
         if (!saveDialogAnswer) return false;
@@ -85,6 +86,7 @@ public:
     bool chats = false;
     bool contactLists = false;
     bool bookmarks = false;
+    bool allowIncomplete = false;
     const char* saveDialogAnswer = nullptr;
 
 private:
