@@ -54,6 +54,12 @@ void MoveFileOver(const std::string& from, const std::string& to, bool writeThro
     if (MoveFileExA(from.c_str(), to.c_str(), writeThrough ? MOVEFILE_WRITE_THROUGH : 0)) return;
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) throw FileError::FromLastError(action);
+    // Windows refuses to replace a read-only file; Wine does not, so it is asked first.
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        throw FileError::FromLastError(action);
+    }
     // Replacing a file: the new bytes reach the disk before the name does, and the rename
     // before this returns, so a power loss leaves the old file or the whole new one.
     FlushFile(from, action);

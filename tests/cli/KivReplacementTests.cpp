@@ -10,7 +10,9 @@
 
 #include <filesystem>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -64,6 +66,16 @@ TEST(KivReplacement, InputsThatAreTheArchiveAreLeftOutOfIt) {
     EXPECT_EQ(Kiv({"list", archive}).out.find("a.kiv"), std::string::npos) << "the archive does not hold itself";
 }
 
+// The read-only attribute on Windows, no write permission at all natively.
+void SetReadOnly(const std::string& path, bool readOnly) {
+#ifdef _WIN32
+    SetFileAttributesA(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+#else
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    readOnly ? fs::perm_options::remove : fs::perm_options::add);
+#endif
+}
+
 TEST(KivReplacement, AReadOnlyFileIsNeverReplaced) {
     WorkFolder work;
     const std::string archive = work / "a.kiv";
@@ -72,9 +84,7 @@ TEST(KivReplacement, AReadOnlyFileIsNeverReplaced) {
     fs::create_directories(work / "out");
     WriteBytes(work / "out/b.txt", "read-only");
     const std::string before = ReadBytes(archive);
-    for (const std::string& file : {archive, work / "out/b.txt"})
-        fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
+    for (const std::string& file : {archive, work / "out/b.txt"}) SetReadOnly(file, true);
 
     KivRun run = Kiv({"create", "--force", archive, work / "b.txt"});
     EXPECT_EQ(run.status, KivDamaged) << run.err;
@@ -82,8 +92,7 @@ TEST(KivReplacement, AReadOnlyFileIsNeverReplaced) {
     run = Kiv({"extract", archive, work / "out"});
     EXPECT_EQ(run.status, KivDamaged) << run.err;
     EXPECT_EQ(ReadBytes(work / "out/b.txt"), "read-only");
-    for (const std::string& file : {archive, work / "out/b.txt"})
-        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    for (const std::string& file : {archive, work / "out/b.txt"}) SetReadOnly(file, false);
 }
 
 #ifndef _WIN32
