@@ -41,6 +41,7 @@ ArchiveInspection InspectArchive(const std::string& path, bool checkStreams) {
                 [&walker](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
                 [](const std::uint8_t*, std::size_t) {});
             member.expandedSize = verdict.expandedSize;
+            member.tooLarge = verdict.fault == MemberFault::TooLarge;
             if (member.problem.empty()) member.problem = verdict.Describe();
         }
         result.members.push_back(member);

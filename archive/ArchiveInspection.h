@@ -10,6 +10,8 @@ struct InspectedMember {
     // Filled when the streams are checked: empty for a sound member.
     std::string problem;
     std::uint64_t expandedSize = 0;
+    // The data expands past the largest member; expandedSize is then that size.
+    bool tooLarge = false;
 };
 
 struct ArchiveInspection {

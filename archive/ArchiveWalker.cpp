@@ -1,6 +1,6 @@
 #include "archive/ArchiveWalker.h"
 
-#include "platform/FileStream.h"
+#include "platform/InputStream.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t FramingProblemsKept = 10;
 }
 
-ArchiveWalker::ArchiveWalker(FileStream& archive) : archive_(archive), size_(archive.Size()) {
+ArchiveWalker::ArchiveWalker(InputStream& archive) : archive_(archive), size_(archive.Size()) {
     // A file shorter than a header leaves the rest of it zero: an empty file holds no members.
     KIVHeaderBytes bytes{};
     archive_.Read(bytes.data(), bytes.size());

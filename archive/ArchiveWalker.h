@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-class FileStream;
+class InputStream;
 
-// Walks the members of an open archive in order. The count of members is taken from
-// the header read most recently; the framing bytes never change the walk, but what
-// differs from the framing the packer writes is noted for "kiv test". The walk ends at
-// the end of the file, so a damaged count or length cannot make it run on.
+// Walks the members of an open archive, or of its bytes in memory, in order. The count
+// of members is taken from the header read most recently; the framing bytes never change
+// the walk, but what differs from the framing the packer writes is noted for "kiv test".
+// The walk ends at the end of the file, so a damaged count or length cannot make it run on.
 class ArchiveWalker {
 public:
     static constexpr std::uint32_t MaxNameLength = 260;
 
     enum class Step { Member, End, NameTooLong };
 
-    explicit ArchiveWalker(FileStream& archive);
+    explicit ArchiveWalker(InputStream& archive);
 
     // Reads the next header and name and stands at the member's data.
     Step Next();
@@ -40,7 +40,7 @@ private:
     void PassSeparator(const char* where, std::uint32_t member);
     void NoteFraming(const std::string& problem);
 
-    FileStream& archive_;
+    InputStream& archive_;
     std::uint64_t size_;
     KIVHeader header_;
     std::uint32_t firstCount_ = 0;

@@ -17,6 +17,8 @@ std::string MemberVerdict::Describe() const {
         return "the data is damaged: " + detail;
     case MemberFault::CutShort:
         return "the data is cut short";
+    case MemberFault::TooLarge:
+        return "the data expands to more than the " + std::to_string(expandedSize) + " bytes a member can hold";
     }
     return std::string();
 }
@@ -29,7 +31,8 @@ constexpr std::size_t BlockSize = 256 * 1024;
 
 }  // namespace
 
-MemberExpander::MemberExpander() : inflater_(ByteSource()), block_(new std::uint8_t[BlockSize]) {}
+MemberExpander::MemberExpander(std::uint64_t largestSize)
+    : largestSize_(largestSize), inflater_(ByteSource()), block_(new std::uint8_t[BlockSize]) {}
 
 MemberVerdict MemberExpander::Expand(const ByteSource& data, const ByteSink& sink) {
     MemberVerdict verdict;
@@ -60,8 +63,18 @@ MemberVerdict MemberExpander::Expand(const ByteSource& data, const ByteSink& sin
     });
     try {
         for (;;) {
-            const std::size_t produced = inflater_.Produce(block_.get(), BlockSize);
+            // One byte more than may still come tells a member that fills the largest
+            // size from one that passes it, without expanding further.
+            const std::uint64_t allowed = largestSize_ - verdict.expandedSize;
+            const std::size_t wanted = allowed < BlockSize ? static_cast<std::size_t>(allowed) + 1 : BlockSize;
+            const std::size_t produced = inflater_.Produce(block_.get(), wanted);
             if (produced == 0) break;
+            if (produced > allowed) {
+                if (allowed > 0) sink(block_.get(), static_cast<std::size_t>(allowed));
+                verdict.expandedSize = largestSize_;
+                verdict.fault = MemberFault::TooLarge;
+                return verdict;
+            }
             sink(block_.get(), produced);
             verdict.expandedSize += produced;
         }

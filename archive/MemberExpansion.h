@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/MemberCompression.h"
 #include "archive/ZlibStreams.h"
 
 #include <cstdint>
@@ -13,12 +14,14 @@ enum class MemberFault {
     Missing,             // fewer than two bytes
     Damaged,             // invalid deflate data or an Adler-32 that does not match
     CutShort,            // the data ended before the stream did
+    TooLarge,            // it expands to more bytes than a member can hold
 };
 
 struct MemberVerdict {
     MemberFault fault = MemberFault::None;
     // zlib's own words for damaged data.
     std::string detail;
+    // The bytes handed to the sink: for TooLarge the most a member can hold.
     std::uint64_t expandedSize = 0;
 
     bool Sound() const { return fault == MemberFault::None; }
@@ -28,9 +31,11 @@ struct MemberVerdict {
 
 // The one judge of a member's data, for the read-back after writing, for "kiv test" and
 // for extraction: the data is expanded and handed to the sink as it comes, and it is
-// sound only when it begins 78 DA and its zlib stream ended with a matching Adler-32.
-// Nothing reaches the sink from data that does not begin 78 DA. What the sink raises
-// (a full disk) is raised to the caller.
+// sound only when it begins 78 DA and its zlib stream ended with a matching Adler-32
+// within MaxMemberSize bytes. The archive stores no expanded size, so a few megabytes
+// could expand to terabytes: expansion stops at the first byte past that size, and
+// nothing past it reaches the sink. Nothing reaches the sink from data that does not
+// begin 78 DA. What the sink raises (a full disk) is raised to the caller.
 MemberVerdict ExpandMember(const ByteSource& data, const ByteSink& sink);
 
 // ExpandMember for one member after another, with one zlib stream and one output block
@@ -38,10 +43,12 @@ MemberVerdict ExpandMember(const ByteSource& data, const ByteSink& sink);
 // file. One thread at a time.
 class MemberExpander {
 public:
-    MemberExpander();
+    // A smaller largest size lets the tests and the fuzzer reach it with small data.
+    explicit MemberExpander(std::uint64_t largestSize = MaxMemberSize);
     MemberVerdict Expand(const ByteSource& data, const ByteSink& sink);
 
 private:
+    std::uint64_t largestSize_;
     Inflater inflater_;
     std::unique_ptr<std::uint8_t[]> block_;
 };

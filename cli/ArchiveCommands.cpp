@@ -202,13 +202,15 @@ int Inspect(const std::vector<std::string>& args, KivContext& context, Inspectio
         std::string nameProblem;
         const std::string name = ShownName(member.name, context.names, nameProblem);
         // A name this system cannot spell is reported; test counts it, as extract would
-        // leave the member out.
-        const std::string& problem = kind == Inspection::Test && !member.problem.empty() ? member.problem : nameProblem;
+        // leave the member out. Where the data was expanded, its faults are reported too.
+        const std::string& problem = kind != Inspection::List && !member.problem.empty() ? member.problem : nameProblem;
         if (kind == Inspection::List) {
             context.out << member.storedSize << '\t' << name << '\n';
         } else if (kind == Inspection::ListVerbose) {
             context.out << member.storedSize << '\t';
-            if (member.problem.empty()) context.out << member.expandedSize;
+            // Expansion stopped at the largest size: the true size is unknown, only that it is more.
+            if (member.tooLarge) context.out << '>' << member.expandedSize;
+            else if (member.problem.empty()) context.out << member.expandedSize;
             else context.out << '-';
             context.out << '\t' << name << '\n';
         } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InputStream.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,7 +10,7 @@
 // or another, can open it. Readers open for reading only; writers create the file,
 // replacing an existing one. Pipes, devices and folders are refused. Failures raise
 // FileError: the class library's text followed by the system's own.
-class FileStream {
+class FileStream final : public InputStream {
 public:
     enum class Mode { OpenRead, Create };
 
@@ -18,17 +20,17 @@ public:
     FileStream& operator=(const FileStream&) = delete;
 
     // Reads up to count bytes; fewer only at the end of the file.
-    std::size_t Read(void* buffer, std::size_t count);
+    std::size_t Read(void* buffer, std::size_t count) override;
     // Reads exactly count bytes or raises.
     void ReadExact(void* buffer, std::size_t count);
     // Writes all count bytes or raises.
     void Write(const void* buffer, std::size_t count);
     // Moves the position forward; it may pass the end of the file.
-    void Skip(std::uint64_t count);
+    void Skip(std::uint64_t count) override;
     // Makes the system write what this handle wrote to the disk before it returns.
     void Flush();
-    std::uint64_t Size() const;
-    std::uint64_t Position() const;
+    std::uint64_t Size() const override;
+    std::uint64_t Position() const override;
     void Close();
 
 private:

@@ -1,4 +1,4 @@
-// Writes the fuzzer's seed corpus: a few sound and damaged archives made by the
+// Writes the fuzzers' seed corpus: a few sound and damaged archives made by the
 // tests' own generator.
 #include "ArchiveBytes.h"
 #include "WorkFolder.h"
@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         {"truncated", BuildArchiveBytes({{"chat.txt", chat}, {"b", chat}}).substr(0, 40 + chat.size())},
         {"bad-names", BuildArchiveBytes({{"..\\x", chat}, {"CON", chat}, {"", chat}})},
         {"default-level", BuildArchiveBytes({{"a", ZlibStream("level six", 6)}})},
+        // Past the largest member of the fuzzer in memory, which is smaller than the real one.
+        {"a-megabyte-of-zeros", BuildArchiveBytes({{"zeros.bin", ZlibStreamOfZeros(1 << 20)}, {"a.txt", ZlibStream("after")}})},
         {"huge-count", MemberFrame(0xFFFFFFFFu, static_cast<std::uint32_t>(chat.size()), 1, "a", chat)},
         // Names of the files and the link the fuzzer puts in the destination first.
         {"over-residents", BuildArchiveBytes({{"a.txt", chat}, {"evil.txt", chat}, {"one.txt", chat.substr(0, 300)},

@@ -134,6 +134,70 @@ TEST(MemberExpander, JudgesEachMemberOnItsOwn) {
     }
 }
 
+// The archive stores no expanded size: a member is judged while it expands, and one
+// that passes the largest size is stopped at its first byte past it. The largest size
+// here is a small one, not a multiple of the 1 MiB pieces the zero streams are made of.
+TEST(MemberExpander, StopsAtTheFirstBytePastTheLargestSize) {
+    constexpr std::uint64_t Largest = 3 * 1024 * 1024 + 5;
+    const std::string largest = ZlibStreamOfZeros(Largest);
+    const std::string oneLarger = ZlibStreamOfZeros(Largest + 1);
+    std::string wrongCheck = largest;
+    wrongCheck.back() = static_cast<char>(wrongCheck.back() ^ 1);
+    const std::string fourTimes = ZlibStreamOfZeros(4 * Largest);
+    std::string damagedLate = fourTimes;
+    damagedLate[fourTimes.size() - 3] = static_cast<char>(damagedLate[fourTimes.size() - 3] ^ 0x55);
+    const std::string bomb = ZlibStreamOfZeros(1000 * Largest);
+    const std::string zeros(Largest, '\0');
+    const std::string zerosThenNoise = ZlibStream(zeros + MakeBytes(1 << 20, 9, false));
+    const struct {
+        const char* what;
+        std::string data;
+        MemberFault fault;
+        std::string handed;  // what the sink gets; damaged data may stop it earlier
+        std::size_t mostRead;  // of the data
+    } members[] = {
+        {"as large as a member may be", largest, MemberFault::None, zeros, largest.size()},
+        {"one byte larger", oneLarger, MemberFault::TooLarge, zeros, oneLarger.size()},
+        {"a sound member after a stopped one", ZlibStream("after"), MemberFault::None, "after", 100},
+        // Only some 3 KB of data make the largest size: one read of the input, not the rest.
+        {"a thousand times larger", bomb, MemberFault::TooLarge, zeros, bomb.size() / 10},
+        // Incompressible bytes follow the largest size: expanding some 256 KB past it, the
+        // size of a block, would read as much more data.
+        {"passing it into incompressible bytes", zerosThenNoise, MemberFault::TooLarge, zeros, 128 * 1024},
+        {"the largest size, then a wrong Adler-32", wrongCheck, MemberFault::Damaged, zeros, wrongCheck.size()},
+        {"cut short after passing it", fourTimes.substr(0, fourTimes.size() / 2), MemberFault::TooLarge, zeros, fourTimes.size()},
+        {"damaged after passing it", damagedLate, MemberFault::TooLarge, zeros, fourTimes.size()},
+    };
+    MemberExpander expander(Largest);
+    for (const auto& member : members) {
+        SCOPED_TRACE(member.what);
+        std::size_t at = 0;
+        std::string expanded;
+        const MemberVerdict verdict = expander.Expand(
+            [&](void* buffer, std::size_t capacity) {
+                const std::size_t count = std::min(capacity, member.data.size() - at);
+                std::memcpy(buffer, member.data.data() + at, count);
+                at += count;
+                return count;
+            },
+            [&](const std::uint8_t* data, std::size_t size) { expanded.append(reinterpret_cast<const char*>(data), size); });
+        EXPECT_EQ(verdict.fault, member.fault);
+        if (member.fault == MemberFault::Damaged) {
+            EXPECT_EQ(member.handed.compare(0, expanded.size(), expanded), 0) << expanded.size() << " bytes handed";
+        } else {
+            EXPECT_TRUE(expanded == member.handed) << expanded.size() << " bytes handed";
+        }
+        EXPECT_EQ(verdict.expandedSize, expanded.size());
+        EXPECT_LE(at, member.mostRead);
+        if (member.fault == MemberFault::None) {
+            EXPECT_TRUE(expanded == ZlibExpand(member.data)) << "the zero stream expands as zlib's own inflate expands it";
+        }
+        if (member.fault == MemberFault::TooLarge) {
+            EXPECT_EQ(verdict.Describe(), "the data expands to more than the 3145733 bytes a member can hold");
+        }
+    }
+}
+
 TEST(CompressFile, RefusesMissingArgumentsAndSources) {
     WorkFolder work;
     WriteBytes(work / "in", "abc");

@@ -1,10 +1,12 @@
 #include "archive/Unpacker.h"
 
+#include "archive/MemberCompression.h"
 #include "archive/Packer.h"
 #include "ArchiveBytes.h"
 #include "RecordingProgressBar.h"
 #include "ScriptedDialogs.h"
 #include "WorkFolder.h"
+#include "platform/ClampedProgressBar.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 
@@ -273,6 +275,29 @@ TEST(KIVUnpack, InNumberedFoldersEachNameHasOneFileAndDamagedMembersLeaveNone) {
     EXPECT_EQ(ReadBytes(dest + "1" + PathDelimiter + "a.txt"), "second a");
     EXPECT_EQ(ReadBytes(dest + "1" + PathDelimiter + "c.txt"), "c") << "a damaged later member keeps the earlier file";
     EXPECT_EQ(FolderEntries(c.destination), (std::vector<std::string>{"0", "1", "2"}));
+}
+
+// The restore's way of writing each member under its name at once: a member whose
+// 2 MB of data expand to one byte more than the largest member (2 GiB - 1) is stopped
+// there and its file removed, and the next member is expanded.
+TEST(KIVUnpack, AMemberExpandingPastTheLargestSizeLeavesNoFileInNumberedFolders) {
+    UnpackCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({{"bomb.dat", ZlibStreamOfZeros(MaxMemberSize + 1)}, {"next.txt", ZlibStream("next")}}));
+    UnpackOptions options;
+    options.filesPerFolder = 1;
+    // A bar that records nothing: the bomb moves it half a million times.
+    ClampedProgressBar bar;
+    ASSERT_TRUE(KIVUnpack(c.archive, c.DestinationText(), &bar, &c.report, options));
+
+    const std::string dest = c.DestinationText();
+    EXPECT_EQ(c.report.expanded, std::vector<std::string>{"next.txt"});
+    EXPECT_EQ(c.report.expandedFiles, std::vector<std::string>{dest + "1" + PathDelimiter + "next.txt"});
+    ASSERT_EQ(c.NotExpandedNames(), std::vector<std::string>{"bomb.dat"});
+    EXPECT_EQ(c.report.notExpanded[0].reason, "the data expands to more than the 2147483647 bytes a member can hold");
+    EXPECT_EQ(FolderEntries(dest + "0"), std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(dest + "1" + PathDelimiter + "next.txt"), "next");
+    EXPECT_EQ(FolderEntries(c.destination), (std::vector<std::string>{"0", "1"}));
+    c.ExpectNothingOutsideTheDestination();
 }
 
 TEST(KIVUnpack, AMemberOfAnEarlierMembersNameReplacesItAndBothAreReported) {
