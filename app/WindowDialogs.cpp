@@ -17,7 +17,8 @@ UINT Icon(DialogKind kind) {
 }  // namespace
 
 DialogAnswer WindowDialogs::MessageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) {
-    const UINT buttonSet = buttons == DialogButtons::YesNo ? MB_YESNO
+    const UINT buttonSet = buttons == DialogButtons::YesNo            ? MB_YESNO
+                           : buttons == DialogButtons::YesNoDefaultNo ? MB_YESNO | MB_DEFBUTTON2
                            : buttons == DialogButtons::AbortRetryIgnore ? MB_ABORTRETRYIGNORE
                                                                        : MB_OK;
     // Keys and clicks given while a command was busy were not meant for this box.

@@ -5,7 +5,8 @@
 // The kind names the dialog's title ("Warning", "Error", "Information", "Confirm") and
 // its icon; the caller names the buttons.
 enum class DialogKind { Warning, Error, Information, Confirm };
-enum class DialogButtons { Ok, YesNo, AbortRetryIgnore };
+// YesNoDefaultNo: Yes and No with No the default button, for questions whose Yes cannot be undone.
+enum class DialogButtons { Ok, YesNo, YesNoDefaultNo, AbortRetryIgnore };
 enum class DialogAnswer { Ok, Yes, No, Abort, Retry, Ignore };
 
 // "Warning", "Error", "Information" or "Confirm".
