@@ -163,66 +163,85 @@ std::string KeptFolderText(const std::string& folder) {
            "\n\nYou can copy them into your ICQ folder by hand.";
 }
 
+// Expands the archive into the folder and plans the restore: false, having said why,
+// when there is nothing to place (the archive could not be expanded, or has no manifest).
+bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, CommandFolder& folder, ProgressBar& bar,
+                   Dialogs& dialogs, UnpackReport& unpacked, PlacementRun& run, RestoreOutcome& outcome) {
+    UnpackOptions expansion;
+    expansion.filesPerFolder = ExpandedFilesPerFolder;
+    if (!KIVUnpack(archive, folder.Path() + "\\", &bar, &unpacked, expansion)) {
+        outcome.notExpanded = unpacked.notExpanded;
+        ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
+        return false;
+    }
+    outcome.unpacked = true;
+    outcome.notExpanded = unpacked.notExpanded;
+
+    run.sourceFolder = folder.Path();
+    for (std::size_t i = 0; i < unpacked.expanded.size(); ++i) run.expanded.emplace(unpacked.expanded[i], unpacked.expandedFiles[i]);
+    const auto manifestFile = run.expanded.find(ManifestMemberName);
+    if (manifestFile == run.expanded.end()) {
+        outcome.noManifest = true;
+        dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
+                               "), so nothing was restored.",
+                           DialogKind::Error, DialogButtons::Ok);
+        return false;
+    }
+    run.archive = IdentityOf(archive);
+    run.layout = choices.layout;
+    {
+        const ManifestReader manifest(manifestFile->second);
+        for (const std::string& section : RestoreSections)
+            if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, dialogs, &run);
+    }
+    RemoveFile(manifestFile->second);
+    ClassifyPlanned(run);
+    outcome.notNamed = NotNamed(unpacked, run);
+    outcome.notInBackup = NotInBackup(run, unpacked.notExpanded);
+    return true;
+}
+
 }  // namespace
 
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs) {
-    RestoreOutcome outcome;
-    const RestoreChoices choices = view.Choices();
     try {
         if (ICQDirectory.empty() || !DirectoryExists(ICQDirectory)) {
             dialogs.MessageDlg("Please first select your ICQ directory !", DialogKind::Error, DialogButtons::Ok);
             view.ShowICQDirectoryPage();
-            return outcome;
+            return RestoreOutcome();
         }
         std::string chosen;
-        if (!view.RunOpenDialog(chosen) || !FileExists(chosen)) return outcome;
-        const std::string archive = ExpandFileName(chosen);
+        if (!view.RunOpenDialog(chosen) || !FileExists(chosen)) return RestoreOutcome();
+        return RestoreArchive(ExpandFileName(chosen), view.Choices(), view, window, dialogs);
+    } catch (...) {
+        RestoreOutcome outcome;
+        outcome.failed = true;
+        EnterIdleState(window, BaseCaption);
+        ReportUnexpectedError(dialogs, CaughtFailureText());
+        return outcome;
+    }
+}
 
+RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& choices, RestoreView& view,
+                              WindowState& window, Dialogs& dialogs) {
+    RestoreOutcome outcome;
+    try {
         RemoveLeftovers(FoldersOfTheRestore());
         // A folder of this restore's own: expanding into the temporary directory itself
         // would replace unrelated files there that share a member's name.
         CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);
         UnpackReport unpacked;
-        UnpackOptions expansion;
-        expansion.filesPerFolder = ExpandedFilesPerFolder;
-        if (!KIVUnpack(archive, folder.Path() + "\\", &window.Progress(), &unpacked, expansion)) {
-            folder.RemoveAll();
-            outcome.notExpanded = unpacked.notExpanded;
-            ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
-            return outcome;
-        }
-        outcome.unpacked = true;
-        outcome.notExpanded = unpacked.notExpanded;
-
         PlacementRun run;
-        run.sourceFolder = folder.Path();
-        for (std::size_t i = 0; i < unpacked.expanded.size(); ++i)
-            run.expanded.emplace(unpacked.expanded[i], unpacked.expandedFiles[i]);
-        const auto manifestFile = run.expanded.find(ManifestMemberName);
-        if (manifestFile == run.expanded.end()) {
+        if (!ExpandAndPlan(archive, choices, folder, window.Progress(), dialogs, unpacked, run, outcome)) {
             folder.RemoveAll();
-            outcome.noManifest = true;
-            dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
-                                   "), so nothing was restored.",
-                               DialogKind::Error, DialogButtons::Ok);
             return outcome;
         }
-
         // Held open while files are placed, so that no placement can replace the backup itself.
         std::optional<FileStream> heldArchive;
         try {
             heldArchive.emplace(archive, FileStream::Mode::OpenRead);
         } catch (const FileError&) {
         }
-        run.archive = IdentityOf(archive);
-
-        run.layout = choices.layout;
-        {
-            const ManifestReader manifest(manifestFile->second);
-            for (const std::string& section : RestoreSections)
-                if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, dialogs, &run);
-        }
-        ClassifyPlanned(run);
         if (!KeepWhatIsReplaced(run, choices, archive, dialogs, outcome)) {
             folder.RemoveAll();
             if (outcome.aborted) dialogs.MessageDlg("The restore was stopped.\n\nNo file was restored.", DialogKind::Warning, DialogButtons::Ok);
@@ -249,10 +268,7 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         }
         outcome.placed = run.placed;
         outcome.notPlaced = run.failures;
-        outcome.notNamed = NotNamed(unpacked, run);
-        outcome.notInBackup = NotInBackup(run, unpacked.notExpanded);
         SetCurrentDirectoryA(ICQDirectory.c_str());
-        RemoveFile(manifestFile->second);
         // What stayed in the numbered expansion folders goes where the user is told to look.
         folder.GatherFromSubfolders();
         if (!folder.RemoveIfEmpty()) outcome.keptFolder = folder.KeepAs("Brimvel files not restored " + LocalTimestamp());
@@ -277,4 +293,21 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         ReportUnexpectedError(dialogs, CaughtFailureText());
     }
     return outcome;
+}
+
+RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& choices, ProgressBar& bar,
+                              Dialogs& dialogs) {
+    RestorePreview preview;
+    CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Removed);
+    UnpackReport unpacked;
+    PlacementRun run;
+    if (!ExpandAndPlan(archive, choices, folder, bar, dialogs, unpacked, run, preview.outcome)) return preview;
+    for (const PlannedPlacement& planned : run.planned) {
+        const std::int64_t oldSize = DirectoryEntrySize(planned.placement.target);
+        const std::int64_t newSize = DirectoryEntrySize(planned.placement.source);
+        preview.files.push_back({planned.placement.target, planned.state, oldSize < 0 ? 0u : static_cast<std::uint64_t>(oldSize),
+                                 newSize < 0 ? 0u : static_cast<std::uint64_t>(newSize)});
+    }
+    preview.bytesToKeep = BytesToKeep(run);
+    return preview;
 }

@@ -6,11 +6,13 @@
 #include "restore/WholeDatabases.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 class Dialogs;
+class ProgressBar;
 class WindowState;
 
 inline const std::string OpenDialogTitle = "Please select your backup file:";
@@ -97,3 +99,24 @@ struct RestoreOutcome {
 // lists what was not. What killed runs left in the temporary directory and in the
 // messenger's folders is removed first.
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs);
+
+// The restore of an archive chosen already: RestoreBackup1Click after its open dialog,
+// and a restore taken up again.
+RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& choices, RestoreView& view,
+                              WindowState& window, Dialogs& dialogs);
+
+// What a restore would do, file by file, without changing anything of the installation.
+struct RestorePreview {
+    struct File {
+        std::string target;
+        TargetState state;
+        std::uint64_t oldSize;
+        std::uint64_t newSize;
+    };
+    std::vector<File> files;
+    // What would be left out: members not expanded or not named, entries without members.
+    RestoreOutcome outcome;
+    std::uint64_t bytesToKeep = 0;
+};
+RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& choices, ProgressBar& bar,
+                              Dialogs& dialogs);
