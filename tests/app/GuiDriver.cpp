@@ -198,10 +198,9 @@ void TypeText(const std::string& text) {
 
 void PressKey(WORD key) { SendInputs({Key(key, false), Key(key, true)}); }
 
-void PressAltKey(char letter) {
-    const WORD key = LOBYTE(VkKeyScanA(letter));
-    SendInputs({Key(VK_MENU, false), Key(key, false), Key(key, true), Key(VK_MENU, true)});
-}
+void PressKeyWithAlt(WORD key) { SendInputs({Key(VK_MENU, false), Key(key, false), Key(key, true), Key(VK_MENU, true)}); }
+
+void PressAltKey(char letter) { PressKeyWithAlt(LOBYTE(VkKeyScanA(letter))); }
 
 bool ClickCloseBox(HWND window) {
     // The close box is where the window's own hit test says so: at the right of its

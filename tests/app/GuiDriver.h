@@ -80,6 +80,7 @@ void ClickOn(HWND control);
 void ClickAt(POINT screen);
 void TypeText(const std::string& text);
 void PressKey(WORD key);
+void PressKeyWithAlt(WORD key);
 void PressAltKey(char letter);
 // Clicks the close box in a window's caption; false when the window has none.
 bool ClickCloseBox(HWND window);
