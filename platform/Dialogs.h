@@ -12,6 +12,13 @@ enum class DialogAnswer { Ok, Yes, No, Abort, Retry, Ignore };
 // "Warning", "Error", "Information" or "Confirm".
 const char* DialogTitle(DialogKind kind);
 
+// The answer that changes nothing the user did not choose: No to a Yes/No question, Abort
+// to Abort/Retry/Ignore, Ok to a message.
+DialogAnswer SafeAnswer(DialogButtons buttons);
+// The answer when it is one of the buttons offered, otherwise the safe one: a box closed
+// without a button (Esc, its close box) chose none.
+DialogAnswer AnswerAmong(DialogButtons buttons, DialogAnswer answer);
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

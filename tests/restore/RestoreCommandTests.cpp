@@ -4,6 +4,8 @@
 #include "RecordingProgressBar.h"
 #include "RestoreFixture.h"
 #include "ScriptedDialogs.h"
+#include "WideTempFolder.h"
+#include "platform/TempFiles.h"
 #include "platform/WindowState.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,33 @@ TEST(RestoreBackup1Click, AnswerNoStartsNothing) {
     c.Run();
     EXPECT_EQ(c.view.calls, std::vector<std::string>{"RunOpenDialog"});
     EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30");
+}
+
+// A user whose temporary folder the code page cannot name (a Cyrillic user name on a
+// Western system) restores as anybody else: the archive is expanded there and nothing
+// stays behind.
+TEST(RestoreBackup1Click, RestoresThroughATemporaryFolderTheCodePageCannotName) {
+    const std::wstring outside = LettersOutsideCodePage();
+    if (outside.empty()) GTEST_SKIP() << "code page " << GetACP() << " writes every letter tried";
+    RestoreCommandCase c;
+    const std::wstring folder = WideFromAnsi(c.work.Path()) + L"\\" + outside;
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    TempVariablesAt variables(folder);
+    // As the program's start-up sets it.
+    TempDirectory = SystemTempDirectory();
+    ASSERT_FALSE(TempDirectory.empty());
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"chat.txt", ZlibStream("a chat")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=chat.txt\r\n")},
+    }));
+    c.dialogs.answers = {DialogAnswer::No};
+    const RestoreOutcome outcome = c.Run();
+
+    EXPECT_TRUE(outcome.unpacked && outcome.notExpanded.empty() && outcome.notPlaced.empty() && !outcome.failed);
+    EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText());
+    EXPECT_EQ(WideEntries(folder), std::vector<std::wstring>{}) << "the private folder is gone with the manifest";
 }
 
 TEST(RestoreBackup1Click, WithoutAMessengerDirectoryItSendsTheUserToTheDirectoryPage) {
