@@ -12,7 +12,8 @@ const char* DialogTitle(DialogKind kind) {
 
 DialogAnswer SafeAnswer(DialogButtons buttons) {
     switch (buttons) {
-    case DialogButtons::YesNo: return DialogAnswer::No;
+    case DialogButtons::YesNo:
+    case DialogButtons::YesNoDefaultNo: return DialogAnswer::No;
     case DialogButtons::AbortRetryIgnore: return DialogAnswer::Abort;
     case DialogButtons::Ok: return DialogAnswer::Ok;
     }
@@ -22,7 +23,8 @@ DialogAnswer SafeAnswer(DialogButtons buttons) {
 DialogAnswer AnswerAmong(DialogButtons buttons, DialogAnswer answer) {
     bool offered = false;
     switch (buttons) {
-    case DialogButtons::YesNo: offered = answer == DialogAnswer::Yes || answer == DialogAnswer::No; break;
+    case DialogButtons::YesNo:
+    case DialogButtons::YesNoDefaultNo: offered = answer == DialogAnswer::Yes || answer == DialogAnswer::No; break;
     case DialogButtons::AbortRetryIgnore:
         offered = answer == DialogAnswer::Abort || answer == DialogAnswer::Retry || answer == DialogAnswer::Ignore;
         break;
