@@ -31,22 +31,30 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 }  // namespace
 
 std::vector<BrokenDatabase> PutBackBrokenDatabases(PlacementRun& run, const std::string& keptFolder) {
-    std::map<std::string, std::vector<const PlannedPlacement*>, FileNameLess> databases;
-    for (const PlannedPlacement& planned : run.planned)
-        if (InDatabaseFolder(planned.placement.target) && planned.state != TargetState::Unchanged)
-            databases[DatabaseOf(planned.placement.target)].push_back(&planned);
-
+    // Each database's files: the placements that changed something, and the targets that
+    // failed (some never reached the plan's placing, given up while they were held open).
+    struct Files {
+        std::vector<const PlannedPlacement*> placed;
+        std::vector<std::string> failed;
+    };
+    std::map<std::string, Files, FileNameLess> databases;
     std::vector<std::string> failed;
-    for (const PlacementFailure& failure : run.failures) failed.push_back(failure.target);
+    for (const PlacementFailure& failure : run.failures) {
+        failed.push_back(failure.target);
+        if (InDatabaseFolder(failure.target)) databases[DatabaseOf(failure.target)].failed.push_back(failure.target);
+    }
+    for (const PlannedPlacement& planned : run.planned)
+        if (InDatabaseFolder(planned.placement.target) && planned.state != TargetState::Unchanged &&
+            !Contains(failed, planned.placement.target))
+            databases[DatabaseOf(planned.placement.target)].placed.push_back(&planned);
+
     std::vector<BrokenDatabase> broken;
     for (const auto& [database, files] : databases) {
+        if (files.failed.empty() || files.placed.empty()) continue;
         BrokenDatabase damage;
-        for (const PlannedPlacement* planned : files)
-            if (Contains(failed, planned->placement.target)) damage.notPlaced.push_back(planned->placement.target);
-        if (damage.notPlaced.empty() || damage.notPlaced.size() == files.size()) continue;
-        for (const PlannedPlacement* planned : files) {
+        damage.notPlaced = files.failed;
+        for (const PlannedPlacement* planned : files.placed) {
             const std::string& target = planned->placement.target;
-            if (Contains(damage.notPlaced, target)) continue;
             bool restored = false;
             if (planned->state == TargetState::New) {
                 restored = RemoveFile(target);
