@@ -16,6 +16,7 @@
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
 #include "restore/ReplacedFiles.h"
+#include "restore/UndoRestore.h"
 
 #include <algorithm>
 #include <optional>
@@ -310,4 +311,33 @@ RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& 
     }
     preview.bytesToKeep = BytesToKeep(run);
     return preview;
+}
+
+void OfferToFinishInterruptedRestores(const std::string& keepParent, RestoreView& view, WindowState& window,
+                                      Dialogs& dialogs) {
+    for (const std::string& folder : InterruptedRestores(keepParent)) {
+        RestoreJournal journal;
+        if (!ReadJournal(folder, journal)) continue;
+        const std::string story = "A restore of " + journal.archive + " into " + journal.installation +
+                                  " was interrupted: some of its files are in place, others not. The files it "
+                                  "replaced are kept in " + folder + ".";
+        if (SameFileName(journal.installation, ICQDirectory) && FileExists(journal.archive) &&
+            dialogs.MessageDlg(story + "\n\nDo you want to finish it now?", DialogKind::Confirm, DialogButtons::YesNo) ==
+                DialogAnswer::Yes) {
+            RestoreChoices choices = view.Choices();
+            choices.resumeFolder = folder;
+            RestoreArchive(journal.archive, choices, view, window, dialogs);
+            continue;
+        }
+        if (dialogs.MessageDlg(story + "\n\nDo you want to undo it, putting back the files it replaced?",
+                               DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes) {
+            EnterBusyCaptions(window, BaseCaption);
+            const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs);
+            EnterIdleState(window, BaseCaption);
+            if (!outcome.Complete())
+                dialogs.MessageDlg("Not every file could be put back; the restore stays interrupted and you will be "
+                                   "asked again.",
+                                   DialogKind::Warning, DialogButtons::Ok);
+        }
+    }
 }

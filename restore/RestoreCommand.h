@@ -120,3 +120,9 @@ struct RestorePreview {
 };
 RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& choices, ProgressBar& bar,
                               Dialogs& dialogs);
+
+// At start: each restore found interrupted in the folder of kept files (that of the
+// window's default) is offered to be finished (when it went into ICQDirectory) and
+// otherwise undone; No, or a closed box, leaves it as it is for the next start.
+void OfferToFinishInterruptedRestores(const std::string& keepParent, RestoreView& view, WindowState& window,
+                                      Dialogs& dialogs);

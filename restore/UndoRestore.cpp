@@ -1,6 +1,10 @@
 #include "restore/UndoRestore.h"
 
+#include "messenger/Globals.h"
+#include "messenger/HeldFiles.h"
+#include "platform/Dialogs.h"
 #include "platform/FileNames.h"
+#include "platform/WindowState.h"
 #include "restore/ReplacedFiles.h"
 
 UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs) {
@@ -31,6 +35,30 @@ UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs) {
     if (outcome.Complete()) {
         journal.state = RestoreJournal::State::Undone;
         WriteJournal(folder, journal);
+    }
+    return outcome;
+}
+
+UndoOutcome UndoLastRestore1Click(const std::string& folder, WindowState& window, Dialogs& dialogs) {
+    if (dialogs.MessageDlg("Do you want to undo the last restore?\n\nThe files it replaced are put back from " + folder +
+                               ", and the files it added are moved there.",
+                           DialogKind::Confirm, DialogButtons::YesNoDefaultNo) != DialogAnswer::Yes)
+        return UndoOutcome();
+    EnterBusyCaptions(window, BaseCaption);
+    const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs);
+    EnterIdleState(window, BaseCaption);
+    if (outcome.Complete()) {
+        dialogs.MessageDlg("The files the last restore replaced were put back.", DialogKind::Information, DialogButtons::Ok);
+    } else if (!outcome.journalRead) {
+        dialogs.MessageDlg("The files the last restore replaced cannot be put back: " + folder +
+                               " does not tell what it replaced.",
+                           DialogKind::Error, DialogButtons::Ok);
+    } else {
+        std::vector<std::string> targets;
+        for (const PlacementFailure& failure : outcome.notPutBack) targets.push_back(failure.target);
+        dialogs.MessageDlg("These files were not put back:\n" + NamedFiles(targets) +
+                               "\n\nChoose Undo Last Restore again to try them once more.",
+                           DialogKind::Warning, DialogButtons::Ok);
     }
     return outcome;
 }

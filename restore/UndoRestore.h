@@ -24,3 +24,10 @@ struct UndoOutcome {
 // by another program are asked about as a restore asks. Undoing again changes nothing
 // more; the kept copies stay.
 UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs);
+
+class WindowState;
+
+// Actions > Undo Last Restore: asks first (No, or a closed box, changes nothing), then puts
+// back the files the restore that kept the folder replaced, with the busy captions, and
+// tells how it went.
+UndoOutcome UndoLastRestore1Click(const std::string& folder, WindowState& window, Dialogs& dialogs);
