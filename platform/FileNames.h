@@ -31,6 +31,10 @@ bool RemoveFile(const std::string& path);
 int CompareFileNames(const std::string& a, const std::string& b);
 // Compares two file names as the file system does.
 bool SameFileName(const std::string& a, const std::string& b);
+// The size of the file at the path, -1 when there is none. Unlike DirectoryEntrySize it
+// looks the one name up rather than searching its folder (a search reads the whole
+// folder under Wine).
+std::int64_t FileSize(const std::string& path);
 // Size recorded in the file's directory entry, -1 when there is no such entry.
 std::int64_t DirectoryEntrySize(const std::string& path);
 // Creates one folder level; true when it exists afterwards.

@@ -38,15 +38,10 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
     }
 }
 
-namespace {
-
-// What the file holds is on the disk when this returns.
 void FlushFile(const std::string& path, const std::string& action) {
     const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file || !FlushFileBuffers(file.get())) throw FileError::FromLastError(action);
 }
-
-}  // namespace
 
 void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough) {
     const std::string action = "Cannot replace " + to;
@@ -87,14 +82,10 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
     }
 }
 
-namespace {
-
 void FlushFile(const std::string& path, const std::string& action) {
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd || ::fsync(fd.get()) != 0) throw FileError::FromLastError(action);
 }
-
-}  // namespace
 
 void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough) {
     const std::string action = "Cannot replace " + to;

@@ -104,7 +104,7 @@ bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const 
     std::string folder;
     try {
         folder = fresh ? NewKeepFolder(choices.keepParent.empty() ? DefaultKeepParent() : choices.keepParent)
-                       : choices.resumeFolder;
+                       : ExpandFileName(choices.resumeFolder);
         if (SettleHeldTargets(run, folder, archive, dialogs)) {
             RestoreJournal journal;
             // A folder of this restore's own that kept nothing is of no use to anyone.
@@ -252,6 +252,10 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
             return outcome;
         }
 
+        // With what they replace kept and the journal unfinished, a power loss while files
+        // are placed can be undone: they are flushed all at once at the end, which costs the
+        // disk far less than one flush each.
+        if (!outcome.keptReplacedIn.empty()) run.flush = Flush::ByCaller;
         EnterBusyCaptions(window, BaseCaption);
         SetCurrentDirectoryA(folder.Path().c_str());
         PlacePlanned(run, dialogs);
@@ -261,7 +265,8 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
         outcome.brokenDatabases = PutBackBrokenDatabases(run, outcome.keptReplacedIn);
         if (!outcome.keptReplacedIn.empty()) {
             RestoreJournal journal;
-            if (ReadJournal(outcome.keptReplacedIn, journal)) {
+            // The journal is finished only once every placed file is on the disk.
+            if (FlushPlaced(run) && ReadJournal(outcome.keptReplacedIn, journal)) {
                 journal.state = RestoreJournal::State::Complete;
                 WriteJournal(outcome.keptReplacedIn, journal);
             }
@@ -304,8 +309,8 @@ RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& 
     PlacementRun run;
     if (!ExpandAndPlan(archive, choices, folder, bar, dialogs, unpacked, run, preview.outcome)) return preview;
     for (const PlannedPlacement& planned : run.planned) {
-        const std::int64_t oldSize = DirectoryEntrySize(planned.placement.target);
-        const std::int64_t newSize = DirectoryEntrySize(planned.placement.source);
+        const std::int64_t oldSize = FileSize(planned.placement.target);
+        const std::int64_t newSize = FileSize(planned.placement.source);
         preview.files.push_back({planned.placement.target, planned.state, oldSize < 0 ? 0u : static_cast<std::uint64_t>(oldSize),
                                  newSize < 0 ? 0u : static_cast<std::uint64_t>(newSize)});
     }
