@@ -146,6 +146,11 @@ std::int64_t DirectoryEntrySize(const std::string& path) {
 
 bool SameFileName(const std::string& a, const std::string& b) { return CompareFileNames(a, b) == 0; }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || IsPathDelimiter(folder.back())) return folder + name;
+    return folder + PathDelimiter + name;
+}
+
 std::string ExtractFileName(const std::string& path) {
     for (std::size_t i = path.size(); i > 0; --i)
         if (IsPathDelimiter(path[i - 1])) return path.substr(i);

@@ -12,6 +12,9 @@ constexpr char PathDelimiter = '\\';
 #else
 constexpr char PathDelimiter = '/';
 #endif
+// The folder and the name with one delimiter between them (none added after a folder
+// that ends with one, or to an empty folder).
+std::string JoinPath(const std::string& folder, const std::string& name);
 // The full path of a name, resolved against the current directory now.
 std::string ExpandFileName(const std::string& name);
 // The bare name: the text after the last delimiter (the whole text without one).
