@@ -252,10 +252,15 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
             return outcome;
         }
 
-        // With what they replace kept and the journal unfinished, a power loss while files
-        // are placed can be undone: they are flushed all at once at the end, which costs the
-        // disk far less than one flush each.
-        if (!outcome.keptReplacedIn.empty()) run.flush = Flush::ByCaller;
+        // A flush before each rename keeps an old file from being lost to a power cut. Where
+        // no old file is replaced, or what is replaced is kept and the journal unfinished
+        // (so a power cut can be undone), the files are flushed all at once at the end, which
+        // costs the disk far less, or not at all where every file is new.
+        const bool replacesUnkept = outcome.keptReplacedIn.empty() &&
+                                    std::any_of(run.planned.begin(), run.planned.end(), [](const PlannedPlacement& planned) {
+                                        return planned.state == TargetState::Replaces;
+                                    });
+        if (!replacesUnkept) run.flush = Flush::ByCaller;
         EnterBusyCaptions(window, BaseCaption);
         SetCurrentDirectoryA(folder.Path().c_str());
         PlacePlanned(run, dialogs);
