@@ -11,7 +11,7 @@ shift 2
 rm -rf "$work" && mkdir -p "$work/icq/Chats"
 cd "$work"
 fail() { echo "kiv restore kills: $*" >&2; exit 1; }
-chats=300
+chats=1000
 # Writes every chat in one of its two versions into a folder.
 write_chats() {
   awk -v n=$chats -v folder="$1" -v version="$2" 'BEGIN {
@@ -40,7 +40,7 @@ check_chats() {
 trial=0 interrupted=0 before=0 finished=0
 while [ $trial -lt "$kills" ]; do
   rm -rf kept icq/Chats && mkdir -p icq/Chats && write_chats icq/Chats new
-  delay=$(awk -v seed="$trial$$" 'BEGIN { srand(seed); printf "%.2f", 0.3 + rand() * 1.4 }')
+  delay=$(awk -v seed="$trial$$" 'BEGIN { srand(seed); printf "%.2f", 0.2 + rand() * 2.2 }')
   "$@" restore --icq-dir icq --keep-replaced kept backup.kiv >/dev/null 2>&1 &
   pid=$!
   sleep "$delay"
