@@ -135,6 +135,10 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
     case WM_CLOSE:
+        if (!cancel_.Work().empty()) {
+            AskToStopWork();
+            return 0;
+        }
         // Closing ends the program. A window destroyed for any other reason (a failed
         // start-up) asks for no quit, which would cut short the display of that failure.
         DestroyWindow(window_);
@@ -202,6 +206,9 @@ void TMainForm::OnCommand(int id, int code) {
     case IDC_STARTBUTTON:
         if (code == BN_CLICKED) StartButtonClick();
         break;
+    case IDC_CANCELWORK:
+        if (code == BN_CLICKED) cancel_.Request();
+        break;
     }
 }
 
@@ -222,7 +229,8 @@ void TMainForm::RememberFocus() {
 }
 
 bool TMainForm::OnSetCursor(HWND over) {
-    if (screenCursor_) {
+    // The Cancel button keeps the arrow: it takes clicks while the work is busy.
+    if (screenCursor_ && over != cancelButton_) {
         SetCursor(screenCursor_);
         return true;
     }

@@ -4,6 +4,7 @@
 #include "app/DriveBox.h"
 #include "app/GdiObjects.h"
 #include "app/HelpViewer.h"
+#include "app/WindowCancel.h"
 #include "app/WindowDialogs.h"
 #include "app/WindowProgressBar.h"
 #include "backup/BackupCommand.h"
@@ -78,6 +79,9 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetApplicationTitle(const std::string& title) override;
     ProgressBar& Progress() override { return progressBar_; }
+    void OfferCancel(const std::string& work) override;
+    void WithdrawCancel() override;
+    CancelRequest& Cancel() override { return cancel_; }
 
 private:
     enum Page { WelcomeTab, ICQDir, Start, PageCount };
@@ -93,6 +97,7 @@ private:
     void CreateWelcomePage(HWND page);
     void CreateICQDirPage(HWND page);
     void CreateStartPage(HWND page);
+    void CreateCancelControls();
     void AddHint(HWND control, const std::string& hint);
     void SetContentsPicture();
 
@@ -103,6 +108,10 @@ private:
     bool OnSetCursor(HWND over);
     HBRUSH OnColorStatic(HDC dc, HWND label) const;
     BOOL OnMenuPicture(UINT message, LPARAM item);
+    // The close box while work may be stopped: asks whether to stop it and close.
+    void AskToStopWork();
+    // Closes the window when the close box stopped the work that has now ended.
+    void CloseIfStoppedForIt();
     void SelectPage(int page);
     bool SelectPageByKey(char key);
     void RememberFocus();
@@ -134,6 +143,8 @@ private:
     HWND pageControl_ = nullptr;
     std::array<HWND, PageCount> pages_{};
     HWND progressBarWindow_ = nullptr;
+    HWND fileCount_ = nullptr;
+    HWND cancelButton_ = nullptr;
     HWND hints_ = nullptr;
     HWND header_ = nullptr;
     HWND dirFound_ = nullptr;
@@ -145,6 +156,8 @@ private:
     std::unique_ptr<DriveBox> icqDirDrive_;
     std::unique_ptr<DirectoryList> icqDirList_;
     WindowProgressBar progressBar_;
+    WindowCancel cancel_;
+    bool closeWhenStopped_ = false;
     WindowDialogs dialogs_;
     std::string helpFile_;
     std::string helpPage_;

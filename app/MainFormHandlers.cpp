@@ -36,13 +36,35 @@ void TMainForm::TimerTimer() {
 
 void TMainForm::BrowseClick() { ::BrowseClick(*this); }
 
-void TMainForm::StartButtonClick() { ::StartButtonClick(*this, *this, dialogs_); }
+void TMainForm::StartButtonClick() {
+    ::StartButtonClick(*this, *this, dialogs_);
+    CloseIfStoppedForIt();
+}
 
 void TMainForm::OutputFilenameExit() { ::OutputFilenameExit(*this); }
 
 void TMainForm::Exit1Click() { SendMessageA(window_, WM_CLOSE, 0, 0); }
 
-void TMainForm::RestoreBackup1Click() { ::RestoreBackup1Click(*this, *this, dialogs_); }
+void TMainForm::RestoreBackup1Click() {
+    ::RestoreBackup1Click(*this, *this, dialogs_);
+    CloseIfStoppedForIt();
+}
+
+void TMainForm::AskToStopWork() {
+    if (dialogs_.MessageDlg("Do you want to stop the " + cancel_.Work() + " and close Brimvel?", DialogKind::Confirm,
+                            DialogButtons::YesNo) != DialogAnswer::Yes)
+        return;
+    closeWhenStopped_ = true;
+    cancel_.Request();
+}
+
+// The command has told what became of the work; then the window closes, as its close
+// box asked. Posted: the click that started the command is still being handled.
+void TMainForm::CloseIfStoppedForIt() {
+    if (!closeWhenStopped_) return;
+    closeWhenStopped_ = false;
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+}
 
 void TMainForm::UndoLastRestore1Click() {
     const std::string folder = ReadUserSetting(LastRestoreKeptSetting);
@@ -57,6 +79,7 @@ void TMainForm::OfferToFinishInterruptedRestores() {
     } catch (...) {
         ReportUnexpectedError(dialogs_, CaughtFailureText());
     }
+    CloseIfStoppedForIt();
 }
 
 void TMainForm::OnInitMenuPopup(HMENU menu) {

@@ -41,7 +41,9 @@ void TMainForm::CreateControls() {
                                        {0, PageControlHeight, MainFormClientWidth, ProgressBarHeight}, IDC_PROGRESSBAR,
                                        font_.get());
     SendMessageA(progressBarWindow_, PBM_SETRANGE32, 0, 100);
-    progressBar_.Attach(progressBarWindow_);
+    CreateCancelControls();
+    progressBar_.Attach(progressBarWindow_, fileCount_);
+    cancel_.Attach(window_, cancelButton_);
     SetContentsPicture();
     SelectPage(WelcomeTab);
 }
@@ -136,6 +138,23 @@ void TMainForm::CreateStartPage(HWND page) {
     chooseDirectoryFirst_ = CreateControl(page, "STATIC", ChooseDirectoryFirstText, SS_CENTER | SS_NOPREFIX,
                                           {8, 190, width - 16, 14}, IDC_CHOOSEDIRECTORYFIRST, font_.get());
     ShowWindow(chooseDirectoryFirst_, SW_HIDE);
+}
+
+// The count of files and the Cancel button stand just above the progress bar, at the
+// right, over whichever page shows; hidden until work may be stopped.
+void TMainForm::CreateCancelControls() {
+    constexpr int ButtonWidth = 75, ButtonHeight = 21, Margin = 6;
+    const int buttonX = MainFormClientWidth - Margin - ButtonWidth;
+    const int buttonY = PageControlHeight - 3 - ButtonHeight;
+    fileCount_ = CreateControl(window_, "STATIC", "", SS_RIGHT | SS_NOPREFIX,
+                               {buttonX - Margin - 140, buttonY + 4, 140, 14}, IDC_FILECOUNT, font_.get());
+    cancelButton_ = CreateFlatButton(window_, IDC_CANCELWORK, "Cancel", {buttonX, buttonY, ButtonWidth, ButtonHeight},
+                                     font_.get());
+    for (HWND control : {fileCount_, cancelButton_}) {
+        ShowWindow(control, SW_HIDE);
+        // Above the pages, which leave out what lies over them.
+        SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 void TMainForm::AddHint(HWND control, const std::string& hint) {

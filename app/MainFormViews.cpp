@@ -64,3 +64,19 @@ void TMainForm::SetDefaultCursor() {
 void TMainForm::SetCaption(const std::string& caption) { SetWindowTextA(window_, caption.c_str()); }
 
 void TMainForm::SetApplicationTitle(const std::string& title) { application_.SetTitle(title); }
+
+// The count of files shows with the Cancel button: both belong to work that goes file by file.
+void TMainForm::OfferCancel(const std::string& work) {
+    SetWindowTextA(fileCount_, "");
+    ShowWindow(fileCount_, SW_SHOW);
+    cancel_.Offer(work);
+}
+
+void TMainForm::WithdrawCancel() {
+    // The idle state ends with this, and an unexpected error reported next shows the last
+    // error the state left: hiding the controls must not change it.
+    const DWORD lastError = GetLastError();
+    cancel_.Withdraw();
+    ShowWindow(fileCount_, SW_HIDE);
+    SetLastError(lastError);
+}

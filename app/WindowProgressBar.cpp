@@ -1,6 +1,14 @@
 #include "app/WindowProgressBar.h"
 
+#include <string>
+
 #include <commctrl.h>
+
+namespace {
+
+constexpr DWORD CountRedrawMs = 100;
+
+}  // namespace
 
 int WindowProgressBar::Max() const { return static_cast<int>(SendMessageA(bar_, PBM_GETRANGE, FALSE, 0)); }
 
@@ -11,3 +19,12 @@ int WindowProgressBar::Position() const { return static_cast<int>(SendMessageA(b
 void WindowProgressBar::SetPosition(int position) { SendMessageA(bar_, PBM_SETPOS, position, 0); }
 
 void WindowProgressBar::Update() { UpdateWindow(bar_); }
+
+void WindowProgressBar::ShowFileCount(std::size_t number, std::size_t count) {
+    const DWORD now = GetTickCount();
+    if (number != 1 && number != count && now - countShownAt_ < CountRedrawMs) return;
+    countShownAt_ = now;
+    const std::string text = "file " + std::to_string(number) + " of " + std::to_string(count);
+    SetWindowTextA(fileCount_, text.c_str());
+    UpdateWindow(fileCount_);
+}

@@ -26,6 +26,9 @@
 // IDOK and IDCANCEL, so ours start higher.
 #define IDC_PAGECONTROL 200
 #define IDC_PROGRESSBAR 201
+// Shown while long work may be stopped: the count of files and the Cancel button.
+#define IDC_FILECOUNT 202
+#define IDC_CANCELWORK 203
 #define IDC_WELCOMETAB 210
 #define IDC_ICQDIR 211
 #define IDC_START 212

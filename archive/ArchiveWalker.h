@@ -24,6 +24,8 @@ public:
     Step Next();
     const std::string& Name() const { return name_; }
     std::uint32_t DataSize() const { return header_.DataSize; }
+    // The count of members the header read most recently announces.
+    std::uint32_t MemberCount() const { return header_.MemberCount; }
     // Reads the member's data in order; 0 at its end or at the end of the file.
     std::size_t ReadData(void* buffer, std::size_t capacity);
     // Passes over what is left of the data and the separator after it.

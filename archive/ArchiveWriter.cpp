@@ -4,6 +4,7 @@
 #include "archive/KIVHeader.h"
 #include "archive/MemberExpansion.h"
 #include "archive/Packer.h"
+#include "platform/CancelRequest.h"
 #include "platform/Drives.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
@@ -53,13 +54,18 @@ void WriteMemberData(const StagedMember& member, FileStream& archive, ProgressBa
 }
 
 void WriteMembers(const std::vector<StagedMember>& members, const std::string& path, const std::string& output,
-                  ProgressBar* bar) {
+                  ProgressBar* bar, CancelRequest* cancel) {
     FileStream archive(path, FileStream::Mode::Create);
     if (IsRemovableDrive(output)) SetRootVolumeLabel(ExtractFileDrive(output) + "\\", RemovableMediaLabel);
     KIVHeader header;
     header.MemberCount = static_cast<std::uint32_t>(members.size());
-    for (const StagedMember& member : members) {
-        if (bar) bar->SetPosition(0);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (CancelRequested(cancel)) throw WorkCancelled();
+        const StagedMember& member = members[i];
+        if (bar) {
+            bar->ShowFileCount(i + 1, members.size());
+            bar->SetPosition(0);
+        }
         header.NameLength = static_cast<std::uint32_t>(member.name.size());
         header.DataSize = member.size;
         const KIVHeaderBytes bytes = EncodeKIVHeader(header);
@@ -149,9 +155,9 @@ void ReadBack(const std::vector<StagedMember>& members, const std::string& path,
 }  // namespace
 
 void WriteArchiveOver(const std::vector<StagedMember>& members, const std::string& output, ProgressBar* bar,
-                      unsigned threads) {
+                      unsigned threads, CancelRequest* cancel) {
     PendingFile written(ExtractFileDir(ExpandFileName(output)), "BVK");
-    WriteMembers(members, written.Path(), output, bar);
+    WriteMembers(members, written.Path(), output, bar, cancel);
     ReadBack(members, written.Path(), threads);
     written.MoveOver(output, true);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class CancelRequest;
 class ProgressBar;
 
 // One member ready to be written: its compressed bytes in memory, or in a file.
@@ -26,6 +27,7 @@ constexpr std::size_t ReadBackBatchBytes = 8u << 20;
 // to `threads` threads, its Adler-32 checked) and only then moves it over the output name
 // in one step. On any failure the new file is removed, the output is as it was, and
 // FileError or Exception is raised with the cause. The bar shows the copying as
-// 10240-byte reads.
+// 10240-byte reads, and which member is being written. A request to stop, asked before
+// each member, raises WorkCancelled, the output as it was.
 void WriteArchiveOver(const std::vector<StagedMember>& members, const std::string& output, ProgressBar* bar,
-                      unsigned threads);
+                      unsigned threads, CancelRequest* cancel = nullptr);

@@ -4,6 +4,7 @@
 #include "archive/MemberName.h"
 #include "archive/MemberNameCodec.h"
 #include "archive/MemberStaging.h"
+#include "platform/CancelRequest.h"
 #include "platform/ClampedProgressBar.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
@@ -137,9 +138,10 @@ std::vector<std::string> PathsOf(const std::vector<Candidate>& candidates, const
     return paths;
 }
 
-// Stages the chosen files, compressed in parallel and taken in list order; the bar moves
-// as members are done. Files another program holds open are asked about once all others
-// are staged; false when the answer was Abort.
+// Stages the chosen files, compressed in parallel and taken in list order; the bar and
+// the count of files move as members are done. Files another program holds open are
+// asked about once all others are staged; false when the answer was Abort. A request to
+// stop, asked before each file is taken, raises WorkCancelled.
 bool StageMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates, MemberStager& stager,
                   ProgressBar& bar, const PackOptions& options, PackReport& result, std::vector<StagedMember>& members) {
     const unsigned threads = ThreadsFor(options);
@@ -169,6 +171,7 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
                 outcome.staged = stager.Stage(path, candidates[i].memberName, unseen, staged[i], outcome.sourceSize, outcome.why);
             },
             [&](std::size_t k) {
+                if (CancelRequested(options.cancel)) throw WorkCancelled();
                 const std::size_t i = which[k];
                 const std::string& path = files[candidates[i].index];
                 const Outcome& outcome = outcomes[k];
@@ -183,6 +186,7 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
                 }
                 bar.SetPosition(static_cast<int>(k + 1));
                 bar.Update();
+                bar.ShowFileCount(k + 1, which.size());
             });
     };
     // Stages some of the candidates and settles those held open; false on Abort.
@@ -225,6 +229,57 @@ std::string FailureText(const std::string& cause, bool existingKept, const std::
     return text;
 }
 
+// Stages the chosen members and writes them over the output, as KIVPack tells.
+bool PackMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates,
+                 const std::string& output, ProgressBar& bar, Dialogs& dialogs, PackReport& result,
+                 const PackOptions& options, bool existed) {
+    std::vector<StagedMember> members;
+    // Lives until the archive is written: large members are read from its staging copies.
+    std::unique_ptr<MemberStager> stager;
+    if (!candidates.empty()) {
+        const std::string tempDirectory = SystemTempDirectory();
+        if (tempDirectory.empty()) {
+            for (const Candidate& candidate : candidates)
+                result.leftOut.push_back({files[candidate.index], LeftOutReason::NoTempDirectory});
+        } else {
+            stager = std::make_unique<MemberStager>(tempDirectory);
+            if (!StageMembers(files, candidates, *stager, bar, options, result, members)) {
+                result.aborted = true;
+                result.existingKept = existed;
+                return true;
+            }
+        }
+    }
+
+    const auto carries = [&](const std::string& name) {
+        return std::any_of(members.begin(), members.end(), [&](const StagedMember& member) { return member.name == name; });
+    };
+    if (!options.requiredMember.empty() && !carries(options.requiredMember)) {
+        result.failure = "the archive would lack its member " + options.requiredMember;
+    } else if (members.empty()) {
+        return true;
+    } else {
+        const std::string target =
+            !options.incompleteOutput.empty() && !result.leftOut.empty() ? options.incompleteOutput : output;
+        try {
+            WriteArchiveOver(members, target, &bar, ThreadsFor(options), options.cancel);
+            result.archiveWritten = true;
+            result.writtenTo = target;
+            result.members = members.size();
+            const std::int64_t written = DirectoryEntrySize(target);
+            result.bytesOut = written < 0 ? 0 : static_cast<std::uint64_t>(written);
+            return true;
+        } catch (const Exception& error) {
+            result.failure = error.Message();
+        } catch (const std::bad_alloc&) {
+            result.failure = "there is not enough memory";
+        }
+    }
+    result.existingKept = existed;
+    dialogs.ShowMessage(FailureText(result.failure, result.existingKept, output));
+    return true;
+}
+
 }  // namespace
 
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
@@ -244,51 +299,14 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
     const bool existed = FileExists(output);
 
     const std::vector<Candidate> candidates = ChooseMembers(*files, options, result.leftOut);
-    std::vector<StagedMember> members;
-    // Lives until the archive is written: large members are read from its staging copies.
-    std::unique_ptr<MemberStager> stager;
-    if (!candidates.empty()) {
-        const std::string tempDirectory = SystemTempDirectory();
-        if (tempDirectory.empty()) {
-            for (const Candidate& candidate : candidates)
-                result.leftOut.push_back({(*files)[candidate.index], LeftOutReason::NoTempDirectory});
-        } else {
-            stager = std::make_unique<MemberStager>(tempDirectory);
-            if (!StageMembers(*files, candidates, *stager, *bar, options, result, members)) {
-                result.aborted = true;
-                result.existingKept = existed;
-                return true;
-            }
-        }
-    }
-
-    const auto carries = [&](const std::string& name) {
-        return std::any_of(members.begin(), members.end(), [&](const StagedMember& member) { return member.name == name; });
-    };
-    if (!options.requiredMember.empty() && !carries(options.requiredMember)) {
-        result.failure = "the archive would lack its member " + options.requiredMember;
-    } else if (members.empty()) {
+    try {
+        return PackMembers(*files, candidates, output, *bar, dialogs, result, options, existed);
+    } catch (const WorkCancelled&) {
+        // The staging copies and the archive begun went with their owners on the way here.
+        result.cancelled = true;
+        result.existingKept = existed;
         return true;
-    } else {
-        const std::string target =
-            !options.incompleteOutput.empty() && !result.leftOut.empty() ? options.incompleteOutput : output;
-        try {
-            WriteArchiveOver(members, target, bar, ThreadsFor(options));
-            result.archiveWritten = true;
-            result.writtenTo = target;
-            result.members = members.size();
-            const std::int64_t written = DirectoryEntrySize(target);
-            result.bytesOut = written < 0 ? 0 : static_cast<std::uint64_t>(written);
-            return true;
-        } catch (const Exception& error) {
-            result.failure = error.Message();
-        } catch (const std::bad_alloc&) {
-            result.failure = "there is not enough memory";
-        }
     }
-    result.existingKept = existed;
-    dialogs.ShowMessage(FailureText(result.failure, result.existingKept, output));
-    return true;
 }
 
 bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar) {

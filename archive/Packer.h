@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CancelRequest;
 class Dialogs;
 class MemberNameCodec;
 class ProgressBar;
@@ -47,6 +48,9 @@ struct PackOptions {
     // Threads that compress members at once; 0 for one per processor. The archive is
     // the same byte for byte whatever the number.
     unsigned compressionThreads = 0;
+    // Asked before each file is taken, while staging and while writing: a request stops
+    // the pack, and nothing is written (cancelled).
+    CancelRequest* cancel = nullptr;
 };
 
 struct PackReport {
@@ -55,6 +59,8 @@ struct PackReport {
     bool archiveWritten = false;
     // The held-files question was answered Abort: nothing was written.
     bool aborted = false;
+    // The user asked the pack to stop: nothing was written.
+    bool cancelled = false;
     // Why no archive was written although files were staged, in the system's own words
     // where it gave them ("There is not enough space on the disk.").
     std::string failure;
@@ -76,7 +82,8 @@ struct PackReport {
 // files cannot be written as an archive, "Error!" is shown with the cause, and an
 // existing file at the output path stays as it was. While another run writes the same
 // output nothing is done (outputBusy). What killed runs left in the temporary folder and
-// in the output's folder is removed first.
+// in the output's folder is removed first. A pack cancelled on the way leaves the
+// output as it was and no staging copy or half-written archive behind.
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
              Dialogs& dialogs, PackReport* report = nullptr, const PackOptions& options = {});
 // Writes compressed member files (each named by its bare name) as an archive, by the same

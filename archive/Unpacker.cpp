@@ -5,6 +5,7 @@
 #include "archive/MemberExpansion.h"
 #include "archive/MemberName.h"
 #include "archive/MemberNameCodec.h"
+#include "platform/CancelRequest.h"
 #include "platform/FileError.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileNameOrder.h"
@@ -149,6 +150,11 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 result.failure = "a member name is longer than 260 bytes";
                 return false;
             }
+            if (CancelRequested(options.cancel)) {
+                result.cancelled = true;
+                return true;
+            }
+            if (bar) bar->ShowFileCount(members + 1, walker.MemberCount());
             const std::string& name = walker.Name();
             std::string problem = MemberNameProblem(name);
             std::string fileName = name;

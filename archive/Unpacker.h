@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CancelRequest;
 class MemberNameCodec;
 class ProgressBar;
 
@@ -20,6 +21,8 @@ struct UnpackReport {
     std::vector<MemberProblem> notExpanded;
     // The file ended before all the members its headers announce.
     bool endedEarly = false;
+    // The user asked the extraction to stop: the members after those expanded were not looked at.
+    bool cancelled = false;
     // Set when the call failed as a whole (result false after the archive was opened).
     std::string failure;
 };
@@ -34,6 +37,8 @@ struct UnpackOptions {
     // member took. Under Wine making a file reads the whole folder it goes in, so
     // thousands of files in one folder take time growing with the square of their number.
     std::size_t filesPerFolder = 0;
+    // Asked before each member: a request stops the extraction there (cancelled).
+    CancelRequest* cancel = nullptr;
 };
 
 // Expands every member of the archive into the destination directory, whose text must
@@ -45,7 +50,9 @@ struct UnpackOptions {
 // archive itself is not expanded. What killed runs left in the destination is removed
 // first. False when refused at the start
 // or when the walk fails; members that could not be expanded are listed in the report.
-// An archive that exists but cannot be opened raises Exception.
+// An archive that exists but cannot be opened raises Exception. The bar shows which
+// member of how many is being expanded. Stopped at a request, it keeps the members
+// expanded before and leaves nothing of the others.
 bool KIVUnpack(const std::string& archive, const std::string& destination, ProgressBar* bar,
                UnpackReport* report = nullptr, const UnpackOptions& options = {});
 // A new empty file "BVK..." in the system temporary directory; "0" when none can be made.

@@ -105,6 +105,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
 
         outcome.started = true;
         window.SetHourglassCursor();
+        const CancelOffer offer(window, "backup");
         // The manifest is staged in a folder of this backup's own: two backups at once
         // must not share one manifest file.
         staging.emplace(TempDirectory, "BVS", CommandFolder::Leftovers::Removed);
@@ -123,6 +124,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
             if (AnyFileMissing(outcome.leftOut)) packing.output = beside;
             else packing.incompleteOutput = beside;
         }
+        packing.cancel = &window.Cancel();
         packing.onHeldFiles = [&](const std::vector<std::string>& held) {
             switch (AskAboutHeldFiles(dialogs, held, "read")) {
             case DialogAnswer::Abort: return HeldFilesChoice::Abort;
@@ -135,6 +137,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         if (besideOutput) outcome.incompleteKeptBeside = write.writtenTo;
         outcome.succeeded = write.written && !besideOutput;
         outcome.aborted = write.aborted;
+        outcome.cancelled = write.cancelled;
         outcome.failure = write.failure;
         outcome.report = std::move(write.report);
         if (write.written) outcome.renamed = Renamed(packing.entries, outcome.leftOut);
@@ -142,6 +145,13 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
 
         if (outcome.aborted) {
             dialogs.MessageDlg("The backup was stopped; no backup was written." + kept, DialogKind::Warning,
+                               DialogButtons::Ok);
+            return outcome;
+        }
+        if (outcome.cancelled) {
+            // No backup was written, so nothing was left out of one.
+            outcome.leftOut.clear();
+            dialogs.MessageDlg("The backup was cancelled; no backup was written." + kept, DialogKind::Warning,
                                DialogButtons::Ok);
             return outcome;
         }

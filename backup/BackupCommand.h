@@ -39,6 +39,7 @@ struct BackupOutcome {
     bool started = false;   // the checks passed and a backup was attempted
     bool succeeded = false; // the archive was written to the output name, restore instructions included
     bool aborted = false;   // the user chose Abort about files held open
+    bool cancelled = false; // the user stopped the backup
     std::vector<LeftOutOfBackup> leftOut;
     // The files carried under a name of their own (another file of the backup has their
     // bare name), each with that name.
@@ -66,6 +67,8 @@ void BrowseClick(BackupView& view);
 // Files another program holds open are asked about once (Abort, Retry, Ignore) before
 // the archive is written. The success message comes only after a complete archive;
 // files left out are named in a warning first. The closing message of a written archive
-// lists the files stored under a name of their own. An unexpected failure restores the idle
-// window state and is reported as an unexpected error.
+// lists the files stored under a name of their own. From the collection on the user may
+// stop the backup at the next file: nothing is written, the old file stays as it was,
+// and one message says so. An unexpected failure restores the idle window state and is
+// reported as an unexpected error.
 BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& dialogs);

@@ -16,6 +16,7 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
     options.requiredMember = ManifestMemberName;
     options.onHeldFiles = packing.onHeldFiles;
     options.incompleteOutput = packing.incompleteOutput;
+    options.cancel = packing.cancel;
     // Each file goes under the name the backup set gave it.
     std::map<std::string, std::string> nameOfPath;
     for (const BackupSetEntry& entry : packing.entries) nameOfPath[entry.path] = entry.name;
@@ -46,10 +47,13 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
         if (hasManifest && file.path == list.back()) manifestCarried = false;
     }
     result.aborted = result.report.aborted;
+    result.cancelled = result.report.cancelled;
     result.written = result.report.archiveWritten && manifestCarried;
     result.writtenTo = result.report.writtenTo;
     if (result.aborted)
         result.failure = "the backup was stopped while files were held open";
+    else if (result.cancelled)
+        result.failure = "the backup was cancelled";
     else if (!manifestCarried)
         result.failure = "its restore instructions (" + std::string(ManifestMemberName) +
                          ") could not be stored, and a backup without them cannot be restored";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CancelRequest;
 class Dialogs;
 class ProgressBar;
 
@@ -22,6 +23,8 @@ struct BackupPacking {
     // Empty: an incomplete backup is written to the output all the same.
     std::string incompleteOutput;
     decltype(PackOptions::onHeldFiles) onHeldFiles;
+    // Asked at each file: a request stops the backup with nothing written.
+    CancelRequest* cancel = nullptr;
 };
 
 // How writing one backup archive ended.
@@ -31,6 +34,8 @@ struct BackupArchiveResult {
     std::string writtenTo;
     // The user chose Abort about files held open: nothing was written.
     bool aborted = false;
+    // The user stopped the backup: nothing was written.
+    bool cancelled = false;
     // Why no archive was written, in words for the user.
     std::string failure;
     PackReport report;

@@ -5,6 +5,7 @@
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
 #include "cli/CodePageOption.h"
+#include "cli/ConsoleInterrupt.h"
 #include "cli/Kiv.h"
 #include "cli/PrintableName.h"
 #include "cli/TerminalDialogs.h"
@@ -157,9 +158,16 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     if (!files.empty()) {
         TerminalProgressBar bar(context.err, context.errIsTerminal);
         TerminalDialogs dialogs(context.err, DialogAnswer::No);
+        CommandCancel cancel(context.cancel);
         PackOptions options;
         options.names = context.names;
+        options.cancel = &cancel.Request();
         KIVPack(&files, archive, &bar, dialogs, &report, options);
+    }
+    if (report.cancelled) {
+        context.err << "kiv: cancelled; no archive was written to " << archive
+                    << (report.existingKept ? ", which was kept as it was" : "") << '\n';
+        return KivDamaged;
     }
 
     report.leftOut.insert(report.leftOut.begin(), refused.begin(), refused.end());
@@ -261,8 +269,10 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
     UnpackReport report;
     bool unpacked;
     try {
+        CommandCancel cancel(context.cancel);
         UnpackOptions options;
         options.names = context.names;
+        options.cancel = &cancel.Request();
         unpacked = KIVUnpack(archive, folder, &bar, &report, options);
     } catch (const Exception& error) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
@@ -273,6 +283,11 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
         context.err << "kiv: not expanded " << ShownName(problem.name, context.names, unused) << ": " << problem.reason << '\n';
     }
     if (report.endedEarly) context.err << "kiv: " << archive << " ends before its last member is complete\n";
+    if (report.cancelled) {
+        context.err << "kiv: extraction of " << archive << " cancelled; " << report.expanded.size()
+                    << " member(s) had been expanded into " << folder << '\n';
+        return KivDamaged;
+    }
     if (!unpacked) {
         context.err << "kiv: extraction of " << archive << " stopped: " << report.failure << '\n';
         return KivDamaged;

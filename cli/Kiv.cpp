@@ -46,7 +46,10 @@ const char* const HelpText =
     "  --code-page N   member names are in Windows code page N (default 1252, 1251 for Cyrillic)\n"
 #endif
     "\n"
-    "Exit status: 0 all went well, 1 damaged archive or files left out, 2 usage or unreadable input.\n";
+    "Ctrl+C stops create, extract, backup and restore at the next file: create and backup write\n"
+    "nothing, restore takes back what it placed, extract keeps the members it expanded.\n"
+    "\n"
+    "Exit status: 0 all went well, 1 damaged archive, files left out or cancelled, 2 usage or unreadable input.\n";
 
 }  // namespace
 
@@ -66,8 +69,9 @@ int NameNotInCodePageError(KivContext& context, const std::string& arg) {
 }
 
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
-           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage) {
+           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage, CancelRequest* cancel) {
     KivContext context{out, err, errIsTerminal, in};
+    context.cancel = cancel;
     std::vector<std::string> rest = args;
     CodePageChoice codePage;
     std::string problem;

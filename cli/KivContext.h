@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CancelRequest;
 class MemberNameCodec;
 
 // What every kiv command writes to, and how names reach it.
@@ -18,6 +19,9 @@ struct KivContext {
     const MemberNameCodec* names = nullptr;
     // Arguments whose text the system's code page cannot write (Windows).
     std::vector<std::string> argumentsNotInCodePage = {};
+    // Stops the long commands (create, extract, backup, restore) at their next file; none:
+    // Ctrl+C does while they run.
+    CancelRequest* cancel = nullptr;
 };
 
 // Tells the user on one line what was wrong with the command line; returns the usage status.

@@ -212,6 +212,11 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     TerminalWindow window(context);
     TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No, request.waitForUnlock);
     const RestoreOutcome outcome = RestoreBackup1Click(view, window, dialogs);
+    if (outcome.cancelled) {
+        for (const std::string& target : outcome.notPutBack) context.err << "kiv: not put back " << target << '\n';
+        context.err << "kiv: the restore of " << archive << " was cancelled\n";
+        return KivDamaged;
+    }
     if (!outcome.unpacked || outcome.noManifest || outcome.failed) return KivDamaged;
     if (outcome.stoppedUnkept) {
         context.err << "kiv: nothing was restored; --no-keep replaces the files all the same, for good\n";

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 // A progress bar without a window: it keeps Max and Position as the control would,
-// Position within 0..Max, and repaints nothing.
+// Position within 0..Max, and repaints and shows nothing.
 class ClampedProgressBar : public ProgressBar {
 public:
     int Max() const override { return max_; }
@@ -16,6 +16,7 @@ public:
     int Position() const override { return position_; }
     void SetPosition(int position) override { position_ = std::clamp(position, 0, max_); }
     void Update() override {}
+    void ShowFileCount(std::size_t, std::size_t) override {}
 
 private:
     int max_ = 100;

@@ -11,7 +11,8 @@ unsigned ProcessorCount();
 // finished(i) on the calling thread for each i in list order, as soon as work(i) is done:
 // results are taken in order, and whatever finished drives (a window) stays the caller's.
 // With one thread (or one task) everything runs on the calling thread. An exception
-// raised by work(i) is raised here in place of finished(i), after the workers stopped.
+// raised by work(i) is raised here in place of finished(i), after the workers stopped;
+// one raised by finished(i) leaves the same way, the tasks not yet begun left undone.
 void RunInOrder(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
                 const std::function<void(std::size_t)>& finished);
 

@@ -7,6 +7,7 @@ void EnterIdleState(WindowState& window, const std::string& baseCaption) {
     window.Progress().SetPosition(0);
     window.SetCaption(baseCaption);
     window.SetApplicationTitle(baseCaption);
+    window.WithdrawCancel();
 }
 
 void EnterBusyCaptions(WindowState& window, const std::string& baseCaption) {

@@ -6,10 +6,12 @@
 #include "messenger/HeldFiles.h"
 #include "messenger/Installation.h"
 #include "messenger/VersionProbes.h"
+#include "platform/CancelRequest.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/ProgressBar.h"
 #include "platform/UnexpectedError.h"
 #include "restore/FilePlacement.h"
 
@@ -187,9 +189,16 @@ void ClassifyPlanned(PlacementRun& run) {
 }
 
 void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
-    for (const std::string& folder : run.plannedFolders) MakeDirectory(folder);
+    for (const std::string& folder : run.plannedFolders)
+        if (!DirectoryExists(folder) && MakeDirectory(folder)) run.madeFolders.push_back(folder);
     std::set<std::string, FileNameLess> sources;
-    for (const PlannedPlacement& planned : run.planned) {
+    for (std::size_t i = 0; i < run.planned.size(); ++i) {
+        if (CancelRequested(run.cancel)) {
+            run.cancelled = true;
+            return;
+        }
+        if (run.bar) run.bar->ShowFileCount(i + 1, run.planned.size());
+        const PlannedPlacement& planned = run.planned[i];
         sources.insert(planned.placement.source);
         if (planned.state == TargetState::Unchanged) {
             run.placed.push_back(planned.placement.target);

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+class CancelRequest;
 class Dialogs;
 class ManifestReader;
+class ProgressBar;
 
 // A file of the manifest that could not be copied or moved into place.
 struct PlacementFailure {
@@ -82,6 +84,8 @@ struct PlacementRun {
     // (made before anything is placed).
     std::vector<PlannedPlacement> planned;
     std::set<std::string, FileNameLess> plannedFolders;
+    // The planned folders PlacePlanned made, in order: none was there before.
+    std::vector<std::string> madeFolders;
     // Whether PlacePlanned removes the sources no placement needs any more (the files
     // expanded for a restore), or leaves them (the kept copies an undo puts back).
     bool removeSourcesAfter = true;
@@ -94,6 +98,11 @@ struct PlacementRun {
     std::set<std::string, FileNameLess> named;
     // Manifest entries that name no member just expanded.
     std::vector<ManifestEntry> notInBackup;
+    // Asked before each planned placement: a request stops the placing there (cancelled).
+    CancelRequest* cancel = nullptr;
+    bool cancelled = false;
+    // Shows which planned placement of how many is at hand.
+    ProgressBar* bar = nullptr;
 };
 
 // Why a placement onto the archive being restored is refused.
@@ -121,7 +130,8 @@ void ClassifyPlanned(PlacementRun& run);
 // Carries out the plan in order: makes the planned folders, passes over unchanged
 // targets, places the others (files held open by another program collected
 // in the run, other failures shown; the archive itself, held open by the caller, never
-// replaced). Expanded files no longer needed are removed.
+// replaced). Expanded files no longer needed are removed. A request to stop ends it
+// before the next placement, the sources left where they are.
 void PlacePlanned(PlacementRun& run, Dialogs& dialogs);
 // Flushes every file the run placed; false when one could not be flushed.
 bool FlushPlaced(const PlacementRun& run);

@@ -5,8 +5,9 @@
 #include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "messenger/Installation.h"
-#include "platform/Dialogs.h"
+#include "platform/CancelRequest.h"
 #include "platform/CommandFolder.h"
+#include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileNames.h"
@@ -15,6 +16,7 @@
 #include "platform/Timestamp.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
+#include "restore/CancelledRestore.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/UndoRestore.h"
 
@@ -164,28 +166,31 @@ std::string KeptFolderText(const std::string& folder) {
            "\n\nYou can copy them into your ICQ folder by hand.";
 }
 
-// Expands the archive into the folder and plans the restore: false, having said why,
-// when there is nothing to place (the archive could not be expanded, or has no manifest).
+// Expands the archive into the folder and plans the restore: false when there is
+// nothing to place (the archive could not be expanded or has no manifest, or the user
+// stopped the expansion), which TellNothingToPlace then tells.
 bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, CommandFolder& folder, ProgressBar& bar,
-                   Dialogs& dialogs, UnpackReport& unpacked, PlacementRun& run, RestoreOutcome& outcome) {
+                   CancelRequest* cancel, Dialogs& dialogs, UnpackReport& unpacked, PlacementRun& run,
+                   RestoreOutcome& outcome) {
     UnpackOptions expansion;
     expansion.filesPerFolder = ExpandedFilesPerFolder;
+    expansion.cancel = cancel;
     if (!KIVUnpack(archive, folder.Path() + "\\", &bar, &unpacked, expansion)) {
         outcome.notExpanded = unpacked.notExpanded;
-        ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
         return false;
     }
     outcome.unpacked = true;
     outcome.notExpanded = unpacked.notExpanded;
+    if (unpacked.cancelled) {
+        outcome.cancelled = true;
+        return false;
+    }
 
     run.sourceFolder = folder.Path();
     for (std::size_t i = 0; i < unpacked.expanded.size(); ++i) run.expanded.emplace(unpacked.expanded[i], unpacked.expandedFiles[i]);
     const auto manifestFile = run.expanded.find(ManifestMemberName);
     if (manifestFile == run.expanded.end()) {
         outcome.noManifest = true;
-        dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
-                               "), so nothing was restored.",
-                           DialogKind::Error, DialogButtons::Ok);
         return false;
     }
     run.archive = IdentityOf(archive);
@@ -200,6 +205,52 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
     outcome.notNamed = NotNamed(unpacked, run);
     outcome.notInBackup = NotInBackup(run, unpacked.notExpanded);
     return true;
+}
+
+// Why ExpandAndPlan left nothing to place, unless the user stopped it.
+void TellNothingToPlace(const RestoreOutcome& outcome, const std::string& archive, Dialogs& dialogs) {
+    if (!outcome.unpacked) {
+        ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
+    } else if (outcome.noManifest) {
+        dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
+                               "), so nothing was restored.",
+                           DialogKind::Error, DialogButtons::Ok);
+    }
+}
+
+std::string CancelledText(const RestoreOutcome& outcome, bool changed) {
+    if (!outcome.notPutBack.empty()) {
+        std::string text = "The restore was cancelled, but these files could not be put back as they were:\n" +
+                           NamedFiles(outcome.notPutBack);
+        if (!outcome.keptReplacedIn.empty()) text += "\n\nThe files it replaced are kept in " + outcome.keptReplacedIn + ".";
+        return text;
+    }
+    if (!changed) return "The restore was cancelled.\n\nNo file was restored.";
+    return "The restore was cancelled.\n\nThe files it had restored were taken away again and the files they replaced "
+           "were put back: your ICQ folder is as it was.";
+}
+
+// The user stopped the restore while it placed files: what it placed is taken back, a
+// folder of replaced files made for it goes when nothing needs it any more, and the
+// expansion folder goes too (the archive still holds all it did).
+void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices, CommandFolder& folder,
+                         RestoreView& view, WindowState& window, Dialogs& dialogs, RestoreOutcome& outcome) {
+    outcome.cancelled = true;
+    const bool changed = PlacedAnyChange(run) || !choices.resumeFolder.empty();
+    outcome.notPutBack = TakeBackPlacement(run, outcome.keptReplacedIn, dialogs);
+    if (!outcome.keptReplacedIn.empty()) {
+        if (outcome.notPutBack.empty() && choices.resumeFolder.empty()) {
+            RemoveKeepFolder(outcome.keptReplacedIn);
+            outcome.keptReplacedIn.clear();
+        } else {
+            // Undo Last Restore tries again what is still to put back.
+            view.RememberKeptFolder(outcome.keptReplacedIn);
+        }
+    }
+    SetCurrentDirectoryA(ICQDirectory.c_str());
+    folder.RemoveAll();
+    EnterIdleState(window, BaseCaption);
+    dialogs.MessageDlg(CancelledText(outcome, changed), DialogKind::Warning, DialogButtons::Ok);
 }
 
 }  // namespace
@@ -227,13 +278,22 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
                               WindowState& window, Dialogs& dialogs) {
     RestoreOutcome outcome;
     try {
+        const CancelOffer offer(window, "restore");
         RemoveLeftovers(FoldersOfTheRestore());
         // A folder of this restore's own: expanding into the temporary directory itself
         // would replace unrelated files there that share a member's name.
         CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);
         UnpackReport unpacked;
         PlacementRun run;
-        if (!ExpandAndPlan(archive, choices, folder, window.Progress(), dialogs, unpacked, run, outcome)) {
+        if (!ExpandAndPlan(archive, choices, folder, window.Progress(), &window.Cancel(), dialogs, unpacked, run, outcome)) {
+            if (outcome.cancelled) {
+                folder.RemoveAll();
+                EnterIdleState(window, BaseCaption);
+                dialogs.MessageDlg(CancelledText(outcome, false), DialogKind::Warning, DialogButtons::Ok);
+                return outcome;
+            }
+            window.WithdrawCancel();
+            TellNothingToPlace(outcome, archive, dialogs);
             folder.RemoveAll();
             return outcome;
         }
@@ -244,6 +304,7 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
         } catch (const FileError&) {
         }
         if (!KeepWhatIsReplaced(run, choices, archive, dialogs, outcome)) {
+            window.WithdrawCancel();
             folder.RemoveAll();
             if (outcome.aborted) dialogs.MessageDlg("The restore was stopped.\n\nNo file was restored.", DialogKind::Warning, DialogButtons::Ok);
             else dialogs.MessageDlg("Nothing was restored: the files this restore would replace could not be kept (" +
@@ -263,7 +324,14 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
         if (!replacesUnkept) run.flush = Flush::ByCaller;
         EnterBusyCaptions(window, BaseCaption);
         SetCurrentDirectoryA(folder.Path().c_str());
+        run.cancel = &window.Cancel();
+        run.bar = &window.Progress();
         PlacePlanned(run, dialogs);
+        if (run.cancelled) {
+            heldArchive.reset();
+            EndCancelledRestore(run, choices, folder, view, window, dialogs, outcome);
+            return outcome;
+        }
         outcome.aborted = !SettleHeldFiles(run, dialogs, "replaced");
         GiveUpHeldPlacements(run);
         heldArchive.reset();
@@ -312,7 +380,10 @@ RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& 
     CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Removed);
     UnpackReport unpacked;
     PlacementRun run;
-    if (!ExpandAndPlan(archive, choices, folder, bar, dialogs, unpacked, run, preview.outcome)) return preview;
+    if (!ExpandAndPlan(archive, choices, folder, bar, nullptr, dialogs, unpacked, run, preview.outcome)) {
+        TellNothingToPlace(preview.outcome, archive, dialogs);
+        return preview;
+    }
     for (const PlannedPlacement& planned : run.planned) {
         const std::int64_t oldSize = FileSize(planned.placement.target);
         const std::int64_t newSize = FileSize(planned.placement.source);

@@ -64,6 +64,9 @@ struct RestoreOutcome {
     std::vector<PlacementFailure> notPlaced;
     // The user chose Abort when files were held open: what was placed stays placed.
     bool aborted = false;
+    // The user stopped the restore: what it had placed was taken back, except notPutBack.
+    bool cancelled = false;
+    std::vector<std::string> notPutBack;
     // Members the manifest does not name: expanded, but put nowhere.
     std::vector<std::string> notNamed;
     // Manifest entries that name no member of the backup, as "section: name".
@@ -81,7 +84,7 @@ struct RestoreOutcome {
 
     // Every member was expanded and put in place, and every manifest entry found its member.
     bool Complete() const {
-        return unpacked && !noManifest && !aborted && !failed && !stoppedUnkept && notExpanded.empty() &&
+        return unpacked && !noManifest && !aborted && !cancelled && !failed && !stoppedUnkept && notExpanded.empty() &&
                notPlaced.empty() && notNamed.empty() && notInBackup.empty() && brokenDatabases.empty();
     }
 };
@@ -97,7 +100,9 @@ struct RestoreOutcome {
 // that were not placed; then it is kept under a name of the user's and named. The
 // closing question says the backup was restored only when every file was; otherwise it
 // lists what was not. What killed runs left in the temporary directory and in the
-// messenger's folders is removed first.
+// messenger's folders is removed first. From the expansion on the user may stop the
+// restore at the next file: what it placed is then taken back (the replaced files from
+// their kept copies, the new ones taken away), its folders go, and it says so.
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs);
 
 // The restore of an archive chosen already: RestoreBackup1Click after its open dialog,

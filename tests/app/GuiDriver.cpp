@@ -208,7 +208,7 @@ void PressKeyWithShift(WORD key) {
 
 void PressAltKey(char letter) { PressKeyWithAlt(LOBYTE(VkKeyScanA(letter))); }
 
-bool ClickCloseBox(HWND window) {
+bool CloseBoxPoint(HWND window, POINT& point) {
     // The close box is where the window's own hit test says so: at the right of its
     // caption, wherever the frame and the other boxes put it.
     RECT frame;
@@ -218,12 +218,19 @@ bool ClickCloseBox(HWND window) {
             DWORD_PTR hit = HTNOWHERE;
             SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, 5000, &hit);
             if (hit == HTCLOSE) {
-                ClickAt({x, y});
+                point = {x, y};
                 return true;
             }
         }
     }
     return false;
+}
+
+bool ClickCloseBox(HWND window) {
+    POINT point;
+    if (!CloseBoxPoint(window, point)) return false;
+    ClickAt(point);
+    return true;
 }
 
 std::string TextOf(HWND window) {

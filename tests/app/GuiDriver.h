@@ -85,6 +85,9 @@ void PressKeyWithShift(WORD key);
 void PressAltKey(char letter);
 // Clicks the close box in a window's caption; false when the window has none.
 bool ClickCloseBox(HWND window);
+// Where the close box in a window's caption is on the screen, as the window's own hit
+// test tells it; false when it has none. It asks the window, so its thread must be free.
+bool CloseBoxPoint(HWND window, POINT& point);
 
 // A control's text, asked of the control: for the window thread.
 std::string TextOf(HWND window);

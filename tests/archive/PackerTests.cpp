@@ -5,6 +5,7 @@
 #include "archive/MemberStaging.h"
 #include "archive/Unpacker.h"
 #include "ArchiveBytes.h"
+#include "CancelAfterFiles.h"
 #include "RecordingProgressBar.h"
 #include "ScriptedDialogs.h"
 #include "WorkFolder.h"
@@ -423,6 +424,57 @@ TEST(KIVPack, EveryThreadCountWritesTheSameArchiveAndOnlyTheCallerMovesTheBar) {
         ASSERT_GE(positions.size(), expected.size());
         EXPECT_EQ(std::vector<int>(positions.begin(), positions.begin() + static_cast<long>(expected.size())), expected);
     }
+}
+
+// The pack asks before it takes each staged file and before it writes each member. Stopped
+// at any of them, with any number of threads, it keeps the old archive and leaves no
+// staging copy, no half-written archive and nothing beside it; a stop is no error.
+TEST(KIVPack, AStopAtAnyFileKeepsTheOldArchiveAndLeavesNothing) {
+    WorkFolder files;
+    std::vector<std::string> paths;
+    for (unsigned i = 0; i < 5; ++i) {
+        paths.push_back(files / ("chat" + std::to_string(i) + ".txt"));
+        WriteBytes(paths.back(), MakeBytes(2000 + 100 * i, i, true));
+    }
+    // Beyond the in-memory limit: it goes through a staging copy.
+    paths.push_back(files / "large.bin");
+    WriteBytes(paths.back(), MakeBytes(InMemoryMemberLimit + 5000, 60, false));
+    const std::size_t count = paths.size();
+
+    for (const unsigned threads : {1u, 3u}) {
+        for (std::size_t stopAfter = 0; stopAfter < 2 * count; ++stopAfter) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + ", stopped after " + std::to_string(stopAfter));
+            PackCase c;
+            WriteBytes(c.output, "the previous backup");
+            CancelAfterFiles cancel(stopAfter);
+            PackOptions options;
+            options.compressionThreads = threads;
+            options.cancel = &cancel;
+            ASSERT_TRUE(c.Pack(paths, options));
+            EXPECT_TRUE(c.report.cancelled);
+            EXPECT_FALSE(c.report.archiveWritten);
+            EXPECT_TRUE(c.report.existingKept);
+            EXPECT_EQ(cancel.Asked(), stopAfter + 1) << "nothing more was taken once the stop was seen";
+            EXPECT_EQ(ReadBytes(c.output), "the previous backup");
+            EXPECT_EQ(FolderEntries(c.work.Path()), (std::vector<std::string>{"out.kiv", "tmp"}));
+            EXPECT_EQ(FolderEntries(c.work.Temp()), std::vector<std::string>{});
+            EXPECT_TRUE(c.dialogs.shown.empty());
+        }
+    }
+
+    // Not stopped, it asks once per file and once per member, and counts both.
+    PackCase c;
+    CancelAfterFiles never;
+    PackOptions options;
+    options.cancel = &never;
+    ASSERT_TRUE(c.Pack(paths, options));
+    EXPECT_TRUE(c.report.archiveWritten);
+    EXPECT_FALSE(c.report.cancelled);
+    EXPECT_EQ(never.Asked(), 2 * count);
+    std::vector<std::string> counts;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t file = 1; file <= count; ++file) counts.push_back(std::to_string(file) + " of " + std::to_string(count));
+    EXPECT_EQ(c.bar.fileCounts, counts);
 }
 
 TEST(KIVPack, AnExistingArchiveIsKeptWhenTheNewOneIsNotWritten) {

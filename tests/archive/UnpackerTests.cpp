@@ -3,6 +3,7 @@
 #include "archive/MemberCompression.h"
 #include "archive/Packer.h"
 #include "ArchiveBytes.h"
+#include "CancelAfterFiles.h"
 #include "RecordingProgressBar.h"
 #include "ScriptedDialogs.h"
 #include "WorkFolder.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #ifdef _WIN32
@@ -233,6 +235,50 @@ TEST(KIVUnpack, TruncationAtEveryByteNeverEscapesOrLeavesTemporaryFiles) {
             EXPECT_EQ(ReadBytes(c.destination + "/" + name), name == "one.txt" ? "first member" : "second");
         }
         c.ExpectNothingOutsideTheDestination();
+    }
+}
+
+// An extraction asks before each member. Stopped there, in the destination itself or in
+// numbered folders, it keeps the members expanded before, whole, and leaves nothing of
+// the others and no private folder; the count shows each member taken.
+TEST(KIVUnpack, AStopBeforeAMemberKeepsTheMembersBeforeItWhole) {
+    const std::vector<MemberBytes> members = {
+        {"a.txt", ZlibStream(MakeBytes(3000, 1, true))},
+        {"b.dat", ZlibStream(MakeBytes(70000, 2, false))},
+        {"c.txt", ZlibStream("c")},
+    };
+    for (const std::size_t filesPerFolder : {std::size_t{0}, std::size_t{2}}) {
+        for (std::size_t stopAfter = 0; stopAfter <= members.size(); ++stopAfter) {
+            SCOPED_TRACE(std::to_string(filesPerFolder) + " a folder, stopped after " + std::to_string(stopAfter));
+            UnpackCase c;
+            WriteBytes(c.archive, BuildArchiveBytes(members));
+            CancelAfterFiles cancel(stopAfter);
+            UnpackOptions options;
+            options.filesPerFolder = filesPerFolder;
+            options.cancel = &cancel;
+            ASSERT_TRUE(KIVUnpack(c.archive, c.DestinationText(), &c.bar, &c.report, options));
+            EXPECT_EQ(c.report.cancelled, stopAfter < members.size());
+            std::vector<std::string> expanded, counts, shown;
+            for (std::size_t i = 0; i < stopAfter && i < members.size(); ++i) {
+                expanded.push_back(members[i].name);
+                counts.push_back(std::to_string(i + 1) + " of 3");
+            }
+            EXPECT_EQ(c.report.expanded, expanded);
+            ASSERT_EQ(c.report.expandedFiles.size(), expanded.size());
+            for (std::size_t i = 0; i < expanded.size(); ++i) {
+                EXPECT_EQ(ReadBytes(c.report.expandedFiles[i]), ZlibExpand(members[i].data));
+                shown.push_back(fs::path(c.report.expandedFiles[i]).filename().string());
+            }
+            EXPECT_EQ(c.bar.fileCounts, counts);
+            // Only the expanded files, in the destination or its numbered folders.
+            std::vector<std::string> found;
+            for (const auto& entry : fs::recursive_directory_iterator(c.destination))
+                if (entry.is_regular_file()) found.push_back(entry.path().filename().string());
+                else EXPECT_EQ(entry.path().filename().string().size(), 1u) << "only numbered folders: " << entry.path();
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, shown);
+            c.ExpectNothingOutsideTheDestination();
+        }
     }
 }
 

@@ -371,6 +371,49 @@ TEST_F(BackupCommandTest, TheOldBackupSurvivesEveryRefusalAndFailure) {
     }
 }
 
+// The backup may be stopped from the collection on. Stopped at any file, while staging
+// or while writing, it keeps the old backup as it was, leaves nothing in the temporary
+// folder or beside the old one, and says so once, after the idle state.
+TEST_F(BackupCommandTest, AStoppedBackupKeepsTheOldOneAndLeavesNothing) {
+    for (unsigned i = 0; i < 4; ++i) Make("Chats\\chat" + std::to_string(i) + ".txt", MakeBytes(3000, i, true));
+    // Four chats and the manifest, each asked about while staged and while written.
+    const std::size_t asks = 2 * 5;
+    for (std::size_t stopAfter = 0; stopAfter < asks; ++stopAfter) {
+        SCOPED_TRACE("stopped after " + std::to_string(stopAfter));
+        WriteBytes(work / "old.kiv", "a good older backup");
+        log.clear();
+        dialogs.shown.clear();
+        dialogs.answers = {DialogAnswer::Yes};
+        view.text = "old.kiv";
+        view.chats = true;
+        window.offers.clear();
+        window.cancel = CancelAfterFiles(stopAfter);
+        const BackupOutcome outcome = Start();
+
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_TRUE(outcome.leftOut.empty());
+        EXPECT_EQ(window.cancel.Asked(), stopAfter + 1);
+        EXPECT_EQ(window.offers, std::vector<std::string>{"backup"});
+        EXPECT_EQ(window.cancelOffered, "") << "withdrawn with the idle state";
+        EXPECT_EQ(ReadBytes(work / "old.kiv"), "a good older backup");
+        EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "old.kiv", "tmp"}));
+        EXPECT_EQ(FolderEntries(work.Temp()), std::vector<std::string>{}) << "no manifest, staging copy or folder stays";
+        EXPECT_EQ(States(), Joined({{"dialog The output filename already exists."}, BusyStates, IdleState,
+                                    {"dialog The backup was cancelled; no backup was written."}}));
+        ASSERT_EQ(dialogs.shown.size(), 2u);
+        EXPECT_EQ(dialogs.shown[1].text, "The backup was cancelled; no backup was written.\n\nYour previous backup " +
+                                             work / "old.kiv" + " was kept as it was.");
+        EXPECT_EQ(dialogs.shown[1].kind, DialogKind::Warning);
+        EXPECT_EQ(dialogs.shown[1].buttons, DialogButtons::Ok);
+    }
+    // Asked about every file, a backup that is not stopped replaces the old one.
+    dialogs.answers = {DialogAnswer::Yes};
+    window.cancel = CancelAfterFiles();
+    EXPECT_TRUE(Start().succeeded);
+    EXPECT_EQ(window.cancel.Asked(), asks);
+}
+
 // A complete older backup is replaced only by a complete new one: one that had to leave
 // a file out goes beside it, and its manifest names only what it carries.
 TEST_F(BackupCommandTest, AnIncompleteBackupNeverReplacesTheOldOne) {

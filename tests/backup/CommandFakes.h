@@ -3,6 +3,7 @@
 #include "backup/BackupCommand.h"
 #include "platform/ClampedProgressBar.h"
 #include "platform/WindowState.h"
+#include "CancelAfterFiles.h"
 #include "ScriptedDialogs.h"
 
 #include <string>
@@ -40,8 +41,19 @@ public:
         SetLastError(lastErrorAfterTitle);
     }
     ProgressBar& Progress() override { return bar_; }
+    // Not logged: the states the tests compare stay the idle and busy ones.
+    void OfferCancel(const std::string& work) override {
+        cancelOffered = work;
+        offers.push_back(work);
+    }
+    void WithdrawCancel() override { cancelOffered.clear(); }
+    CancelRequest& Cancel() override { return cancel; }
 
     DWORD lastErrorAfterTitle = 1234;
+    // The work that may be stopped now, and every offer made.
+    std::string cancelOffered;
+    std::vector<std::string> offers;
+    CancelAfterFiles cancel;
 
 private:
     EventLog& log_;

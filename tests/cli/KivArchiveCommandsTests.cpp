@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 
 #include "ArchiveBytes.h"
+#include "CancelAfterFiles.h"
 #include "KivRun.h"
 #include "Utf8Locale.h"
 #include "WorkFolder.h"
@@ -66,6 +67,37 @@ TEST(KivCommands, CreateNeverReplacesOrConsumesWithoutBeingAsked) {
     EXPECT_NE(run.err.find("left out " + (work / "gone.txt")), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(work / "restorebuf.TMP"), "a user's own file of the manifest's staging name");
     EXPECT_EQ(Kiv({"list", work / "old.kiv"}).out, "9\ta.txt\n");
+}
+
+// Stopped at the next file (Ctrl+C), create keeps the old archive and extract the
+// members it expanded, whole; neither leaves a file of its own, and both end with status 1.
+TEST(KivCommands, AStoppedCreateOrExtractEndsWithStatusOneAndLeavesNothingOfItsOwn) {
+    WorkFolder work;
+    std::filesystem::create_directories(work / "out");
+    const std::vector<std::string> names{"a.txt", "b.txt", "c.txt"};
+    std::vector<std::string> args{"create", "--force", work / "old.kiv"};
+    for (unsigned i = 0; i < names.size(); ++i) {
+        WriteBytes(work / names[i], MakeBytes(5000, i, true));
+        args.push_back(work / names[i]);
+    }
+    WriteBytes(work / "old.kiv", "the old archive");
+    CancelAfterFiles stopCreate(2);
+    KivRun run = Kiv(args, nullptr, &stopCreate);
+    EXPECT_EQ(run.status, KivDamaged);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kiv: cancelled; no archive was written to " + (work / "old.kiv") + ", which was kept as it was\n");
+    EXPECT_EQ(ReadBytes(work / "old.kiv"), "the old archive");
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "old.kiv", "out", "tmp"}));
+    EXPECT_EQ(FolderEntries(work.Temp()), std::vector<std::string>{});
+
+    ASSERT_EQ(Kiv(args).status, KivOk);
+    CancelAfterFiles stopExtract(2);
+    run = Kiv({"extract", work / "old.kiv", work / "out"}, nullptr, &stopExtract);
+    EXPECT_EQ(run.status, KivDamaged);
+    EXPECT_EQ(run.err, "kiv: extraction of " + (work / "old.kiv") + " cancelled; 2 member(s) had been expanded into " +
+                           (work / "out") + PathDelimiter + "\n");
+    EXPECT_EQ(FolderEntries(work / "out"), (std::vector<std::string>{"a.txt", "b.txt"})) << "no file of c.txt, no private folder";
+    for (const std::string name : {"a.txt", "b.txt"}) EXPECT_EQ(ReadBytes(work / ("out/" + name)), ReadBytes(work / name));
 }
 
 TEST(KivCommands, DamagedArchivesAreNamedAndFail) {

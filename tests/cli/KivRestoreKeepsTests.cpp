@@ -1,6 +1,7 @@
 // A restore never costs the user newer data: what it replaces is kept first, can be put
 // back, and an interrupted restore is finished or undone.
 #include "ArchiveBytes.h"
+#include "CancelAfterFiles.h"
 #include "KivRun.h"
 #include "MessengerRegistry.h"
 #include "ProgramStateGuard.h"
@@ -57,11 +58,11 @@ struct RestoreOverNewerData {
         const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", "--contacts", "--bookmarks", archive});
         EXPECT_EQ(backup.status, KivOk) << backup.err;
     }
-    KivRun Restore(std::vector<std::string> more = {}) {
+    KivRun Restore(std::vector<std::string> more = {}, CancelRequest* cancel = nullptr) {
         std::vector<std::string> args = {"restore", "--icq-dir", icq, "--keep-replaced", kept};
         args.insert(args.end(), more.begin(), more.end());
         args.push_back(archive);
-        return Kiv(args);
+        return Kiv(args, nullptr, cancel);
     }
 };
 
@@ -109,6 +110,26 @@ TEST(KivRestoreKeeps, WhatARestoreReplacesIsKeptAndUndoPutsItBack) {
             EXPECT_EQ(Tree(r.icq), newer) << "undo " << undo;
         }
     }
+}
+
+// Stopped at the next file (Ctrl+C) once it has placed one, a restore takes it back,
+// leaves no folder of kept files, and ends with status 1.
+TEST(KivRestoreKeeps, AStoppedRestorePutsTheInstallationBackAndEndsWithStatusOne) {
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}, {"Chats/b.txt", "chat b"}});
+    WriteBytes(r.icq + "/Chats/a.txt", "newer");
+    fs::remove(r.icq + "/Chats/b.txt");
+    const Files before = Tree(r.icq);
+    // The two chats and the manifest expanded, one chat placed.
+    CancelAfterFiles stop(3 + 1);
+    const KivRun restore = r.Restore({}, &stop);
+    EXPECT_EQ(restore.status, KivDamaged);
+    EXPECT_NE(restore.err.find("kiv: Warning: The restore was cancelled.\n\nThe files it had restored were taken away again"),
+              std::string::npos) << restore.err;
+    EXPECT_NE(restore.err.find("kiv: the restore of " + r.archive + " was cancelled\n"), std::string::npos) << restore.err;
+    EXPECT_EQ(restore.out, "");
+    EXPECT_EQ(Tree(r.icq), before);
+    EXPECT_EQ(FolderEntries(r.kept), std::vector<std::string>{});
+    EXPECT_EQ(FolderEntries(r.work.Temp()), std::vector<std::string>{});
 }
 
 TEST(KivRestoreKeeps, NothingIsPlacedWhenTheReplacedFilesCannotBeKept) {

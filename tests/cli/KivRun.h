@@ -13,9 +13,11 @@ struct KivRun {
     std::string err;
 };
 
-inline KivRun Kiv(const std::vector<std::string>& args, const std::string* input = nullptr) {
+// With a cancel, the long commands ask it at each file instead of Ctrl+C.
+inline KivRun Kiv(const std::vector<std::string>& args, const std::string* input = nullptr,
+                  CancelRequest* cancel = nullptr) {
     std::ostringstream out, err;
     std::istringstream in(input ? *input : std::string());
-    const int status = RunKiv(args, out, err, false, input ? &in : nullptr);
+    const int status = RunKiv(args, out, err, false, input ? &in : nullptr, {}, cancel);
     return {status, out.str(), err.str()};
 }

@@ -3,6 +3,7 @@
 #include "platform/CodePageNames.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "CancelAfterFiles.h"
 #include "KivRun.h"
 #include "MessengerRegistry.h"
 #include "ProgramStateGuard.h"
@@ -69,6 +70,23 @@ TEST_F(KivBackupTest, BacksUpAnInstallationThatKivReadsBack) {
     // What went in: the three files and the manifest.
     EXPECT_NE(backup.out.find(std::to_string(11 + 30000 + 20000 + manifest.size()) + " bytes in"), std::string::npos)
         << backup.out;
+}
+
+// Stopped at the next file (Ctrl+C), a backup keeps the old archive, leaves nothing of
+// its own and ends with status 1.
+TEST_F(KivBackupTest, AStoppedBackupKeepsTheOldArchiveAndEndsWithStatusOne) {
+    const std::string archive = work / "backup.kiv";
+    WriteBytes(archive, "the old archive");
+    CancelAfterFiles stop(2);
+    const KivRun run = Kiv({"backup", "--icq-dir", icq, "--chats", "--force", archive}, nullptr, &stop);
+    EXPECT_EQ(run.status, KivDamaged);
+    EXPECT_NE(run.err.find("kiv: Warning: The backup was cancelled; no backup was written."), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("kiv: no backup was written to " + archive + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("left out"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBytes(archive), "the old archive");
+    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "backup.kiv", "tmp"}));
+    EXPECT_EQ(FolderEntries(work.Temp()), std::vector<std::string>{});
 }
 
 TEST_F(KivBackupTest, FindsTheInstallationThroughTheRegistry) {

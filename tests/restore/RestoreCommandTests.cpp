@@ -1,6 +1,7 @@
 #include "restore/RestoreCommand.h"
 
 #include "ArchiveBytes.h"
+#include "CancelAfterFiles.h"
 #include "RecordingProgressBar.h"
 #include "RestoreFixture.h"
 #include "ScriptedDialogs.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -42,12 +45,17 @@ struct FakeRestoreView : RestoreView {
 struct RecordingWindow : WindowState {
     std::vector<std::string> states;
     RecordingProgressBar bar;
+    CancelAfterFiles cancel;
+    std::string cancelOffered;
 
     void SetHourglassCursor() override { states.push_back("Hourglass"); }
     void SetDefaultCursor() override { states.push_back("DefaultCursor"); }
     void SetCaption(const std::string& caption) override { states.push_back("Caption=" + caption); }
     void SetApplicationTitle(const std::string& title) override { states.push_back("Title=" + title); }
     ProgressBar& Progress() override { return bar; }
+    void OfferCancel(const std::string& work) override { cancelOffered = work; }
+    void WithdrawCancel() override { cancelOffered.clear(); }
+    CancelRequest& Cancel() override { return cancel; }
 };
 
 const std::vector<std::string> BusyThenIdle = {
@@ -411,6 +419,98 @@ TEST(RestoreBackup1Click, TheArchiveBeingRestoredIsNeverReplaced) {
     EXPECT_EQ(outcome.notPlaced[0].reason, "it is the backup being restored, which it would replace");
     EXPECT_NE(c.dialogs.shown.back().text.find(c.archive + " (it is the backup being restored"), std::string::npos)
         << c.dialogs.shown.back().text;
+}
+
+// Every file and folder below the root, by its path below it: a file's bytes, or
+// "<folder>" for a folder.
+std::map<std::string, std::string> Tree(const std::string& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        tree[fs::relative(entry.path(), root).string()] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path().string());
+    return tree;
+}
+
+// Two chats, then a contact list into a folder that the restore makes, and the manifest.
+std::string ThreeFileBackup() {
+    return BuildArchiveBytes({
+        {"one.txt", ZlibStream("the backup's one")},
+        {"two.txt", ZlibStream("the backup's two")},
+        {"Owner.dat", ZlibStream("the backup's contacts")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=one.txt\r\nFilename1=two.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n")},
+    });
+}
+
+// A restore may be stopped from the expansion on: it asks before each member and before
+// each file it places. Stopped anywhere, with files to replace or without, it puts the
+// installation back byte for byte, folders included; its expansion folder and the
+// folder of kept files made for it go; it says so once, after the idle state.
+TEST(RestoreBackup1Click, AStoppedRestorePutsTheInstallationBackByteForByte) {
+    const struct {
+        const char* what;
+        bool replaces;
+    } kinds[] = {{"replacing a file", true}, {"making new files only", false}};
+    const std::size_t members = 4, placements = 3;
+    for (const auto& kind : kinds) {
+        for (std::size_t stopAfter = 0; stopAfter < members + placements; ++stopAfter) {
+            SCOPED_TRACE(std::string(kind.what) + ", stopped after " + std::to_string(stopAfter));
+            RestoreCommandCase c;
+            WriteBytes(c.archive, ThreeFileBackup());
+            fs::create_directories(c.InIcq("Chats"));
+            WriteBytes(c.InIcq("Chats\\mine.txt"), "the user's own chat");
+            if (kind.replaces) WriteBytes(c.InIcq("Chats\\one.txt"), "the older one");
+            const auto before = Tree(c.icq);
+            const std::string directoryBefore = fs::current_path().string();
+            c.window.cancel = CancelAfterFiles(stopAfter);
+            const RestoreOutcome outcome = c.Run();
+
+            EXPECT_TRUE(outcome.cancelled);
+            EXPECT_FALSE(outcome.Complete());
+            EXPECT_EQ(outcome.notPutBack, std::vector<std::string>{});
+            EXPECT_EQ(Tree(c.icq), before);
+            EXPECT_EQ(FolderEntries(TempDirectory), std::vector<std::string>{});
+            EXPECT_EQ(FolderEntries(c.work / "kept"), std::vector<std::string>{});
+            EXPECT_EQ(c.view.calls, std::vector<std::string>{"RunOpenDialog"}) << "nothing left to undo, nothing started";
+            ASSERT_EQ(c.dialogs.shown.size(), 1u);
+            EXPECT_EQ(c.dialogs.shown[0].text, stopAfter > members
+                                                   ? "The restore was cancelled.\n\nThe files it had restored were taken away "
+                                                     "again and the files they replaced were put back: your ICQ folder is as it was."
+                                                   : "The restore was cancelled.\n\nNo file was restored.");
+            EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Warning);
+            EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30");
+            EXPECT_EQ(c.window.cancelOffered, "");
+            EXPECT_EQ(c.window.bar.Position(), 0);
+            // Stopped while placing, it leaves the current directory where a restore does.
+            EXPECT_EQ(fs::current_path().string(), stopAfter >= members ? c.icq : directoryBefore);
+            std::vector<std::string> counts;
+            for (std::size_t i = 1; i <= std::min(stopAfter, members); ++i) counts.push_back(std::to_string(i) + " of 4");
+            for (std::size_t i = members + 1; i <= stopAfter; ++i) counts.push_back(std::to_string(i - members) + " of 3");
+            EXPECT_EQ(c.window.bar.fileCounts, counts);
+        }
+    }
+}
+
+// Replaced for good after the copies could not be kept, a file cannot be put back: a
+// stopped restore takes away the new file it placed and names the replaced one.
+TEST(RestoreBackup1Click, AStoppedRestoreNamesTheFilesItReplacedForGood) {
+    RestoreCommandCase c;
+    WriteBytes(c.archive, ThreeFileBackup());
+    fs::create_directories(c.InIcq("Chats"));
+    WriteBytes(c.InIcq("Chats\\one.txt"), "the older one");
+    // A file where the folder of kept files would be made.
+    WriteBytes(c.work / "kept", "no folder");
+    c.view.choices.whenNotKept = RestoreChoices::WhenNotKept::ReplaceAnyway;
+    c.window.cancel = CancelAfterFiles(4 + 2);
+    const RestoreOutcome outcome = c.Run();
+
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.notPutBack, std::vector<std::string>{c.InIcq("Chats\\one.txt")});
+    EXPECT_EQ(ReadBytes(c.InIcq("Chats\\one.txt")), "the backup's one");
+    EXPECT_EQ(FolderEntries(c.InIcq("Chats")), std::vector<std::string>{"one.txt"}) << "the new two.txt is gone";
+    EXPECT_FALSE(fs::exists(c.InIcq("2000a"))) << "the folder made for the contact list is gone";
+    EXPECT_EQ(FolderEntries(TempDirectory), std::vector<std::string>{});
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, "The restore was cancelled, but these files could not be put back as they were:\n\n" +
+                                           c.InIcq("Chats\\one.txt"));
 }
 
 TEST(RestoreBackup1Click, AnArchiveThatCannotBeOpenedRestoresIdleFirst) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 // A progress bar that behaves as the real control does and records every call, so tests
-// can read the chunking back.
+// can read the chunking and the counts of files back.
 class RecordingProgressBar : public ClampedProgressBar {
 public:
     void SetMax(int max) override {
@@ -18,6 +18,9 @@ public:
         calls.push_back("Position=" + std::to_string(position));
     }
     void Update() override { calls.push_back("Update"); }
+    void ShowFileCount(std::size_t number, std::size_t count) override {
+        fileCounts.push_back(std::to_string(number) + " of " + std::to_string(count));
+    }
 
     // The positions requested, in order.
     std::vector<int> Positions() const {
@@ -28,4 +31,6 @@ public:
     }
 
     std::vector<std::string> calls;
+    // The counts of files shown, "3 of 40", apart from the calls above.
+    std::vector<std::string> fileCounts;
 };
