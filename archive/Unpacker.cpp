@@ -137,7 +137,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
     try {
         ArchiveWalker walker(input);
         ExpansionFolder expansions;
-        MemberExpander expander;
+        MemberExpander expander(options.largestMember);
         // The files this extraction made (member name and path), keyed as the file system
         // tells names apart.
         std::map<std::string, std::pair<std::string, std::string>, FileNameLess> placed;

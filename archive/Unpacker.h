@@ -1,6 +1,9 @@
 #pragma once
 
+#include "archive/MemberCompression.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,9 @@ struct UnpackOptions {
     // member took. Under Wine making a file reads the whole folder it goes in, so
     // thousands of files in one folder take time growing with the square of their number.
     std::size_t filesPerFolder = 0;
+    // The most bytes a member may expand to; a smaller size lets the tests reach it with
+    // small data.
+    std::uint64_t largestMember = MaxMemberSize;
 };
 
 // Expands every member of the archive into the destination directory, whose text must

@@ -192,7 +192,7 @@ int Inspect(const std::vector<std::string>& args, KivContext& context, Inspectio
     }
     ArchiveInspection inspection;
     try {
-        inspection = InspectArchive(archive, kind != Inspection::List);
+        inspection = InspectArchive(archive, kind != Inspection::List, context.largestMember);
     } catch (const Exception& error) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
         return KivUsage;
@@ -263,6 +263,7 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
     try {
         UnpackOptions options;
         options.names = context.names;
+        options.largestMember = context.largestMember;
         unpacked = KIVUnpack(archive, folder, &bar, &report, options);
     } catch (const Exception& error) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';

@@ -61,8 +61,9 @@ int NameNotInCodePageError(KivContext& context, const std::string& arg) {
 }
 
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
-           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage) {
+           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage, std::uint64_t largestMember) {
     KivContext context{out, err, errIsTerminal, in};
+    context.largestMember = largestMember;
     std::vector<std::string> rest = args;
     CodePageChoice codePage;
     std::string problem;

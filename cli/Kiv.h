@@ -1,5 +1,8 @@
 #pragma once
 
+#include "archive/MemberCompression.h"
+
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -11,6 +14,8 @@ enum KivStatus { KivOk = 0, KivDamaged = 1, KivUsage = 2 };
 // goes to out, one line per error or left-out file to err; a list of files given as "-"
 // is read from in. argumentsNotInCodePage are the arguments (as args spells them, "?"
 // for what does not fit) whose text the system's code page cannot write: on Windows no
-// file can be opened under them.
+// file can be opened under them. A smaller largestMember lets the tests reach the largest
+// member size with small data.
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal = false,
-           std::istream* in = nullptr, const std::vector<std::string>& argumentsNotInCodePage = {});
+           std::istream* in = nullptr, const std::vector<std::string>& argumentsNotInCodePage = {},
+           std::uint64_t largestMember = MaxMemberSize);

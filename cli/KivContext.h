@@ -1,5 +1,8 @@
 #pragma once
 
+#include "archive/MemberCompression.h"
+
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -18,6 +21,8 @@ struct KivContext {
     const MemberNameCodec* names = nullptr;
     // Arguments whose text the system's code page cannot write (Windows).
     std::vector<std::string> argumentsNotInCodePage = {};
+    // The most bytes a member may expand to; smaller in tests, to reach it with small data.
+    std::uint64_t largestMember = MaxMemberSize;
 };
 
 // Tells the user on one line what was wrong with the command line; returns the usage status.

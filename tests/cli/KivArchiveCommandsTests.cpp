@@ -1,10 +1,10 @@
 #include "cli/Kiv.h"
 
-#include "archive/MemberCompression.h"
 #include "platform/FileNames.h"
 
 #include "ArchiveBytes.h"
 #include "KivRun.h"
+#include "MemberPastTheLargestSize.h"
 #include "Utf8Locale.h"
 #include "WorkFolder.h"
 
@@ -152,45 +152,12 @@ TEST(KivCommands, ListShowsStoredAndWithVExpandedSizes) {
     EXPECT_EQ(run.out, std::to_string(stream.size()) + "\t10000\ttext.txt\n10\t-\tcut.txt\n");
 }
 
-// Some 2 MB of sound zlib data that expand to one byte more than the largest member
-// (2 GiB - 1) make a damaged member: every command that expands it stops there, and none
-// writes any of it.
+// Sound zlib data that expand to one byte more than the largest member make a damaged
+// member: every command that expands it stops there, and none writes any of it. The
+// largest size here is a small one, not a multiple of the 1 MiB pieces the zero streams
+// are made of; kiv_full_size_tests runs the commands at the program's own.
 TEST(KivCommands, AMemberExpandingPastTheLargestSizeIsDamaged) {
-    WorkFolder work;
-    const std::string archive = work / "bomb.kiv";
-    const std::string out = work / "out";
-    const std::string bomb = ZlibStreamOfZeros(MaxMemberSize + 1);
-    const std::string next = ZlibStream("next");
-    WriteBytes(archive, BuildArchiveBytes({{"bomb.dat", bomb}, {"next.txt", next}}));
-    std::filesystem::create_directories(out);
-    WriteBytes(work / "out/bomb.dat", "the older bomb.dat");
-    const std::string tooLarge = "bomb.dat: the data expands to more than the 2147483647 bytes a member can hold\n";
-    const struct {
-        std::vector<std::string> args;
-        int status;
-        std::string out;
-        std::string errLine;
-        std::vector<std::string> outFolder;
-    } cases[] = {
-        {{"test", archive}, KivDamaged, "BAD\tbomb.dat\nOK\tnext.txt\n", "kiv: " + archive + ": member " + tooLarge, {"bomb.dat"}},
-        {{"list", "-v", archive}, KivOk,
-         std::to_string(bomb.size()) + "\t>2147483647\tbomb.dat\n" + std::to_string(next.size()) + "\t4\tnext.txt\n",
-         "kiv: " + archive + ": member " + tooLarge, {"bomb.dat"}},
-        {{"extract", archive, out}, KivDamaged, "Expanded 1 member(s) into " + out + PathDelimiter + "\n",
-         "kiv: not expanded " + tooLarge, {"bomb.dat", "next.txt"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args[0]);
-        const KivRun run = Kiv(c.args);
-        EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_NE(run.err.find(c.errLine), std::string::npos) << run.err;
-        EXPECT_EQ(FolderEntries(out), c.outFolder);
-        EXPECT_EQ(ReadBytes(work / "out/bomb.dat"), "the older bomb.dat");
-        EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"bomb.kiv", "out", "tmp"}));
-        EXPECT_TRUE(FolderEntries(work.Temp()).empty());
-    }
-    EXPECT_EQ(ReadBytes(work / "out/next.txt"), "next");
+    ExpectCommandsStopPastTheLargestSize({"test", "list", "extract"}, 3 * 1024 * 1024 + 5);
 }
 
 // Windows shows member names byte for byte, with every control byte as "?"; the native

@@ -2,6 +2,7 @@
 
 #include "cli/Kiv.h"
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@ struct KivRun {
     std::string err;
 };
 
-inline KivRun Kiv(const std::vector<std::string>& args, const std::string* input = nullptr) {
+// A smaller largest member size lets a test reach it with small data.
+inline KivRun Kiv(const std::vector<std::string>& args, const std::string* input = nullptr,
+                  std::uint64_t largestMember = MaxMemberSize) {
     std::ostringstream out, err;
     std::istringstream in(input ? *input : std::string());
-    const int status = RunKiv(args, out, err, false, input ? &in : nullptr);
+    const int status = RunKiv(args, out, err, false, input ? &in : nullptr, {}, largestMember);
     return {status, out.str(), err.str()};
 }
