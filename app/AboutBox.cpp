@@ -64,15 +64,6 @@ void TAboutBox::CreateControls() {
 }
 
 void TAboutBox::FormCreate() {
-    // The Close command goes, so the title bar cannot close the box. On Windows it is the
-    // menu's last item; Wine appends items of its own after it, so it is found by command.
-    HMENU systemMenu = GetSystemMenu(window_, FALSE);
-    DeleteMenu(systemMenu, SC_CLOSE, MF_BYCOMMAND);
-    const int last = GetMenuItemCount(systemMenu) - 1;
-    if (last >= 0 && (GetMenuState(systemMenu, last, MF_BYPOSITION) & MF_SEPARATOR))
-        DeleteMenu(systemMenu, last, MF_BYPOSITION);
-    DrawMenuBar(window_);
-
     SetDlgItemTextA(window_, IDC_OSINFO, OSInfoText(SystemVersion()).c_str());
     SetDlgItemTextA(window_, IDC_PROCESSOR, ProcessorText(SystemProcessorType()).c_str());
     SetDlgItemTextA(window_, IDC_MEM, MemoryText(TotalPhysicalMemory()).c_str());
@@ -136,13 +127,9 @@ LRESULT TAboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             LOWORD(wParam) == IDCANCEL)
             OKButtonClick();
         return 0;
-    case WM_SYSCOMMAND:
-        // Without its Close item the box has no close command, whatever the title bar
-        // still draws: only OK, Enter and Esc close it.
-        if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
-        break;
     case WM_CLOSE:
-        // Closing hides the box; it lives for the whole run.
+        // The close box, the system menu's Close and Alt+F4 end here. Closing hides the
+        // box as OK does; it lives for the whole run.
         OKButtonClick();
         return 0;
     }

@@ -7,8 +7,8 @@
 inline constexpr char AboutBoxClassName[] = "TAboutBox";
 
 // The About box: created hidden once per run, its system lines worked out then; shown
-// modally from the Help menu, the same texts every time. Its system menu has no Close,
-// so only OK, Enter and Esc close it.
+// modally from the Help menu, the same texts every time. OK, Enter, Esc and its close box
+// close it.
 class TAboutBox {
 public:
     static void RegisterClasses(HINSTANCE instance);

@@ -31,6 +31,7 @@ void Application::ShowMainForm() { mainForm_->Show(); }
 
 void Application::Run() {
     ShowMainForm();
+    mainForm_->OfferToFinishInterruptedRestores();
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) ProcessMessage(message);
 }

@@ -131,6 +131,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
         return OnMenuPicture(message, lParam);
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+        return 0;
     case WM_CLOSE:
         // Closing ends the program. A window destroyed for any other reason (a failed
         // start-up) asks for no quit, which would cut short the display of that failure.
@@ -172,6 +175,7 @@ void TMainForm::OnCommand(int id, int code) {
     switch (id) {
     case IDM_EXIT1: Exit1Click(); break;
     case IDM_RESTOREBACKUP1: RestoreBackup1Click(); break;
+    case IDM_UNDOLASTRESTORE1: UndoLastRestore1Click(); break;
     case IDM_CONTENTS1: Contents1Click(); break;
     case IDM_ABOUT1: About1Click(); break;
     case IDC_PIJL1:

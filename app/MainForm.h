@@ -68,6 +68,10 @@ public:
     void ShowICQDirectoryPage() override;
     bool RunOpenDialog(std::string& chosen) override;
     void StartMessenger(const std::string& program) override;
+    void RememberKeptFolder(const std::string& folder) override;
+
+    // Asks about the restores found interrupted, as the window shows at start.
+    void OfferToFinishInterruptedRestores();
     // WindowState
     void SetHourglassCursor() override;
     void SetDefaultCursor() override;
@@ -93,6 +97,8 @@ private:
     void SetContentsPicture();
 
     void OnCommand(int id, int code);
+    // Undo Last Restore is enabled while the folder of the last restore's kept files is there.
+    void OnInitMenuPopup(HMENU menu);
     void OnActivate(WPARAM state);
     bool OnSetCursor(HWND over);
     HBRUSH OnColorStatic(HDC dc, HWND label) const;
@@ -111,6 +117,7 @@ private:
     void OutputFilenameExit();
     void Exit1Click();
     void RestoreBackup1Click();
+    void UndoLastRestore1Click();
     void About1Click();
     void VisitClick();
     void ReportClick();

@@ -6,7 +6,13 @@
 #include "app/Application.h"
 #include "app/HelpViewer.h"
 #include "app/Settings.h"
+#include "app/resource.h"
 #include "platform/Exception.h"
+#include "platform/FileNames.h"
+#include "platform/UnexpectedError.h"
+#include "platform/UserSettings.h"
+#include "restore/ReplacedFiles.h"
+#include "restore/UndoRestore.h"
 
 #include <shellapi.h>
 
@@ -37,6 +43,27 @@ void TMainForm::OutputFilenameExit() { ::OutputFilenameExit(*this); }
 void TMainForm::Exit1Click() { SendMessageA(window_, WM_CLOSE, 0, 0); }
 
 void TMainForm::RestoreBackup1Click() { ::RestoreBackup1Click(*this, *this, dialogs_); }
+
+void TMainForm::UndoLastRestore1Click() {
+    const std::string folder = ReadUserSetting(LastRestoreKeptSetting);
+    if (!folder.empty()) ::UndoLastRestore1Click(folder, *this, dialogs_);
+}
+
+void TMainForm::RememberKeptFolder(const std::string& folder) { WriteUserSetting(LastRestoreKeptSetting, folder); }
+
+void TMainForm::OfferToFinishInterruptedRestores() {
+    try {
+        ::OfferToFinishInterruptedRestores(DefaultKeepParent(), *this, *this, dialogs_);
+    } catch (...) {
+        ReportUnexpectedError(dialogs_, CaughtFailureText());
+    }
+}
+
+void TMainForm::OnInitMenuPopup(HMENU menu) {
+    const std::string folder = ReadUserSetting(LastRestoreKeptSetting);
+    EnableMenuItem(menu, IDM_UNDOLASTRESTORE1,
+                   MF_BYCOMMAND | (!folder.empty() && DirectoryExists(folder) ? MF_ENABLED : MF_GRAYED));
+}
 
 void TMainForm::About1Click() { application_.AboutBox().ShowModal(); }
 

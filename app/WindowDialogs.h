@@ -7,6 +7,11 @@
 
 #include <windows.h>
 
+// The answer of a message box with these buttons, from what MessageBox returned: the
+// button pressed, or the safe answer when the box was closed without one (IDCANCEL from
+// Esc or its close box) or returned anything else.
+DialogAnswer MessageBoxAnswer(DialogButtons buttons, int result);
+
 // Message dialogs as system message boxes owned by the main window: titled with their
 // kind and showing its icon; the plain message titled with the application title.
 class WindowDialogs : public Dialogs {

@@ -61,11 +61,11 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
     std::optional<CommandFolder> staging;
     try {
         // The replace question comes first, so even a name about to be refused as too
-        // short is offered for replacement. Yes only allows the replacement: the old file
-        // goes when a complete new backup takes its place, and not before.
+        // short is offered for replacement. Only Yes allows the replacement, and the old
+        // file goes when a complete new backup takes its place, not before.
         if (FileExists(view.OutputFilename())) {
             if (dialogs.MessageDlg("The output filename already exists.\nDo you want to replace it?",
-                                   DialogKind::Warning, DialogButtons::YesNo) == DialogAnswer::No)
+                                   DialogKind::Warning, DialogButtons::YesNo) != DialogAnswer::Yes)
                 return outcome;
             kept = PreviousBackupKept(ExpandFileName(view.OutputFilename()));
         }

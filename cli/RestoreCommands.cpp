@@ -7,11 +7,19 @@
 #include "cli/TerminalWindow.h"
 #include "cli/WaitSeconds.h"
 #include "messenger/Globals.h"
+#include "messenger/Installation.h"
+#include "messenger/VersionProbes.h"
+#include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/Processes.h"
+#include "restore/ReplacedFiles.h"
 #include "restore/RestoreCommand.h"
+#include "restore/UndoRestore.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -19,7 +27,8 @@ namespace {
 // The archive is named on the command line; the messenger starts only with --start.
 class TerminalRestoreView : public RestoreView {
 public:
-    TerminalRestoreView(std::string archive, KivContext& context) : archive_(std::move(archive)), context_(context) {}
+    TerminalRestoreView(std::string archive, RestoreChoices choices, KivContext& context)
+        : archive_(std::move(archive)), choices_(std::move(choices)), context_(context) {}
     void ShowICQDirectoryPage() override {}
     bool RunOpenDialog(std::string& chosen) override {
         chosen = archive_;
@@ -28,44 +37,186 @@ public:
     void StartMessenger(const std::string& program) override {
         if (!StartProgram(program)) context_.err << "kiv: could not start " << program << '\n';
     }
+    RestoreChoices Choices() const override { return choices_; }
 
 private:
     std::string archive_;
+    RestoreChoices choices_;
     KivContext& context_;
 };
+
+struct RestoreRequest {
+    std::string named;
+    bool start = false;
+    bool dryRun = false;
+    std::chrono::seconds waitForUnlock{0};
+    std::string layout;
+    std::string undo;
+    std::string resume;
+    RestoreChoices choices;
+    std::vector<std::string> positional;
+};
+
+const char* const LayoutNames[] = {"none", "99b", "2000a", "both"};
+
+// The layout the registry's marker subkeys tell, by name ("both" is placed as 2000a).
+std::string RegisteredLayout(Dialogs& dialogs) {
+    if (IsVersion2000a(dialogs)) return "2000a";
+    return IsVersion99b(dialogs) ? "99b" : "none";
+}
+
+// The answers of the version probes for a layout name: "both" has both marker subkeys,
+// which the probes answer as 2000a.
+DatabaseLayout LayoutNamed(const std::string& name) {
+    DatabaseLayout layout;
+    layout.is99b = name == "99b";
+    layout.is2000a = name == "2000a" || name == "both";
+    return layout;
+}
+
+std::string RegisteredInstallation() {
+    std::string path;
+    try {
+        if (ReadMessengerPath(path) && !path.empty() && HoldsMessengerProgram(path)) return ExpandFileName(path);
+    } catch (const Exception&) {
+    }
+    return std::string();
+}
+
+int Undo(const std::string& folder, const RestoreRequest& request, KivContext& context) {
+    TerminalDialogs dialogs(context.err, DialogAnswer::No, request.waitForUnlock);
+    const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs);
+    if (!outcome.journalRead) {
+        context.err << "kiv: " << folder << " is no folder of files a restore replaced (it holds no readable "
+                    << JournalName << ")\n";
+        return KivUsage;
+    }
+    for (const PlacementFailure& failure : outcome.notPutBack)
+        context.err << "kiv: not put back " << failure.target << ": error code " << failure.errorCode << '\n';
+    if (!outcome.Complete()) {
+        context.err << "kiv: the undo from " << folder << " is not complete; run it again to try the rest\n";
+        return KivDamaged;
+    }
+    context.out << "Put back " << outcome.putBack.size() << " file(s) from " << folder << '\n';
+    return KivOk;
+}
+
+int DryRun(const std::string& archive, const RestoreChoices& choices, KivContext& context) {
+    TerminalWindow window(context);
+    TerminalDialogs dialogs(context.err, DialogAnswer::No);
+    const RestorePreview preview = PreviewRestore(ExpandFileName(archive), choices, window.Progress(), dialogs);
+    if (!preview.outcome.unpacked || preview.outcome.noManifest) return KivDamaged;
+    for (const RestorePreview::File& file : preview.files) {
+        switch (file.state) {
+        case TargetState::New: context.out << "new\t" << file.target << " (" << file.newSize << " bytes)\n"; break;
+        case TargetState::Unchanged: context.out << "unchanged\t" << file.target << '\n'; break;
+        case TargetState::Replaces:
+            context.out << "replaces\t" << file.target << " (" << file.oldSize << " bytes, new " << file.newSize << " bytes)\n";
+            break;
+        }
+    }
+    for (const MemberProblem& problem : preview.outcome.notExpanded)
+        context.out << "left out\t" << problem.name << " (" << problem.reason << ")\n";
+    for (const std::string& name : preview.outcome.notNamed)
+        context.out << "left out\t" << name << " (the restore instructions do not name it)\n";
+    for (const std::string& entry : preview.outcome.notInBackup)
+        context.out << "left out\t" << entry << " (named by the restore instructions, but not in the backup)\n";
+    context.out << "The files it would replace need " << preview.bytesToKeep << " bytes in the folder that keeps them.\n";
+    return KivOk;
+}
 
 }  // namespace
 
 int KivRestore(const std::vector<std::string>& args, KivContext& context) {
-    std::string named;
-    bool start = false;
-    std::chrono::seconds waitForUnlock(0);
-    std::vector<std::string> positional;
+    RestoreRequest request;
+    request.choices.whenNotKept = RestoreChoices::WhenNotKept::Stop;
+    const auto valueOf = [&](std::size_t& i, std::string& into) {
+        if (i + 1 == args.size()) return false;
+        into = args[++i];
+        return true;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--icq-dir") {
-            if (i + 1 == args.size()) return UsageError(context, "--icq-dir needs a folder");
-            named = args[++i];
-        } else if (args[i] == "--wait-for-unlock") {
-            if (i + 1 == args.size() || !ParseWaitSeconds(args[i + 1], waitForUnlock))
+        const std::string& arg = args[i];
+        if (arg == "--icq-dir") {
+            if (!valueOf(i, request.named)) return UsageError(context, "--icq-dir needs a folder");
+        } else if (arg == "--wait-for-unlock") {
+            if (i + 1 == args.size() || !ParseWaitSeconds(args[i + 1], request.waitForUnlock))
                 return UsageError(context, "--wait-for-unlock needs a number of seconds");
             ++i;
-        } else if (args[i] == "--start") start = true;
-        else if (args[i].rfind("--", 0) == 0) return UsageError(context, "unknown option " + args[i]);
-        else positional.push_back(args[i]);
+        } else if (arg == "--keep-replaced") {
+            if (!valueOf(i, request.choices.keepParent)) return UsageError(context, "--keep-replaced needs a folder");
+        } else if (arg == "--layout") {
+            if (!valueOf(i, request.layout) || std::find(std::begin(LayoutNames), std::end(LayoutNames), request.layout) ==
+                                                   std::end(LayoutNames))
+                return UsageError(context, "--layout needs one of none, 99b, 2000a, both");
+        } else if (arg == "--undo") {
+            if (!valueOf(i, request.undo)) return UsageError(context, "--undo needs the folder of a restore's replaced files");
+        } else if (arg == "--resume") {
+            if (!valueOf(i, request.resume)) return UsageError(context, "--resume needs the folder of a restore's replaced files");
+        } else if (arg == "--no-keep") request.choices.whenNotKept = RestoreChoices::WhenNotKept::ReplaceAnyway;
+        else if (arg == "--dry-run") request.dryRun = true;
+        else if (arg == "--start") request.start = true;
+        else if (arg.rfind("--", 0) == 0) return UsageError(context, "unknown option " + arg);
+        else request.positional.push_back(arg);
     }
-    if (positional.size() != 1) return UsageError(context, "restore needs one archive");
-    const std::string& archive = positional[0];
+    if (!request.undo.empty()) {
+        if (!request.positional.empty() || !request.resume.empty() || request.dryRun)
+            return UsageError(context, "--undo takes no archive and no other action");
+        return Undo(request.undo, request, context);
+    }
+
+    std::string archive;
+    if (!request.resume.empty()) {
+        RestoreJournal journal;
+        if (!request.positional.empty()) return UsageError(context, "--resume takes the archive from the folder's journal");
+        if (!ReadJournal(request.resume, journal) || journal.state != RestoreJournal::State::Placing) {
+            context.err << "kiv: " << request.resume << " holds no interrupted restore\n";
+            return KivUsage;
+        }
+        archive = journal.archive;
+        if (request.named.empty()) request.named = journal.installation;
+        request.choices.resumeFolder = request.resume;
+    } else {
+        if (request.positional.size() != 1) return UsageError(context, "restore needs one archive");
+        archive = request.positional[0];
+    }
     if (!FileExists(archive)) {
         context.err << "kiv: no such archive " << archive << '\n';
         return KivUsage;
     }
-    if (!SelectInstallation(named, context)) return KivUsage;
+    if (!SelectInstallation(request.named, context)) return KivUsage;
 
-    TerminalRestoreView view(archive, context);
+    TerminalDialogs probeDialogs(context.err, DialogAnswer::No);
+    const std::string registered = RegisteredInstallation();
+    const std::string layout = request.layout.empty() ? RegisteredLayout(probeDialogs) : request.layout;
+    request.choices.layout = LayoutNamed(layout);
+    if (!SameFileName(registered, ICQDirectory))
+        context.err << "kiv: " << ICQDirectory << " is not the registered ICQ installation"
+                    << (registered.empty() ? std::string() : " (" + registered + ")") << "; its database layout is taken as "
+                    << layout << (request.layout.empty() ? " (the registry's; --layout chooses another)" : "") << '\n';
+    if (request.dryRun) return DryRun(archive, request.choices, context);
+
+    if (request.resume.empty()) {
+        const std::string parent = request.choices.keepParent.empty() ? DefaultKeepParent() : request.choices.keepParent;
+        const std::vector<std::string> interrupted = InterruptedRestores(parent);
+        if (!interrupted.empty()) {
+            for (const std::string& folder : interrupted)
+                context.err << "kiv: an interrupted restore left its installation half old, half new: finish it with "
+                               "kiv restore --resume \"" << folder << "\", or undo it with kiv restore --undo \"" << folder
+                            << "\"\n";
+            return KivDamaged;
+        }
+    }
+
+    TerminalRestoreView view(archive, request.choices, context);
     TerminalWindow window(context);
-    TerminalDialogs dialogs(context.err, start ? DialogAnswer::Yes : DialogAnswer::No, waitForUnlock);
+    TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No, request.waitForUnlock);
     const RestoreOutcome outcome = RestoreBackup1Click(view, window, dialogs);
     if (!outcome.unpacked || outcome.noManifest || outcome.failed) return KivDamaged;
+    if (outcome.stoppedUnkept) {
+        context.err << "kiv: nothing was restored; --no-keep replaces the files all the same, for good\n";
+        return KivDamaged;
+    }
     for (const MemberProblem& problem : outcome.notExpanded)
         context.err << "kiv: not restored " << problem.name << ": " << problem.reason << '\n';
     for (const PlacementFailure& failure : outcome.notPlaced)
@@ -75,6 +226,12 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
         context.err << "kiv: not restored " << name << ": the restore instructions do not name it\n";
     for (const std::string& entry : outcome.notInBackup)
         context.err << "kiv: not restored " << entry << ": named by the restore instructions, but not in the backup\n";
+    for (const BrokenDatabase& database : outcome.brokenDatabases)
+        for (const std::string& file : database.putBack)
+            context.err << "kiv: put back " << file << " as it was: " << database.notPlaced.front()
+                        << ", which belongs with it, could not be restored\n";
+    if (!outcome.keptReplacedIn.empty())
+        context.out << "The files it replaced were kept in " << outcome.keptReplacedIn << " (kiv restore --undo puts them back)\n";
     if (outcome.aborted) {
         context.err << "kiv: the restore of " << archive << " was stopped\n";
         return KivDamaged;

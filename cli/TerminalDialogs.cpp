@@ -14,6 +14,7 @@ DialogAnswer TerminalDialogs::MessageDlg(const std::string& text, DialogKind kin
         return HeldFilesAnswer();
     }
     err_ << "kiv: " << DialogTitle(kind) << ": " << text << '\n';
+    if (buttons == DialogButtons::YesNoDefaultNo) return DialogAnswer::No;
     return buttons == DialogButtons::YesNo ? questionAnswer_ : DialogAnswer::Ok;
 }
 

@@ -13,6 +13,6 @@ DialogAnswer AskAboutHeldFiles(Dialogs& dialogs, const std::vector<std::string>&
                              failedTo + ":\n" + NamedFiles(files) +
                              "\n\nClose ICQ, then choose Retry to try these files again, Ignore to go on without them, "
                              "or Abort to stop.";
-    const DialogAnswer answer = dialogs.MessageDlg(text, DialogKind::Warning, DialogButtons::AbortRetryIgnore);
-    return answer == DialogAnswer::Abort || answer == DialogAnswer::Retry ? answer : DialogAnswer::Ignore;
+    return AnswerAmong(DialogButtons::AbortRetryIgnore,
+                       dialogs.MessageDlg(text, DialogKind::Warning, DialogButtons::AbortRetryIgnore));
 }

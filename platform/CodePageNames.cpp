@@ -41,6 +41,22 @@ bool ToAnsiName(const std::wstring& wide, std::string& ansi) {
     return !usedDefault && WideFromAnsi(ansi) == wide;
 }
 
+std::string AnsiPathOf(const std::wstring& path) {
+    // The ANSI functions take no longer path than MAX_PATH, whatever the code page.
+    const auto usable = [](const std::wstring& wide, std::string& ansi) {
+        return ToAnsiName(wide, ansi) && ansi.size() < MAX_PATH;
+    };
+    std::string ansi;
+    if (usable(path, ansi)) return ansi;
+    const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0) return std::string();
+    std::wstring shortPath(size, L'\0');
+    const DWORD length = GetShortPathNameW(path.c_str(), shortPath.data(), size);
+    if (length == 0 || length >= size) return std::string();
+    shortPath.resize(length);
+    return usable(shortPath, ansi) ? ansi : std::string();
+}
+
 std::string NotInSystemCodePage() {
     return "the system's code page (" + std::to_string(GetACP()) + ") lacks some of its characters";
 }

@@ -13,6 +13,11 @@ std::wstring WideFromAnsi(const std::string& ansi);
 // code page; ansi then holds "?" in its place, which no file name can contain.
 bool ToAnsiName(const std::wstring& wide, std::string& ansi);
 
+// The spelling of a path that the ANSI functions can use: the path itself when the code
+// page writes every character of it, otherwise the short (8.3) form of the existing
+// path when that one can be written; empty when neither can.
+std::string AnsiPathOf(const std::wstring& path);
+
 // Why such a name has no ANSI spelling, for the user; it follows the words that say
 // what could not be done with the file.
 std::string NotInSystemCodePage();

@@ -4,6 +4,8 @@
 #include "platform/UniqueFiles.h"
 
 #ifdef _WIN32
+#include "platform/CodePageNames.h"
+
 #include <windows.h>
 #else
 #include <cstdlib>
@@ -12,11 +14,14 @@
 
 #ifdef _WIN32
 
+// GetTempPathA would spell a folder the code page cannot write with "?" in it, a name no
+// function opens (a Cyrillic user name on a Western system): the wide path is asked for
+// and spelled as the ANSI functions can use it, or not at all.
 std::string SystemTempDirectory() {
-    char buffer[MAX_PATH];
-    const DWORD length = GetTempPathA(MAX_PATH, buffer);
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, buffer);
     if (length == 0 || length >= MAX_PATH) return std::string();
-    return std::string(buffer, length);
+    return AnsiPathOf(std::wstring(buffer, length));
 }
 
 #else

@@ -3,14 +3,18 @@
 #include "archive/MemberName.h"
 #include "backup/Manifest.h"
 #include "messenger/Globals.h"
+#include "messenger/HeldFiles.h"
 #include "messenger/Installation.h"
 #include "messenger/VersionProbes.h"
 #include "platform/Dialogs.h"
+#include "platform/Exception.h"
 #include "platform/FileNames.h"
+#include "platform/FileStream.h"
 #include "platform/UnexpectedError.h"
 #include "restore/FilePlacement.h"
 
 #include <algorithm>
+#include <set>
 
 #include <windows.h>
 
@@ -40,8 +44,6 @@ std::string WithoutTrailingDelimiter(std::string folder) {
     if (!folder.empty() && IsPathDelimiter(folder.back())) folder.pop_back();
     return folder;
 }
-
-const char* const ReplacesTheArchive = "it is the backup being restored, which it would replace";
 
 void ShowPlacementError(Dialogs& dialogs, const PlacementFailure& failure) {
     std::string text = "Unable to move file " + failure.source + " to " + failure.target +
@@ -83,26 +85,32 @@ bool StillNeeded(const PlacementRun& run, const std::string& source) {
            std::any_of(run.failures.begin(), run.failures.end(), named);
 }
 
+std::vector<std::string> HeldTargets(const PlacementRun& run) {
+    std::vector<std::string> targets;
+    for (const HeldPlacement& placement : run.held) targets.push_back(placement.target);
+    return targets;
+}
+
 }  // namespace
 
 void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs, PlacementRun* run) {
     try {
         std::vector<std::string> keys;
-        const bool is99b = IsVersion99b(dialogs);
-        const bool is2000a = IsVersion2000a(dialogs);
+        const bool is99b = run && run->layout ? run->layout->is99b : IsVersion99b(dialogs);
+        const bool is2000a = run && run->layout ? run->layout->is2000a : IsVersion2000a(dialogs);
         keys = manifest.Keys(section);
 
         const bool copyToAll = IsNewDatabaseSection(section) && is99b;
-        std::string moveTarget;
-        if (copyToAll) {
-            for (const std::string& folder : DatabaseFolders) MakeDirectory(MessengerFolder(folder));
-        } else {
-            moveTarget = MoveTargetFolder(section, is99b, is2000a);
-            MakeDirectory(MessengerFolder(moveTarget));
+        const std::vector<std::string> folders =
+            copyToAll ? std::vector<std::string>(DatabaseFolders.begin(), DatabaseFolders.end())
+                      : std::vector<std::string>{MoveTargetFolder(section, is99b, is2000a)};
+        for (const std::string& folder : folders) {
+            if (run) run->plannedFolders.insert(MessengerFolder(folder));
+            else MakeDirectory(MessengerFolder(folder));
         }
 
         const std::string sourceFolder = run ? run->sourceFolder : WithoutTrailingDelimiter(TempDirectory);
-        SetCurrentDirectoryA(sourceFolder.c_str());
+        if (!run) SetCurrentDirectoryA(sourceFolder.c_str());
         for (const std::string& key : keys) {
             const std::string name = manifest.Value(section, key, MissingValue);
             // A value is a member's bare name and nothing more: a hand-edited manifest must
@@ -111,7 +119,6 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
                 if (run && name != MissingValue) run->notInBackup.push_back({section, name});
                 continue;
             }
-            std::string source = sourceFolder + "\\" + name;
             if (run) {
                 // What this restore did not expand is not looked for on the disk.
                 const auto expanded = run->expanded.find(name);
@@ -119,28 +126,76 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
                     if (name != MissingValue) run->notInBackup.push_back({section, name});
                     continue;
                 }
-                run->named.insert(name);
-                source = expanded->second;
+                // A second entry of one name finds its file placed by the first.
+                if (!run->named.insert(name).second) continue;
+                for (const std::string& folder : folders)
+                    run->planned.push_back({{expanded->second, MessengerFolder(folder) + "\\" + name, copyToAll}, section});
+                continue;
             }
+            const std::string source = sourceFolder + "\\" + name;
             if (!FileExists(source)) continue;
-            // Files this restore expanded were made with plain attributes.
-            if (!run) ApplyAttributeRule(source);
+            ApplyAttributeRule(source);
             if (copyToAll) {
                 bool allPlaced = true;
-                for (const std::string& folder : DatabaseFolders) {
+                for (const std::string& folder : folders) {
                     const HeldPlacement copy{source, MessengerFolder(folder) + "\\" + name, true};
                     if (!Settle(CopyIntoPlace(copy.source, copy.target), copy, run, dialogs)) allPlaced = false;
                 }
                 // The source is the only other copy of what did not reach its folder.
                 if (allPlaced) RemoveFile(source);
-                else if (run) run->keptCopySources.push_back(source);
             } else {
-                const HeldPlacement move{source, MessengerFolder(moveTarget) + "\\" + name, false};
+                const HeldPlacement move{source, MessengerFolder(folders[0]) + "\\" + name, false};
                 Settle(Place(move), move, run, dialogs);
             }
         }
     } catch (...) {
         ReportUnexpectedError(dialogs, CaughtFailureText() + ": TovekMoveFile()");
+    }
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+    try {
+        FileStream first(a, FileStream::Mode::OpenRead);
+        FileStream second(b, FileStream::Mode::OpenRead);
+        if (first.Size() != second.Size()) return false;
+        std::vector<char> one(64 * 1024), other(64 * 1024);
+        for (;;) {
+            const std::size_t got = first.Read(one.data(), one.size());
+            if (second.Read(other.data(), other.size()) != got || !std::equal(one.begin(), one.begin() + got, other.begin()))
+                return false;
+            if (got < one.size()) return true;
+        }
+    } catch (const Exception&) {
+        // What cannot be read is not known to be the same.
+        return false;
+    }
+}
+
+void ClassifyPlanned(PlacementRun& run) {
+    for (PlannedPlacement& planned : run.planned) {
+        if (!FileExists(planned.placement.target)) planned.state = TargetState::New;
+        else if (SameBytes(planned.placement.source, planned.placement.target)) planned.state = TargetState::Unchanged;
+        else planned.state = TargetState::Replaces;
+    }
+}
+
+void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
+    for (const std::string& folder : run.plannedFolders) MakeDirectory(folder);
+    std::set<std::string, FileNameLess> sources;
+    for (const PlannedPlacement& planned : run.planned) {
+        sources.insert(planned.placement.source);
+        if (planned.state == TargetState::Unchanged) {
+            run.placed.push_back(planned.placement.target);
+            continue;
+        }
+        Settle(Place(planned.placement), planned.placement, &run, dialogs);
+    }
+    if (!run.removeSourcesAfter) return;
+    // A source still needed is the only copy of what did not reach its place.
+    for (const std::string& source : sources) {
+        if (!FileExists(source)) continue;
+        if (StillNeeded(run, source)) run.keptCopySources.push_back(source);
+        else RemoveFile(source);
     }
 }
 
@@ -162,3 +217,15 @@ void GiveUpHeldPlacements(PlacementRun& run) {
         run.failures.push_back({placement.source, placement.target, placement.errorCode});
     run.held.clear();
 }
+
+bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, const std::string& failedTo) {
+    while (!run.held.empty()) {
+        switch (AskAboutHeldFiles(dialogs, HeldTargets(run), failedTo)) {
+        case DialogAnswer::Abort: return false;
+        case DialogAnswer::Retry: RetryHeldPlacements(run, dialogs); break;
+        default: GiveUpHeldPlacements(run); break;
+        }
+    }
+    return true;
+}
+

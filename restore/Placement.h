@@ -4,6 +4,7 @@
 #include "platform/FileNameOrder.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,26 @@ struct ManifestEntry {
     std::string name;
 };
 
+// What placing a file does to its target.
+enum class TargetState {
+    New,        // no file was there
+    Replaces,   // a file with other bytes was there
+    Unchanged,  // a file with the same bytes is there: nothing needs doing
+};
+
+// One copy or move a restore's plan holds.
+struct PlannedPlacement {
+    HeldPlacement placement;
+    std::string section;
+    TargetState state = TargetState::New;
+};
+
+// The database layout the placement assumes, as the version probes would tell it.
+struct DatabaseLayout {
+    bool is99b = false;
+    bool is2000a = false;
+};
+
 // The members a restore expanded, by name, each with the path of its file.
 using ExpandedMembers = std::map<std::string, std::string, FileNameLess>;
 
@@ -53,6 +74,16 @@ struct PlacementRun {
     std::vector<std::string> placed;
     // Copy-to-all sources kept because a copy of them is still missing.
     std::vector<std::string> keptCopySources;
+    // The layout to assume instead of asking the version probes.
+    std::optional<DatabaseLayout> layout;
+    // What the sections' files are to become, in placing order (each member named once:
+    // a second entry of a name is passed over), and the folders the sections place into
+    // (made before anything is placed).
+    std::vector<PlannedPlacement> planned;
+    std::set<std::string, FileNameLess> plannedFolders;
+    // Whether PlacePlanned removes the sources no placement needs any more (the files
+    // expanded for a restore), or leaves them (the kept copies an undo puts back).
+    bool removeSourcesAfter = true;
     // The archive being restored, which no placement may replace.
     FileIdentity archive;
     // The members the manifest named.
@@ -60,6 +91,9 @@ struct PlacementRun {
     // Manifest entries that name no member just expanded.
     std::vector<ManifestEntry> notInBackup;
 };
+
+// Why a placement onto the archive being restored is refused.
+inline const std::string ReplacesTheArchive = "it is the backup being restored, which it would replace";
 
 // True for the sections of the new database layouts: "2000a", "Db99b" and "NewDB"
 // (the first three entries of DatabaseFolders), compared exactly.
@@ -69,17 +103,31 @@ bool IsNewDatabaseSection(const std::string& section);
 // ICQDirectory: copied into all four database folders for a new-layout section on a 99b
 // installation, moved into one folder otherwise. A copy-to-all source is removed once
 // all four copies are in place, and kept otherwise. Without a run the files come from
-// TempDirectory and every failure is shown at once; with one they come from its folder,
-// only members it names are placed (the others' names are collected), and files held
-// open by another program are collected in it instead of shown; the archive itself
-// (held open by the caller) is never replaced. Nothing escapes: an unexpected failure is reported
-// and ends the section.
+// TempDirectory and every failure is shown at once. With one, nothing is placed yet:
+// the section's copies and moves join the run's plan (PlacePlanned carries it out),
+// only members the run names are planned (the others' names are collected), and the
+// run's layout, when it has one, is taken instead of the probes. Nothing escapes: an
+// unexpected failure is reported and ends the section.
 void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs,
                    PlacementRun* run = nullptr);
+
+// Finds out, for each planned placement, what it does to its target (every name is
+// planned once, so no two placements share a target); reads every existing target.
+void ClassifyPlanned(PlacementRun& run);
+// Carries out the plan in order: makes the planned folders, passes over unchanged
+// targets, places the others (files held open by another program collected
+// in the run, other failures shown; the archive itself, held open by the caller, never
+// replaced). Expanded files no longer needed are removed.
+void PlacePlanned(PlacementRun& run, Dialogs& dialogs);
+// True when the two files hold the same bytes.
+bool SameBytes(const std::string& a, const std::string& b);
 
 // Tries the held placements again, each once: what is still held stays held, other
 // failures are shown and recorded. A copy-to-all source whose last copy is now in place
 // is removed.
 void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs);
+// One question for every file held open ("...could not be " + failedTo), asked again
+// after each Retry that leaves some held. False when the user chose Abort.
+bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, const std::string& failedTo);
 // The held placements are given up: recorded as failures, their sources kept.
 void GiveUpHeldPlacements(PlacementRun& run);

@@ -15,6 +15,8 @@
 #include "platform/Timestamp.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
+#include "restore/ReplacedFiles.h"
+#include "restore/UndoRestore.h"
 
 #include <algorithm>
 #include <optional>
@@ -37,12 +39,98 @@ std::vector<std::string> NotRestored(const RestoreOutcome& outcome) {
     for (const std::string& name : outcome.notNamed) lines.push_back(name + " (the restore instructions do not name it)");
     for (const std::string& entry : outcome.notInBackup)
         lines.push_back(entry + " (named by the restore instructions, but not in the backup)");
+    for (const BrokenDatabase& database : outcome.brokenDatabases)
+        for (const std::string& file : database.putBack)
+            lines.push_back(file + " (put back as it was: " + ExtractFileName(database.notPlaced.front()) +
+                            ", which belongs with it, could not be restored)");
     return lines;
+}
+
+// The text with a full stop at its end, unless it has one.
+std::string Sentence(const std::string& text) { return !text.empty() && text.back() == '.' ? text : text + "."; }
+
+// The sentence the closing question gains when files were replaced.
+std::string KeptSentence(const RestoreOutcome& outcome) {
+    if (outcome.keptReplacedIn.empty()) return std::string();
+    return "The files it replaced were kept in " + outcome.keptReplacedIn + ".\n\n";
 }
 
 std::string PartlyRestoredQuestion(const RestoreOutcome& outcome) {
     return "Your ICQ Backup was not completely restored to " + ICQDirectory + ". These files were not restored:\n" +
-           NamedFiles(NotRestored(outcome)) + "\n\nDo you want to start ICQ ?";
+           NamedFiles(NotRestored(outcome)) + "\n\n" + KeptSentence(outcome) + "Do you want to start ICQ ?";
+}
+
+// The targets another program holds open cannot be kept, so they are not replaced: the
+// user may close that program and try again, go on without them, or stop. False on Abort.
+bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::string& archive, Dialogs& dialogs) {
+    // Drops the planned placements onto these targets, each a failure of the reason.
+    const auto giveUp = [&run](const std::vector<std::string>& targets, const std::string& reason) {
+        for (auto it = run.planned.begin(); it != run.planned.end();) {
+            if (std::find(targets.begin(), targets.end(), it->placement.target) == targets.end()) {
+                ++it;
+                continue;
+            }
+            run.failures.push_back({it->placement.source, it->placement.target, ERROR_SHARING_VIOLATION, reason});
+            it = run.planned.erase(it);
+        }
+    };
+    for (std::vector<std::string> held = KeepReplacedFiles(run, folder, archive); !held.empty();) {
+        // The archive itself is held by this restore: it is never to be replaced.
+        const auto isArchive = [&run](const std::string& target) { return IdentityOf(target) == run.archive; };
+        const auto archives = std::stable_partition(held.begin(), held.end(), [&](const std::string& t) { return !isArchive(t); });
+        giveUp(std::vector<std::string>(archives, held.end()), ReplacesTheArchive);
+        held.erase(archives, held.end());
+        if (held.empty()) break;
+        switch (AskAboutHeldFiles(dialogs, held, "replaced")) {
+        case DialogAnswer::Abort: return false;
+        case DialogAnswer::Retry: held = KeepReplacedFiles(run, folder, archive); break;
+        default:
+            giveUp(held, std::string());
+            held.clear();
+        }
+    }
+    return true;
+}
+
+// Keeps the targets the plan replaces before anything is placed. False when the restore
+// must stop: they could not be kept and replacing them for good was not chosen, or the
+// user chose Abort about targets held open.
+bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const std::string& archive, Dialogs& dialogs,
+                        RestoreOutcome& outcome) {
+    const bool replaces = std::any_of(run.planned.begin(), run.planned.end(),
+                                      [](const PlannedPlacement& planned) { return planned.state == TargetState::Replaces; });
+    if (!replaces && choices.resumeFolder.empty()) return true;
+    const bool fresh = choices.resumeFolder.empty();
+    std::string folder;
+    try {
+        folder = fresh ? NewKeepFolder(choices.keepParent.empty() ? DefaultKeepParent() : choices.keepParent)
+                       : choices.resumeFolder;
+        if (SettleHeldTargets(run, folder, archive, dialogs)) {
+            RestoreJournal journal;
+            // A folder of this restore's own that kept nothing is of no use to anyone.
+            if (fresh && ReadJournal(folder, journal) && journal.replaced.empty()) RemoveKeepFolder(folder);
+            else outcome.keptReplacedIn = folder;
+            return true;
+        }
+        outcome.aborted = true;
+    } catch (...) {
+        outcome.notKeptReason = CaughtFailureText();
+    }
+    // Nothing was placed: a folder of this restore's own goes again.
+    if (fresh && !folder.empty()) RemoveKeepFolder(folder);
+    if (outcome.aborted) return false;
+    switch (choices.whenNotKept) {
+    case RestoreChoices::WhenNotKept::ReplaceAnyway: return true;
+    case RestoreChoices::WhenNotKept::Stop: break;
+    case RestoreChoices::WhenNotKept::Ask:
+        if (dialogs.MessageDlg("The files this restore would replace could not be kept: " + Sentence(outcome.notKeptReason) +
+                                   " Restore anyway, replacing them for good?",
+                               DialogKind::Warning, DialogButtons::YesNoDefaultNo) == DialogAnswer::Yes)
+            return true;
+        break;
+    }
+    outcome.stoppedUnkept = true;
+    return false;
 }
 
 // The folders a restore writes in, where a killed restore may have left files of ours.
@@ -76,93 +164,112 @@ std::string KeptFolderText(const std::string& folder) {
            "\n\nYou can copy them into your ICQ folder by hand.";
 }
 
-std::vector<std::string> HeldTargets(const PlacementRun& run) {
-    std::vector<std::string> targets;
-    for (const HeldPlacement& placement : run.held) targets.push_back(placement.target);
-    return targets;
-}
-
-// One question for every file held open, asked again after each Retry that leaves some
-// held. False when the user chose Abort.
-bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs) {
-    while (!run.held.empty()) {
-        switch (AskAboutHeldFiles(dialogs, HeldTargets(run), "replaced")) {
-        case DialogAnswer::Abort: return false;
-        case DialogAnswer::Retry: RetryHeldPlacements(run, dialogs); break;
-        default: GiveUpHeldPlacements(run); break;
-        }
+// Expands the archive into the folder and plans the restore: false, having said why,
+// when there is nothing to place (the archive could not be expanded, or has no manifest).
+bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, CommandFolder& folder, ProgressBar& bar,
+                   Dialogs& dialogs, UnpackReport& unpacked, PlacementRun& run, RestoreOutcome& outcome) {
+    UnpackOptions expansion;
+    expansion.filesPerFolder = ExpandedFilesPerFolder;
+    if (!KIVUnpack(archive, folder.Path() + "\\", &bar, &unpacked, expansion)) {
+        outcome.notExpanded = unpacked.notExpanded;
+        ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
+        return false;
     }
+    outcome.unpacked = true;
+    outcome.notExpanded = unpacked.notExpanded;
+
+    run.sourceFolder = folder.Path();
+    for (std::size_t i = 0; i < unpacked.expanded.size(); ++i) run.expanded.emplace(unpacked.expanded[i], unpacked.expandedFiles[i]);
+    const auto manifestFile = run.expanded.find(ManifestMemberName);
+    if (manifestFile == run.expanded.end()) {
+        outcome.noManifest = true;
+        dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
+                               "), so nothing was restored.",
+                           DialogKind::Error, DialogButtons::Ok);
+        return false;
+    }
+    run.archive = IdentityOf(archive);
+    run.layout = choices.layout;
+    {
+        const ManifestReader manifest(manifestFile->second);
+        for (const std::string& section : RestoreSections)
+            if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, dialogs, &run);
+    }
+    RemoveFile(manifestFile->second);
+    ClassifyPlanned(run);
+    outcome.notNamed = NotNamed(unpacked, run);
+    outcome.notInBackup = NotInBackup(run, unpacked.notExpanded);
     return true;
 }
 
 }  // namespace
 
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs) {
-    RestoreOutcome outcome;
     try {
         if (ICQDirectory.empty() || !DirectoryExists(ICQDirectory)) {
             dialogs.MessageDlg("Please first select your ICQ directory !", DialogKind::Error, DialogButtons::Ok);
             view.ShowICQDirectoryPage();
-            return outcome;
+            return RestoreOutcome();
         }
         std::string chosen;
-        if (!view.RunOpenDialog(chosen) || !FileExists(chosen)) return outcome;
-        const std::string archive = ExpandFileName(chosen);
+        if (!view.RunOpenDialog(chosen) || !FileExists(chosen)) return RestoreOutcome();
+        return RestoreArchive(ExpandFileName(chosen), view.Choices(), view, window, dialogs);
+    } catch (...) {
+        RestoreOutcome outcome;
+        outcome.failed = true;
+        EnterIdleState(window, BaseCaption);
+        ReportUnexpectedError(dialogs, CaughtFailureText());
+        return outcome;
+    }
+}
 
+RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& choices, RestoreView& view,
+                              WindowState& window, Dialogs& dialogs) {
+    RestoreOutcome outcome;
+    try {
         RemoveLeftovers(FoldersOfTheRestore());
         // A folder of this restore's own: expanding into the temporary directory itself
         // would replace unrelated files there that share a member's name.
         CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);
         UnpackReport unpacked;
-        UnpackOptions expansion;
-        expansion.filesPerFolder = ExpandedFilesPerFolder;
-        if (!KIVUnpack(archive, folder.Path() + "\\", &window.Progress(), &unpacked, expansion)) {
-            folder.RemoveAll();
-            outcome.notExpanded = unpacked.notExpanded;
-            ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
-            return outcome;
-        }
-        outcome.unpacked = true;
-        outcome.notExpanded = unpacked.notExpanded;
-
         PlacementRun run;
-        run.sourceFolder = folder.Path();
-        for (std::size_t i = 0; i < unpacked.expanded.size(); ++i)
-            run.expanded.emplace(unpacked.expanded[i], unpacked.expandedFiles[i]);
-        const auto manifestFile = run.expanded.find(ManifestMemberName);
-        if (manifestFile == run.expanded.end()) {
+        if (!ExpandAndPlan(archive, choices, folder, window.Progress(), dialogs, unpacked, run, outcome)) {
             folder.RemoveAll();
-            outcome.noManifest = true;
-            dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
-                                   "), so nothing was restored.",
-                               DialogKind::Error, DialogButtons::Ok);
             return outcome;
         }
-
         // Held open while files are placed, so that no placement can replace the backup itself.
         std::optional<FileStream> heldArchive;
         try {
             heldArchive.emplace(archive, FileStream::Mode::OpenRead);
         } catch (const FileError&) {
         }
-        run.archive = IdentityOf(archive);
+        if (!KeepWhatIsReplaced(run, choices, archive, dialogs, outcome)) {
+            folder.RemoveAll();
+            if (outcome.aborted) dialogs.MessageDlg("The restore was stopped.\n\nNo file was restored.", DialogKind::Warning, DialogButtons::Ok);
+            else dialogs.MessageDlg("Nothing was restored: the files this restore would replace could not be kept (" +
+                                        outcome.notKeptReason + ").",
+                                    DialogKind::Error, DialogButtons::Ok);
+            return outcome;
+        }
 
         EnterBusyCaptions(window, BaseCaption);
         SetCurrentDirectoryA(folder.Path().c_str());
-        {
-            const ManifestReader manifest(manifestFile->second);
-            for (const std::string& section : RestoreSections)
-                if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, dialogs, &run);
-        }
-        outcome.aborted = !SettleHeldFiles(run, dialogs);
+        PlacePlanned(run, dialogs);
+        outcome.aborted = !SettleHeldFiles(run, dialogs, "replaced");
         GiveUpHeldPlacements(run);
         heldArchive.reset();
+        outcome.brokenDatabases = PutBackBrokenDatabases(run, outcome.keptReplacedIn);
+        if (!outcome.keptReplacedIn.empty()) {
+            RestoreJournal journal;
+            if (ReadJournal(outcome.keptReplacedIn, journal)) {
+                journal.state = RestoreJournal::State::Complete;
+                WriteJournal(outcome.keptReplacedIn, journal);
+            }
+            view.RememberKeptFolder(outcome.keptReplacedIn);
+        }
         outcome.placed = run.placed;
         outcome.notPlaced = run.failures;
-        outcome.notNamed = NotNamed(unpacked, run);
-        outcome.notInBackup = NotInBackup(run, unpacked.notExpanded);
         SetCurrentDirectoryA(ICQDirectory.c_str());
-        RemoveFile(manifestFile->second);
         // What stayed in the numbered expansion folders goes where the user is told to look.
         folder.GatherFromSubfolders();
         if (!folder.RemoveIfEmpty()) outcome.keptFolder = folder.KeepAs("Brimvel files not restored " + LocalTimestamp());
@@ -177,7 +284,7 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         }
         if (!outcome.keptFolder.empty()) dialogs.MessageDlg(KeptFolderText(outcome.keptFolder), DialogKind::Warning, DialogButtons::Ok);
         const std::string question = outcome.Complete() ? "Your ICQ Backup is successfully restored to " + ICQDirectory +
-                                                              ".\n\nDo you want to start ICQ ?"
+                                                              ".\n\n" + KeptSentence(outcome) + "Do you want to start ICQ ?"
                                                         : PartlyRestoredQuestion(outcome);
         if (dialogs.MessageDlg(question, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes)
             view.StartMessenger(ICQDirectory + "\\" + MessengerProgram);
@@ -187,4 +294,50 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         ReportUnexpectedError(dialogs, CaughtFailureText());
     }
     return outcome;
+}
+
+RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& choices, ProgressBar& bar,
+                              Dialogs& dialogs) {
+    RestorePreview preview;
+    CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Removed);
+    UnpackReport unpacked;
+    PlacementRun run;
+    if (!ExpandAndPlan(archive, choices, folder, bar, dialogs, unpacked, run, preview.outcome)) return preview;
+    for (const PlannedPlacement& planned : run.planned) {
+        const std::int64_t oldSize = DirectoryEntrySize(planned.placement.target);
+        const std::int64_t newSize = DirectoryEntrySize(planned.placement.source);
+        preview.files.push_back({planned.placement.target, planned.state, oldSize < 0 ? 0u : static_cast<std::uint64_t>(oldSize),
+                                 newSize < 0 ? 0u : static_cast<std::uint64_t>(newSize)});
+    }
+    preview.bytesToKeep = BytesToKeep(run);
+    return preview;
+}
+
+void OfferToFinishInterruptedRestores(const std::string& keepParent, RestoreView& view, WindowState& window,
+                                      Dialogs& dialogs) {
+    for (const std::string& folder : InterruptedRestores(keepParent)) {
+        RestoreJournal journal;
+        if (!ReadJournal(folder, journal)) continue;
+        const std::string story = "A restore of " + journal.archive + " into " + journal.installation +
+                                  " was interrupted: some of its files are in place, others not. The files it "
+                                  "replaced are kept in " + folder + ".";
+        if (SameFileName(journal.installation, ICQDirectory) && FileExists(journal.archive) &&
+            dialogs.MessageDlg(story + "\n\nDo you want to finish it now?", DialogKind::Confirm, DialogButtons::YesNo) ==
+                DialogAnswer::Yes) {
+            RestoreChoices choices = view.Choices();
+            choices.resumeFolder = folder;
+            RestoreArchive(journal.archive, choices, view, window, dialogs);
+            continue;
+        }
+        if (dialogs.MessageDlg(story + "\n\nDo you want to undo it, putting back the files it replaced?",
+                               DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes) {
+            EnterBusyCaptions(window, BaseCaption);
+            const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs);
+            EnterIdleState(window, BaseCaption);
+            if (!outcome.Complete())
+                dialogs.MessageDlg("Not every file could be put back; the restore stays interrupted and you will be "
+                                   "asked again.",
+                                   DialogKind::Warning, DialogButtons::Ok);
+        }
+    }
 }

@@ -63,7 +63,7 @@ TEST_F(BrimvelWindow, AboutBoxShowsTheSameSystemLinesEveryTime) {
     ASSERT_TRUE(GlobalMemoryStatusEx(&memory));
     EXPECT_EQ(first.texts[IDC_MEM], "Total Physical Memory: " + std::to_string(memory.ullTotalPhys / 1024) + " KB");
     EXPECT_EQ(second.texts, first.texts);
-    EXPECT_FALSE(first.closeInSystemMenu) << "the title bar cannot close the box";
+    EXPECT_TRUE(first.closeInSystemMenu) << "its close box closes the box";
     EXPECT_EQ(first.client.right, 277);
     EXPECT_EQ(first.client.bottom, 298);
 }
@@ -96,6 +96,38 @@ TEST_F(BrimvelWindow, AboutBoxClosesWithEnterAndEscapeButNotSpace) {
         PostMessageA(Main(), WM_COMMAND, IDM_ABOUT1, 0);
         ASSERT_TRUE(Pump([&] { return done && !IsWindowVisible(box); }));
         EXPECT_EQ(closed, c.closes);
+        ASSERT_TRUE(Pump([&] { return IsWindowEnabled(Main()) && GetActiveWindow() == Main(); }));
+    }
+}
+
+// The close box, the system menu's Close and Alt+F4 close the box as OK does.
+TEST_F(BrimvelWindow, AboutBoxClosesWithItsCloseBox) {
+    StartAtInstallation();
+    HWND box = application->AboutBox().Handle();
+    const struct {
+        const char* name;
+        std::function<void(HWND)> close;
+    } cases[] = {
+        {"a click on the close box", [](HWND shown) { EXPECT_TRUE(ClickCloseBox(shown)) << "no close box"; }},
+        {"the system menu's Close", [](HWND shown) { PostMessageA(shown, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Alt+F4", [](HWND) { PressKeyWithAlt(VK_F4); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> closed{false};
+        std::atomic<bool> done{false};
+        watcher.Handle("About", [&](HWND shown) {
+            WaitFor([shown] { return GetForegroundWindow() == shown; }, 5000);
+            c.close(shown);
+            closed = WaitFor([shown] { return !IsWindowVisible(shown); }, 5000);
+            // Ends the showing even so, so that a way that does not close the box fails
+            // the test instead of hanging it.
+            if (!closed) ClickOn(GetDlgItem(shown, IDC_OKBUTTON));
+            done = true;
+        });
+        PostMessageA(Main(), WM_COMMAND, IDM_ABOUT1, 0);
+        ASSERT_TRUE(Pump([&] { return done && !IsWindowVisible(box); }));
+        EXPECT_TRUE(closed);
         ASSERT_TRUE(Pump([&] { return IsWindowEnabled(Main()) && GetActiveWindow() == Main(); }));
     }
 }

@@ -125,11 +125,12 @@ void WindowWatcher::Visit(HWND window) {
         return;
     }
     AnsweredBox box{title, KeptText(GetDlgItem(window, 0xFFFF)), IDOK};
-    if (GetDlgItem(window, IDYES)) {
+    const int safeButton = GetDlgItem(window, IDYES) ? IDNO : GetDlgItem(window, IDABORT) ? IDABORT : IDOK;
+    if (safeButton != IDOK) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (answers_.empty()) {
             unexpected_.push_back(box.text);
-            box.button = IDNO;
+            box.button = safeButton;
         } else {
             box.button = answers_.front();
             answers_.pop_front();
@@ -139,7 +140,26 @@ void WindowWatcher::Visit(HWND window) {
         std::lock_guard<std::mutex> lock(mutex_);
         boxes_.push_back(box);
     }
-    PressDialogButton(window, box.button);
+    if (box.button != EscapeKey && box.button != CloseBox) {
+        PressDialogButton(window, box.button);
+        return;
+    }
+    if (box.button == EscapeKey) {
+        WaitFor([window] { return GetForegroundWindow() == window; }, 5000);
+        PressKey(VK_ESCAPE);
+    } else {
+        ClickCloseBox(window);
+    }
+    // Ends the box even so, so that a way that does not close it fails the test instead
+    // of hanging it.
+    if (!WaitFor([window] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000)) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            unexpected_.push_back("still open after " + std::string(box.button == EscapeKey ? "Esc" : "the close box") +
+                                  ": " + box.text);
+        }
+        PressDialogButton(window, safeButton);
+    }
 }
 
 bool PumpUntil(Application& application, const std::function<bool()>& condition, DWORD limitMs, PumpCheck check) {
@@ -178,9 +198,26 @@ void TypeText(const std::string& text) {
 
 void PressKey(WORD key) { SendInputs({Key(key, false), Key(key, true)}); }
 
-void PressAltKey(char letter) {
-    const WORD key = LOBYTE(VkKeyScanA(letter));
-    SendInputs({Key(VK_MENU, false), Key(key, false), Key(key, true), Key(VK_MENU, true)});
+void PressKeyWithAlt(WORD key) { SendInputs({Key(VK_MENU, false), Key(key, false), Key(key, true), Key(VK_MENU, true)}); }
+
+void PressAltKey(char letter) { PressKeyWithAlt(LOBYTE(VkKeyScanA(letter))); }
+
+bool ClickCloseBox(HWND window) {
+    // The close box is where the window's own hit test says so: at the right of its
+    // caption, wherever the frame and the other boxes put it.
+    RECT frame;
+    GetWindowRect(window, &frame);
+    for (int y = frame.top + 1; y < frame.top + 48 && y < frame.bottom; y += 2) {
+        for (int x = frame.right - 2; x > frame.right - 96 && x > frame.left; x -= 2) {
+            DWORD_PTR hit = HTNOWHERE;
+            SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, 5000, &hit);
+            if (hit == HTCLOSE) {
+                ClickAt({x, y});
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::string TextOf(HWND window) {

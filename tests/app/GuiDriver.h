@@ -18,17 +18,22 @@
 // mouse and keyboard input, menu commands and timer ticks as messages, and message
 // boxes answered from a second thread while the window thread waits in them.
 
+// Ways to close a message box without its buttons, for the watcher's script.
+constexpr int EscapeKey = -1;  // the Esc key, as real input
+constexpr int CloseBox = -2;   // a click on the close box in its caption
+
 // A message box that was shown and answered.
 struct AnsweredBox {
     std::string title;
     std::string text;
-    int button;  // IDOK, IDYES or IDNO
+    int button;  // IDOK, a button of the question (IDYES, IDABORT and so on), EscapeKey or CloseBox
 };
 
 // Watches the top-level windows of the thread that creates it. Message boxes are read
-// and answered: OK when they have only OK, otherwise the next scripted answer (No when
-// the script has run out, recorded as unexpected). A window with a title that has a
-// handler goes to its handler instead, once.
+// and answered: OK when they have only OK, otherwise the next scripted answer (No or
+// Abort when the script has run out, recorded as unexpected). A box that a scripted Esc
+// or close box leaves open is recorded as unexpected and answered No or Abort. A window
+// with a title that has a handler goes to its handler instead, once.
 class WindowWatcher {
 public:
     WindowWatcher();
@@ -75,7 +80,10 @@ void ClickOn(HWND control);
 void ClickAt(POINT screen);
 void TypeText(const std::string& text);
 void PressKey(WORD key);
+void PressKeyWithAlt(WORD key);
 void PressAltKey(char letter);
+// Clicks the close box in a window's caption; false when the window has none.
+bool ClickCloseBox(HWND window);
 
 // A control's text, asked of the control: for the window thread.
 std::string TextOf(HWND window);

@@ -1,10 +1,14 @@
+#include "ArchiveBytes.h"
 #include "BrimvelWindow.h"
+#include "StartedPrograms.h"
 
 #include "app/resource.h"
 #include "messenger/Globals.h"
 #include "platform/FileNames.h"
+#include "platform/FileStream.h"
 
 #include <atomic>
+#include <optional>
 
 #include <commctrl.h>
 
@@ -25,6 +29,13 @@ protected:
     HWND edit = nullptr;
     HWND chats = nullptr;
 };
+
+// The folder of the test program, where the build puts the programs it starts.
+std::string ProgramFolder() {
+    char path[MAX_PATH];
+    const std::string self(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
+    return self.substr(0, self.find_last_of('\\'));
+}
 
 }  // namespace
 
@@ -142,4 +153,120 @@ TEST_F(StartPage, AKeyPressedWhileBusyDoesNotAnswerTheResult) {
     ASSERT_TRUE(Pump([&] { return answered.load(); })) << "the result message was never seen";
     EXPECT_TRUE(stayed) << "the queued Enter answered the result message";
     EXPECT_TRUE(FileExists(installation + "\\queued.kiv"));
+}
+
+// Only Yes replaces an existing backup: Esc and the close box leave it as it was, and no
+// backup is made.
+TEST_F(StartPage, TheReplaceQuestionClosedWithoutAnAnswerKeepsTheOldBackup) {
+    const std::string old = installation + "\\old.kiv";
+    const std::string oldBytes = "a good older backup";
+    ClickOn(chats);
+    ClickOn(edit);
+    TypeText("old.kiv");
+    ASSERT_TRUE(Pump([&] { return TextOf(edit) == "old.kiv" && GetFocus() == edit; }));
+    const struct {
+        const char* what;
+        int answer;
+        bool replaced;
+    } cases[] = {
+        {"Esc", EscapeKey, false},
+        {"the close box", CloseBox, false},
+        {"Yes", IDYES, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(old, oldBytes);
+        const std::size_t before = watcher.BoxCount();
+        const std::size_t boxes = c.replaced ? 2 : 1;
+        watcher.Answer({c.answer});
+        ClickOn(Control(IDC_START, IDC_STARTBUTTON));
+        ASSERT_TRUE(Pump([&] { return watcher.BoxCount() >= before + boxes && GetActiveWindow() == Main(); }));
+        Drain();
+        const std::vector<AnsweredBox> shown = watcher.Boxes();
+        ASSERT_EQ(shown.size(), before + boxes);
+        EXPECT_EQ(shown[before].title, "Warning");
+        EXPECT_EQ(shown[before].text, "The output filename already exists.\nDo you want to replace it?");
+        EXPECT_EQ(shown.back().title, c.replaced ? "Information" : "Warning");
+        EXPECT_EQ(ReadBytes(old) == oldBytes, !c.replaced);
+        EXPECT_EQ(FolderEntries(installation), (std::vector<std::string>{"Chats", "ICQ.exe", "old.kiv"}))
+            << "no new file beside it";
+        EXPECT_EQ(TextOf(Main()), "Brimvel 2.30");
+    }
+}
+
+// Esc and the close box on the question about files held open stop the backup, as Abort
+// does: nothing is written.
+TEST_F(StartPage, TheHeldFilesQuestionClosedWithoutAnAnswerStopsTheBackup) {
+    ClickOn(chats);
+    ClickOn(edit);
+    TypeText("held.kiv");
+    ASSERT_TRUE(Pump([&] { return TextOf(edit) == "held.kiv" && GetFocus() == edit; }));
+    const std::string chat = installation + "\\Chats\\alice.txt";
+    const struct {
+        const char* what;
+        int answer;
+    } cases[] = {{"Esc", EscapeKey}, {"the close box", CloseBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = watcher.BoxCount();
+        // The running messenger holds the chat open without sharing it.
+        std::optional<FileStream> holder(std::in_place, chat, FileStream::Mode::OpenRead);
+        watcher.Answer({c.answer});
+        ClickOn(Control(IDC_START, IDC_STARTBUTTON));
+        const bool ended = Pump([&] { return watcher.BoxCount() >= before + 2 && GetActiveWindow() == Main(); });
+        holder.reset();
+        ASSERT_TRUE(ended);
+        Drain();
+        const std::vector<AnsweredBox> shown = watcher.Boxes();
+        ASSERT_EQ(shown.size(), before + 2);
+        EXPECT_EQ(shown[before].title, "Warning");
+        EXPECT_EQ(shown[before].text.rfind("These files are held open by another program, most likely a running ICQ, "
+                                           "and could not be read:\n\n" + chat + "\n\n",
+                                           0),
+                  0u)
+            << shown[before].text;
+        EXPECT_EQ(shown[before + 1].text, "The backup was stopped; no backup was written.");
+        EXPECT_FALSE(FileExists(installation + "\\held.kiv"));
+        EXPECT_EQ(TextOf(Main()), "Brimvel 2.30");
+    }
+}
+
+// The restore's last question starts the messenger only on Yes: Esc and the close box
+// start nothing.
+TEST_F(StartPage, TheStartQuestionClosedWithoutAnAnswerStartsNothing) {
+    StartedPrograms started;
+    ASSERT_TRUE(started.Joined());
+    // A real program in the messenger's place, so that a start would be a real one.
+    ASSERT_TRUE(CopyFileA((ProgramFolder() + "\\record_start.exe").c_str(), (installation + "\\ICQ.exe").c_str(), FALSE));
+    const std::string archive = work / "backup.kiv";
+    WriteBytes(archive, BuildArchiveBytes({
+                            {"bob.txt", ZlibStream("Saved chat with Bob")},
+                            {"restore.ini", ZlibStream("[Chats]\r\nFilename0=bob.txt\r\n")},
+                        }));
+    const struct {
+        const char* what;
+        int answer;
+        DWORD starts;
+    } cases[] = {
+        {"Esc", EscapeKey, 0},
+        {"the close box", CloseBox, 0},
+        {"Yes", IDYES, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = watcher.BoxCount();
+        const DWORD startedBefore = started.Count();
+        watcher.Handle("Please select your backup file:", [&](HWND dialog) { ChooseFileName(dialog, archive); });
+        watcher.Answer({c.answer});
+        PostMessageA(Main(), WM_COMMAND, IDM_RESTOREBACKUP1, 0);
+        ASSERT_TRUE(Pump([&] { return watcher.BoxCount() >= before + 1 && GetActiveWindow() == Main(); }, 20000));
+        Drain();
+        const std::vector<AnsweredBox> shown = watcher.Boxes();
+        ASSERT_EQ(shown.size(), before + 1);
+        EXPECT_EQ(shown.back().title, "Confirm");
+        EXPECT_EQ(shown.back().text, "Your ICQ Backup is successfully restored to " + installation +
+                                         ".\n\nDo you want to start ICQ ?");
+        EXPECT_EQ(ReadBytes(installation + "\\Chats\\bob.txt"), "Saved chat with Bob");
+        EXPECT_EQ(started.Count() - startedBefore, c.starts);
+    }
 }

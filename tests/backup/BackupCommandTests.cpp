@@ -4,10 +4,12 @@
 #include "backup/Manifest.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/TempFiles.h"
 #include "CommandFakes.h"
 #include "MessengerFixture.h"
 #include "OtherRunWriting.h"
 #include "RecordingProgressBar.h"
+#include "WideTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -466,6 +468,37 @@ TEST_F(BackupCommandTest, AFailureOfAnyKindRestoresIdleAndIsReported) {
         EXPECT_FALSE(FileExists(work / "backup.kiv"));
         EXPECT_TRUE(FolderEntries(work.Temp()).empty());
     }
+}
+
+// A user whose temporary folder the code page cannot name (a Cyrillic user name on a
+// Western system) backs up as anybody else: the manifest's folder and the staging copies
+// go there, and nothing stays behind.
+TEST_F(BackupCommandTest, BacksUpThroughATemporaryFolderTheCodePageCannotName) {
+    const std::wstring outside = LettersOutsideCodePage();
+    if (outside.empty()) GTEST_SKIP() << "code page " << GetACP() << " writes every letter tried";
+    const std::wstring folder = WideFromAnsi(work.Path()) + L"\\" + outside;
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    TempVariablesAt variables(folder);
+    // As the program's start-up sets it.
+    TempDirectory = SystemTempDirectory();
+    ASSERT_FALSE(TempDirectory.empty());
+    Make("Chats\\alice.txt", "hello alice");
+    Make("2000a\\Owner.dat", MakeBytes(300000, 7, false));
+    view.text = "backup.kiv";
+    view.chats = true;
+    view.contactLists = true;
+    const BackupOutcome outcome = Start();
+
+    EXPECT_TRUE(outcome.succeeded) << outcome.failure;
+    EXPECT_TRUE(outcome.leftOut.empty());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, SuccessStart + work / "backup.kiv" + SuccessEnd);
+    const auto members = Members(work / "backup.kiv");
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0], std::make_pair(std::string("alice.txt"), std::string("hello alice")));
+    EXPECT_EQ(members[1], std::make_pair(std::string("Owner.dat"), MakeBytes(300000, 7, false)));
+    EXPECT_EQ(members[2].first, "restore.ini");
+    EXPECT_EQ(WideEntries(folder), std::vector<std::wstring>{}) << "the manifest and the staging copies are gone";
 }
 
 // The manifest is staged in a folder of the backup's own: files of the same names in the

@@ -110,7 +110,7 @@ TEST(KivRestore, FailuresEndWithStatusOne) {
 
     HANDLE holder = CreateFileA((icq + "\\Chats\\held.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    const KivRun held = Kiv({"restore", "--icq-dir", icq, "--wait-for-unlock", "1", work / "backup.kiv"});
+    const KivRun held = Kiv({"restore", "--icq-dir", icq, "--keep-replaced", work / "kept", "--wait-for-unlock", "1", work / "backup.kiv"});
     CloseHandle(holder);
     EXPECT_EQ(held.status, KivDamaged);
     EXPECT_NE(held.err.find("could not be replaced:"), std::string::npos) << held.err;
@@ -119,7 +119,7 @@ TEST(KivRestore, FailuresEndWithStatusOne) {
     EXPECT_NE(held.err.find("They were kept in:"), std::string::npos) << held.err;
     EXPECT_EQ(ReadBytes(icq + "/Chats/held.txt"), "old");
 
-    const KivRun free = Kiv({"restore", "--icq-dir", icq, work / "backup.kiv"});
+    const KivRun free = Kiv({"restore", "--icq-dir", icq, "--keep-replaced", work / "kept", work / "backup.kiv"});
     EXPECT_EQ(free.status, KivOk) << free.err;
     EXPECT_EQ(ReadBytes(icq + "/Chats/held.txt"), "new");
     EXPECT_EQ(Kiv({"restore", "--icq-dir", icq, "--wait-for-unlock", "soon", work / "backup.kiv"}).status, KivUsage);

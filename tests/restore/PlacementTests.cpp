@@ -195,6 +195,12 @@ TEST(TovekMoveFile, ACopyToAllSourceGoesOnlyAfterItsLastCopy) {
     HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     TovekMoveFile("NewDB", ManifestReader(f.InTemp("restore.ini")), dialogs, &run);
+    EXPECT_TRUE(run.placed.empty() && fs::exists(f.InTemp("Owner.dat"))) << "with a run the section is only planned";
+    ASSERT_EQ(run.planned.size(), 4u);
+    ClassifyPlanned(run);
+    EXPECT_EQ(run.planned[3].state, TargetState::Replaces);
+    EXPECT_EQ(run.planned[0].state, TargetState::New);
+    PlacePlanned(run, dialogs);
 
     EXPECT_TRUE(dialogs.shown.empty()) << "a file held open is asked about later, not shown";
     ASSERT_EQ(run.held.size(), 1u);

@@ -4,6 +4,8 @@
 #include "RecordingProgressBar.h"
 #include "RestoreFixture.h"
 #include "ScriptedDialogs.h"
+#include "WideTempFolder.h"
+#include "platform/TempFiles.h"
 #include "platform/WindowState.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +32,10 @@ struct FakeRestoreView : RestoreView {
         calls.push_back("Start " + program);
         if (startFailure) startFailure();
     }
+    RestoreChoices Choices() const override { return choices; }
+    void RememberKeptFolder(const std::string& folder) override { calls.push_back("Remember " + folder); }
     std::function<void()> startFailure;
+    RestoreChoices choices;
 };
 
 // Records the window's states in order, progress-bar changes included.
@@ -58,10 +63,13 @@ struct RestoreCommandCase : RestoreFixture {
     RestoreCommandCase() {
         BaseCaption = "Brimvel 2.30";
         view.chosen = archive;
+        view.choices.keepParent = work / "kept";
     }
     RestoreOutcome Run() { return RestoreBackup1Click(view, window, dialogs); }
-    std::string ConfirmText() const {
-        return "Your ICQ Backup is successfully restored to " + icq + ".\n\nDo you want to start ICQ ?";
+    // The question after a complete restore, naming where the replaced files were kept.
+    std::string ConfirmText(const std::string& keptIn = std::string()) const {
+        return "Your ICQ Backup is successfully restored to " + icq + ".\n\n" +
+               (keptIn.empty() ? "" : "The files it replaced were kept in " + keptIn + ".\n\n") + "Do you want to start ICQ ?";
     }
     std::string PartlyRestoredText(const std::string& notRestored) const {
         return "Your ICQ Backup was not completely restored to " + icq + ". These files were not restored:\n\n" +
@@ -103,6 +111,33 @@ TEST(RestoreBackup1Click, AnswerNoStartsNothing) {
     c.Run();
     EXPECT_EQ(c.view.calls, std::vector<std::string>{"RunOpenDialog"});
     EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30");
+}
+
+// A user whose temporary folder the code page cannot name (a Cyrillic user name on a
+// Western system) restores as anybody else: the archive is expanded there and nothing
+// stays behind.
+TEST(RestoreBackup1Click, RestoresThroughATemporaryFolderTheCodePageCannotName) {
+    const std::wstring outside = LettersOutsideCodePage();
+    if (outside.empty()) GTEST_SKIP() << "code page " << GetACP() << " writes every letter tried";
+    RestoreCommandCase c;
+    const std::wstring folder = WideFromAnsi(c.work.Path()) + L"\\" + outside;
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    TempVariablesAt variables(folder);
+    // As the program's start-up sets it.
+    TempDirectory = SystemTempDirectory();
+    ASSERT_FALSE(TempDirectory.empty());
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"chat.txt", ZlibStream("a chat")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=chat.txt\r\n")},
+    }));
+    c.dialogs.answers = {DialogAnswer::No};
+    const RestoreOutcome outcome = c.Run();
+
+    EXPECT_TRUE(outcome.unpacked && outcome.notExpanded.empty() && outcome.notPlaced.empty() && !outcome.failed);
+    EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText());
+    EXPECT_EQ(WideEntries(folder), std::vector<std::wstring>{}) << "the private folder is gone with the manifest";
 }
 
 TEST(RestoreBackup1Click, WithoutAMessengerDirectoryItSendsTheUserToTheDirectoryPage) {
@@ -225,17 +260,18 @@ TEST(RestoreBackup1Click, ManyFilesArePlacedAndWhatIsLeftIsGatheredInTheNamedFol
     EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\chat555.txt"), "chat 555");
 }
 
-// A messenger file held open without sharing, and each answer to the one question.
-TEST(RestoreBackup1Click, TargetsHeldOpenAreAskedAboutOnce) {
+// A messenger file held open without sharing cannot be kept, so it is asked about
+// before anything is placed, and each answer to the one question.
+TEST(RestoreBackup1Click, TargetsHeldOpenAreAskedAboutOnceBeforeAnythingIsPlaced) {
     const struct {
         DialogAnswer answer;
         bool released;
-        bool placed;
-        bool questionAfter;
+        const char* held;  // what the held file holds afterwards
+        const char* free;  // and the other file; empty: not there
     } cases[] = {
-        {DialogAnswer::Retry, true, true, true},
-        {DialogAnswer::Ignore, false, false, true},
-        {DialogAnswer::Abort, false, false, false},
+        {DialogAnswer::Retry, true, "new", "free"},
+        {DialogAnswer::Ignore, false, "old", "free"},
+        {DialogAnswer::Abort, false, "old", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
@@ -262,27 +298,27 @@ TEST(RestoreBackup1Click, TargetsHeldOpenAreAskedAboutOnce) {
         const RestoreOutcome outcome = r.Run();
         if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
 
-        ASSERT_EQ(asked.size(), 1u) << r.dialogs.shown.front().text;
+        ASSERT_EQ(asked.size(), 1u);
         EXPECT_NE(asked[0].find("could not be replaced:\n\n" + target + "\n\nClose ICQ"), std::string::npos) << asked[0];
-        EXPECT_EQ(ReadBytes(target), c.placed ? "new" : "old");
-        EXPECT_EQ(ReadBytes(r.InIcq("Chats\\free.txt")), "free") << "the other files are placed first";
+        EXPECT_EQ(ReadBytes(target), c.held);
+        EXPECT_EQ(fs::exists(r.InIcq("Chats\\free.txt")) ? ReadBytes(r.InIcq("Chats\\free.txt")) : "", c.free);
         EXPECT_EQ(outcome.aborted, c.answer == DialogAnswer::Abort);
-        EXPECT_EQ(outcome.placed.size(), c.placed ? 2u : 1u);
-        EXPECT_EQ(outcome.notPlaced.size(), c.placed ? 0u : 1u);
-        EXPECT_EQ(outcome.keptFolder.empty(), c.placed);
-        if (!c.placed) {
+        switch (c.answer) {
+        case DialogAnswer::Retry:
+            EXPECT_EQ(ReadBytes(outcome.keptReplacedIn + "\\Chats\\held.txt"), "old");
+            EXPECT_EQ(r.dialogs.shown.back().text, r.ConfirmText(outcome.keptReplacedIn));
+            break;
+        case DialogAnswer::Ignore:
+            EXPECT_TRUE(outcome.keptReplacedIn.empty()) << "nothing was replaced";
             EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\held.txt"), "new");
-        }
-        if (c.questionAfter) {
-            EXPECT_EQ(r.dialogs.shown.back().text,
-                      c.placed ? r.ConfirmText() : r.PartlyRestoredText(target + " (error code 32)"));
-        }
-        if (c.answer == DialogAnswer::Abort) {
-            EXPECT_NE(r.dialogs.shown.back().text.find("These files were already restored:\n\n" + r.InIcq("Chats\\free.txt")),
-                      std::string::npos) << r.dialogs.shown.back().text;
+            EXPECT_EQ(r.dialogs.shown.back().text, r.PartlyRestoredText(target + " (error code 32)"));
+            break;
+        default:
+            EXPECT_EQ(r.dialogs.shown.back().text, "The restore was stopped.\n\nNo file was restored.");
             EXPECT_EQ(r.view.calls, std::vector<std::string>{"RunOpenDialog"});
+            EXPECT_TRUE(FolderEntries(r.work / "kept").empty()) << "no kept folder of a restore that placed nothing";
         }
-        EXPECT_EQ(FolderEntries(r.InIcq("Chats")), (std::vector<std::string>{"free.txt", "held.txt"})) << "no sibling left";
+        EXPECT_TRUE(FolderEntries(TempDirectory).empty() || c.answer == DialogAnswer::Ignore);
     }
 }
 

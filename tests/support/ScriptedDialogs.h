@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// Records every message and answers questions from a script (Yes when it runs dry,
-// which an Abort, Retry, Ignore question takes as Ignore).
+// Records every message and answers questions from a script; when it runs dry, Yes to a
+// Yes/No question and Ignore to Abort/Retry/Ignore.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -22,7 +22,7 @@ public:
         shown.push_back({text, kind, buttons, false});
         if (buttons == DialogButtons::Ok) return DialogAnswer::Ok;
         if (buttons == DialogButtons::AbortRetryIgnore && onAbortRetryIgnore) return onAbortRetryIgnore(text);
-        if (answers.empty()) return DialogAnswer::Yes;
+        if (answers.empty()) return buttons == DialogButtons::AbortRetryIgnore ? DialogAnswer::Ignore : DialogAnswer::Yes;
         const DialogAnswer answer = answers.front();
         answers.pop_front();
         return answer;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "restore/Placement.h"
+
+#include <string>
+#include <vector>
+
+// The files of one database (its ".idx" and ".dat", and any other file of the same name
+// before the extension in the same database folder) are only of use together: a restore
+// that could place some of them but not the others puts those back as they were.
+
+// One database the restore could not place whole.
+struct BrokenDatabase {
+    // The files that could not be placed, and those put back to their old state.
+    std::vector<std::string> notPlaced;
+    std::vector<std::string> putBack;
+    // Files placed that could not be put back (no kept copy, or the copy failed).
+    std::vector<std::string> leftNew;
+};
+
+// Goes through the run's databases once every placement has settled; a placed file of a
+// broken database gets its kept copy back from keptFolder (where it replaced a file) or
+// is removed (where it was new). Returns the databases that were broken.
+std::vector<BrokenDatabase> PutBackBrokenDatabases(PlacementRun& run, const std::string& keptFolder);
