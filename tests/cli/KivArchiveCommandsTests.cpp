@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #ifndef _WIN32
@@ -150,6 +151,52 @@ TEST(KivCommands, ListShowsStoredAndWithVExpandedSizes) {
     const KivRun run = Kiv({"list", "-v", work / "x.kiv"});
     EXPECT_EQ(run.status, KivOk);
     EXPECT_EQ(run.out, std::to_string(stream.size()) + "\t10000\ttext.txt\n10\t-\tcut.txt\n");
+}
+
+// On a terminal, extract shows one bar for the whole archive: percentages that only grow,
+// from 0 to 100, ended on a line of their own; what else it says follows as it does
+// without a terminal. Members of some 300 KB each move the bar many times.
+TEST(KivCommands, ExtractShowsOneBarForTheWholeArchiveOnItsOwnLine) {
+    WorkFolder work;
+    const std::string sound = ZlibStream(MakeBytes(300000, 5, false));
+    const struct {
+        const char* what;
+        std::vector<MemberBytes> members;
+    } cases[] = {
+        {"sound members", {{"a.bin", sound}, {"b.bin", ZlibStream(MakeBytes(300000, 6, false))}, {"c.bin", sound}}},
+        {"a damaged member between", {{"a.bin", sound}, {"cut.bin", sound.substr(0, 200000)}, {"c.bin", sound}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(work / "x.kiv", BuildArchiveBytes(c.members));
+        for (const char* folder : {"plain", "terminal"}) {
+            std::filesystem::remove_all(work / folder);
+            std::filesystem::create_directories(work / folder);
+        }
+        std::ostringstream plainShown;
+        const int plainStatus = RunKiv({"extract", work / "x.kiv", work / "plain"}, plainShown, plainShown, false);
+        const KivShown run = KivOnTerminal({"extract", work / "x.kiv", work / "terminal"});
+        EXPECT_EQ(run.status, plainStatus);
+        const std::size_t lineEnd = run.shown.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << run.shown;
+        std::string rest = run.shown.substr(lineEnd + 1);
+        const std::string terminalFolder = work / "terminal";
+        rest.replace(rest.find(terminalFolder), terminalFolder.size(), work / "plain");
+        EXPECT_EQ(rest, plainShown.str());
+
+        std::vector<int> percents;
+        std::istringstream bar(run.shown.substr(0, lineEnd));
+        for (std::string step; std::getline(bar, step, '\r');) {
+            if (step.empty()) continue;
+            ASSERT_EQ(step.back(), '%') << step;
+            percents.push_back(std::stoi(step));
+        }
+        ASSERT_GE(percents.size(), 10u) << run.shown;
+        EXPECT_EQ(percents.front(), 0);
+        EXPECT_EQ(percents.back(), 100);
+        EXPECT_TRUE(std::adjacent_find(percents.begin(), percents.end(), std::greater_equal<int>()) == percents.end())
+            << "the bar only grows: " << run.shown.substr(0, lineEnd);
+    }
 }
 
 // Sound zlib data that expand to one byte more than the largest member make a damaged

@@ -22,3 +22,16 @@ inline KivRun Kiv(const std::vector<std::string>& args, const std::string* input
     const int status = RunKiv(args, out, err, false, input ? &in : nullptr, {}, largestMember);
     return {status, out.str(), err.str()};
 }
+
+// A run on a terminal: what it wrote to standard output and standard error, both shown
+// there in the order written.
+struct KivShown {
+    int status;
+    std::string shown;
+};
+
+inline KivShown KivOnTerminal(const std::vector<std::string>& args) {
+    std::ostringstream shown;
+    const int status = RunKiv(args, shown, shown, true);
+    return {status, shown.str()};
+}
