@@ -24,9 +24,11 @@ cp -a ICQ expected
   fail "kiv backup exited with $?: $(cat backup.out)"
 rm ICQ/Chats/Alice.txt ICQ/Bookmark/Links.htm
 printf 'A contact list that changed after the backup\r\n' >ICQ/2000a/123456789.dat
-"$WINE" "$kiv" restore --icq-dir ICQ backup.kiv </dev/null >restore.out 2>&1 ||
+mkdir kept
+"$WINE" "$kiv" restore --icq-dir ICQ --keep-replaced kept backup.kiv </dev/null >restore.out 2>&1 ||
   fail "kiv restore exited with $?: $(cat restore.out)"
 diff -r expected ICQ >restored.diff || fail "the restored installation differs: $(cat restored.diff)"
+grep -rqs "changed after the backup" kept || fail "the contact list it replaced was not kept: $(find kept)"
 
 "$WINE" "$brimvel" </dev/null >/dev/null 2>&1 &
 program=$!
