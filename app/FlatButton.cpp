@@ -1,5 +1,6 @@
 #include "app/FlatButton.h"
 
+#include "app/ClickKeys.h"
 #include "app/GdiObjects.h"
 
 namespace {
@@ -49,7 +50,19 @@ void Paint(HWND button) {
     SetBkMode(paint.dc(), TRANSPARENT);
     SetTextColor(paint.dc(), GetSysColor(IsWindowEnabled(button) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     DrawTextA(paint.dc(), caption, length, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (GetFocus() == button) {
+        RECT focus = client;
+        InflateRect(&focus, -3, -3);
+        DrawFocusRect(paint.dc(), &focus);
+    }
 }
+
+void Click(HWND button) {
+    SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+bool HasTabStop(HWND button) { return (GetWindowLongPtrA(button, GWL_STYLE) & WS_TABSTOP) != 0; }
 
 LRESULT CALLBACK FlatButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -71,7 +84,17 @@ LRESULT CALLBACK FlatButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM
         return result;
     }
     case WM_GETDLGCODE:
-        return DLGC_STATIC;
+        return HasTabStop(button) ? WithClickKeys(DLGC_BUTTON, lParam) : DLGC_STATIC;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(button, nullptr, TRUE);
+        return 0;
+    case WM_KEYDOWN:
+        if (HasTabStop(button) && IsClickKey(wParam, lParam)) {
+            Click(button);
+            return 0;
+        }
+        return DefWindowProcA(button, message, wParam, lParam);
     case WM_MOUSEMOVE: {
         LONG_PTR state = State(button);
         if (state & Pressed) {
@@ -96,9 +119,7 @@ LRESULT CALLBACK FlatButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM
         const bool click = (State(button) & Pressed) && PointerInside(button, lParam);
         SetState(button, State(button) & ~(Pressed | Inside));
         if (GetCapture() == button) ReleaseCapture();
-        if (click)
-            SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(button));
+        if (click) Click(button);
         return 0;
     }
     case WM_CAPTURECHANGED:
@@ -117,6 +138,7 @@ void RegisterFlatButtonClass(HINSTANCE instance) {
     RegisterWindowClass(windowClass);
 }
 
-HWND CreateFlatButton(HWND parent, int id, const std::string& caption, Place place, HFONT font) {
-    return CreateControl(parent, FlatButtonClassName, caption, 0, place, id, font);
+HWND CreateFlatButton(HWND parent, int id, const std::string& caption, Place place, HFONT font, FlatButtonKeys keys) {
+    return CreateControl(parent, FlatButtonClassName, caption, keys == FlatButtonKeys::TabStop ? WS_TABSTOP : 0, place,
+                         id, font);
 }

@@ -141,6 +141,7 @@ private:
     HWND chats_ = nullptr;
     HWND contactLists_ = nullptr;
     HWND bookmarks_ = nullptr;
+    HWND chooseDirectoryFirst_ = nullptr;
     std::unique_ptr<DriveBox> icqDirDrive_;
     std::unique_ptr<DirectoryList> icqDirList_;
     WindowProgressBar progressBar_;

@@ -5,6 +5,7 @@
 #include "app/Controls.h"
 #include "app/FlatButton.h"
 #include "app/FocusExit.h"
+#include "app/KeyboardLink.h"
 #include "app/Picture.h"
 #include "app/Settings.h"
 #include "app/resource.h"
@@ -89,8 +90,8 @@ void TMainForm::CreateWelcomePage(HWND page) {
     int y = 134;
     for (const LinkRow& row : rows) {
         CreatePicture(page, row.arrow, IDB_ARROW, {96, y, 20, 20});
-        CreateControl(page, "STATIC", row.text, SS_NOTIFY | SS_NOPREFIX, {122, y + 3, 200, 14}, row.label,
-                      boldFont_.get());
+        MakeKeyboardLink(CreateControl(page, "STATIC", row.text, WS_TABSTOP | SS_NOTIFY | SS_NOPREFIX,
+                                       {122, y + 3, 200, 14}, row.label, boldFont_.get()));
         y += 24;
     }
 }
@@ -119,7 +120,7 @@ void TMainForm::CreateStartPage(HWND page) {
     outputFilename_ = CreateControl(page, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, {18, 78, 156, 21},
                                     IDC_OUTPUTFILENAME, font_.get(), WS_EX_CLIENTEDGE);
     NotifyExit(outputFilename_);
-    CreateFlatButton(page, IDC_BROWSE, "..", {178, 78, 22, 21}, font_.get());
+    CreateFlatButton(page, IDC_BROWSE, "..", {178, 78, 22, 21}, font_.get(), FlatButtonKeys::TabStop);
 
     CreateControl(page, "BUTTON", "Backup:", BS_GROUPBOX, {216, 58, width - 224, 80}, IDC_BACKUPBOX, font_.get());
     chats_ = CreateControl(page, "BUTTON", "Chats", WS_TABSTOP | BS_AUTOCHECKBOX, {228, 76, 120, 17}, IDC_CHATS,
@@ -129,7 +130,12 @@ void TMainForm::CreateStartPage(HWND page) {
     bookmarks_ = CreateControl(page, "BUTTON", "Bookmarks", WS_TABSTOP | BS_AUTOCHECKBOX, {228, 114, 120, 17},
                                IDC_BOOKMARKS, font_.get());
 
-    CreateFlatButton(page, IDC_STARTBUTTON, "Start Backup !", {(width - 130) / 2, 152, 130, 28}, boldFont_.get());
+    CreateFlatButton(page, IDC_STARTBUTTON, "Start Backup !", {(width - 130) / 2, 152, 130, 28}, boldFont_.get(),
+                     FlatButtonKeys::TabStop);
+    // Shown only while the page is disabled.
+    chooseDirectoryFirst_ = CreateControl(page, "STATIC", ChooseDirectoryFirstText, SS_CENTER | SS_NOPREFIX,
+                                          {8, 190, width - 16, 14}, IDC_CHOOSEDIRECTORYFIRST, font_.get());
+    ShowWindow(chooseDirectoryFirst_, SW_HIDE);
 }
 
 void TMainForm::AddHint(HWND control, const std::string& hint) {

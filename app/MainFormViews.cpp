@@ -13,7 +13,14 @@ void TMainForm::PointListAt(const std::string& directory) { icqDirList_->PointAt
 
 void TMainForm::SetDirFound(const std::string& text) { SetWindowTextA(dirFound_, text.c_str()); }
 
-void TMainForm::SetStartPageEnabled(bool enabled) { EnableWindow(pages_[Start], enabled); }
+// The page's own state keeps its controls from input; theirs makes them look it. The line
+// that says why is the one control left enabled, so that it reads clearly.
+void TMainForm::SetStartPageEnabled(bool enabled) {
+    EnableWindow(pages_[Start], enabled);
+    for (HWND control = GetWindow(pages_[Start], GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
+        if (control != chooseDirectoryFirst_) EnableWindow(control, enabled);
+    ShowWindow(chooseDirectoryFirst_, enabled ? SW_HIDE : SW_SHOW);
+}
 
 std::string TMainForm::OutputFilename() const { return WindowText(outputFilename_); }
 

@@ -20,6 +20,9 @@ inline const std::string ReportBugText =
     "\n\nPlease include the following things:\n - an exact description of the bug\n - Brimvel's version\n"
     " - Windows version\n - the kind of computer you are using (processor, RAM etc.)";
 
+// Shown on the Start page while no messenger directory is chosen.
+inline const std::string ChooseDirectoryFirstText = "Choose your ICQ folder on the ICQ Directory page first.";
+
 // The one timer of the program: the welcome line's animation.
 constexpr unsigned HeaderTimerId = 1;
 constexpr unsigned HeaderTimerInterval = 80;

@@ -1,6 +1,7 @@
 #include "archive/Packer.h"
 
 #include "archive/ArchiveWriter.h"
+#include "archive/MemberName.h"
 #include "archive/MemberNameCodec.h"
 #include "archive/MemberStaging.h"
 #include "platform/ClampedProgressBar.h"
@@ -83,10 +84,16 @@ struct Candidate {
     std::string memberName;
 };
 
+// The name the caller gave the listed file's member, or else its bare name.
+std::string NameOf(const std::vector<std::string>& files, std::size_t i, const PackOptions& options) {
+    if (i < options.memberNames.size() && !options.memberNames[i].empty()) return options.memberNames[i];
+    return ExtractFileName(files[i]);
+}
+
 // Picks the entries that become members: existing files whose names can be written, one
 // per member name. The last listed file of a name wins (what staging copies of the same
 // name would have kept), except that the manifest always keeps its own member name.
-std::vector<Candidate> ChooseMembers(const std::vector<std::string>& files, const MemberNameCodec* codec,
+std::vector<Candidate> ChooseMembers(const std::vector<std::string>& files, const PackOptions& options,
                                      std::vector<LeftOutFile>& leftOut) {
     std::vector<Candidate> named;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -96,8 +103,11 @@ std::vector<Candidate> ChooseMembers(const std::vector<std::string>& files, cons
         }
         std::string memberName = ManifestMemberName, problem;
         if (!IsManifest(files[i])) {
-            memberName = ExtractFileName(files[i]);
-            if (codec && !codec->ToMemberName(ExtractFileName(files[i]), memberName, problem)) {
+            const std::string name = NameOf(files, i, options);
+            memberName = name;
+            // A bare name is a file's own; a given one could hold anything.
+            if (name != ExtractFileName(files[i])) problem = MemberNameProblem(name);
+            if (!problem.empty() || (options.names && !options.names->ToMemberName(name, memberName, problem))) {
                 leftOut.push_back({files[i], LeftOutReason::NameNotRepresentable, problem});
                 continue;
             }
@@ -233,7 +243,7 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
     RemoveLeftovers(std::vector<std::string>{SystemTempDirectory(), ExtractFileDir(ExpandFileName(output))});
     const bool existed = FileExists(output);
 
-    const std::vector<Candidate> candidates = ChooseMembers(*files, options.names, result.leftOut);
+    const std::vector<Candidate> candidates = ChooseMembers(*files, options, result.leftOut);
     std::vector<StagedMember> members;
     // Lives until the archive is written: large members are read from its staging copies.
     std::unique_ptr<MemberStager> stager;

@@ -36,7 +36,13 @@ struct PackOptions {
     // out: a backup that is not complete must not replace one that may be. Empty: the
     // output whatever was left out.
     std::string incompleteOutput;
-    // Makes member names from the files' bare names; without one they are taken byte for byte.
+    // The name each listed file's member takes, by the file's place in the list, for a
+    // caller that names members itself (a backup whose files share bare names). A missing
+    // or empty entry takes the file's bare name; the manifest keeps its own member name. A
+    // name that is no bare file name leaves its file out.
+    std::vector<std::string> memberNames;
+    // Makes member names from the files' bare names (or the names given above); without
+    // one they are taken byte for byte.
     const MemberNameCodec* names = nullptr;
     // Threads that compress members at once; 0 for one per processor. The archive is
     // the same byte for byte whatever the number.

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -27,6 +28,28 @@ std::string LeftOutWarning(const std::vector<LeftOutOfBackup>& leftOut) {
         text += "\n\nand " + std::to_string(leftOut.size() - NamesShownInAMessage) + " more.";
     if (heldOpen) text += "\n\nIf ICQ is running, close it and start the backup again.";
     return text;
+}
+
+// The files carried under a name of their own, for the message that closes a backup.
+std::string RenamedNote(const std::vector<BackupSetEntry>& renamed) {
+    if (renamed.empty()) return std::string();
+    std::string text = "\n\nThese files share their name with another file of the backup, so they were stored "
+                       "under a name of their own, which a restore gives them:\n";
+    for (std::size_t i = 0; i < renamed.size() && i < NamesShownInAMessage; ++i)
+        text += "\n" + renamed[i].path + "\n    as " + renamed[i].name;
+    if (renamed.size() > NamesShownInAMessage)
+        text += "\n\nand " + std::to_string(renamed.size() - NamesShownInAMessage) + " more.";
+    return text;
+}
+
+// The files of the set carried under a name other than their bare name.
+std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, const std::vector<LeftOutOfBackup>& leftOut) {
+    std::set<std::string> notCarried;
+    for (const LeftOutOfBackup& file : leftOut) notCarried.insert(file.path);
+    std::vector<BackupSetEntry> renamed;
+    for (const BackupSetEntry& entry : entries)
+        if (entry.name != ExtractFileName(entry.path) && !notCarried.count(entry.path)) renamed.push_back(entry);
+    return renamed;
 }
 
 std::string PreviousBackupKept(const std::string& output) {
@@ -114,6 +137,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         outcome.aborted = write.aborted;
         outcome.failure = write.failure;
         outcome.report = std::move(write.report);
+        if (write.written) outcome.renamed = Renamed(packing.entries, outcome.leftOut);
         EnterIdleState(window, BaseCaption);
 
         if (outcome.aborted) {
@@ -124,14 +148,15 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         if (besideOutput) {
             dialogs.MessageDlg(LeftOutWarning(outcome.leftOut) + "\n\nSince this backup is not complete, your previous backup " +
                                    ExpandFileName(output) + " was kept as it was, and this one was written to:\n" +
-                                   write.writtenTo,
+                                   write.writtenTo + RenamedNote(outcome.renamed),
                                DialogKind::Warning, DialogButtons::Ok);
             return outcome;
         }
         if (!outcome.leftOut.empty()) dialogs.MessageDlg(LeftOutWarning(outcome.leftOut), DialogKind::Warning, DialogButtons::Ok);
         if (outcome.succeeded)
             dialogs.MessageDlg("Your ICQ backup has been successfully copied to: " + ExpandFileName(output) +
-                                   "\n\nPlease make sure you also backup this program: you will need it to restore your backup !",
+                                   "\n\nPlease make sure you also backup this program: you will need it to restore your backup !" +
+                                   RenamedNote(outcome.renamed),
                                DialogKind::Information, DialogButtons::Ok);
         else
             dialogs.MessageDlg("Your ICQ backup could not be written to: " + ExpandFileName(output) + "\n\nThe reason: " +

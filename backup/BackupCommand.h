@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/Packer.h"
+#include "backup/BackupSet.h"
 #include "backup/LeftOut.h"
 
 #include <string>
@@ -39,6 +40,9 @@ struct BackupOutcome {
     bool succeeded = false; // the archive was written to the output name, restore instructions included
     bool aborted = false;   // the user chose Abort about files held open
     std::vector<LeftOutOfBackup> leftOut;
+    // The files carried under a name of their own (another file of the backup has their
+    // bare name), each with that name.
+    std::vector<BackupSetEntry> renamed;
     // Where the new backup was written instead, because it is not complete and the
     // output name held a backup that may be; empty otherwise.
     std::string incompleteKeptBeside;
@@ -61,6 +65,7 @@ void BrowseClick(BackupView& view);
 // "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv", and both names are told. The manifest is staged in a folder of this backup's own inside TempDirectory.
 // Files another program holds open are asked about once (Abort, Retry, Ignore) before
 // the archive is written. The success message comes only after a complete archive;
-// files left out are named in a warning first. An unexpected failure restores the idle
+// files left out are named in a warning first. The closing message of a written archive
+// lists the files stored under a name of their own. An unexpected failure restores the idle
 // window state and is reported as an unexpected error.
 BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& dialogs);

@@ -4,6 +4,7 @@
 #include "platform/Timestamp.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, Dialogs& dialogs,
@@ -15,6 +16,13 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
     options.requiredMember = ManifestMemberName;
     options.onHeldFiles = packing.onHeldFiles;
     options.incompleteOutput = packing.incompleteOutput;
+    // Each file goes under the name the backup set gave it.
+    std::map<std::string, std::string> nameOfPath;
+    for (const BackupSetEntry& entry : packing.entries) nameOfPath[entry.path] = entry.name;
+    for (const std::string& path : list) {
+        const auto named = nameOfPath.find(path);
+        options.memberNames.push_back(named == nameOfPath.end() ? std::string() : named->second);
+    }
     const bool hasManifest = !list.empty() && ExtractFileName(list.back()) == StagedManifestName;
     if (hasManifest) {
         // The manifest names only what the archive carries: a restore must not look for

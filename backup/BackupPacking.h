@@ -14,8 +14,9 @@ class ProgressBar;
 // leaves it), where it goes, and where it goes instead when it is not complete.
 struct BackupPacking {
     std::vector<std::string> list;
-    // The files of the list (the manifest apart) and their sections, for rewriting the
-    // manifest when some of them are left out.
+    // The files of the list (the manifest apart), their sections and the names they are
+    // stored under, for naming their members and for rewriting the manifest when some of
+    // them are left out.
     std::vector<BackupSetEntry> entries;
     std::string output;
     // Empty: an incomplete backup is written to the output all the same.
@@ -35,9 +36,10 @@ struct BackupArchiveResult {
     PackReport report;
 };
 
-// Packs a backup set into the output. The packer writes the archive beside the output
-// and moves it over the output name (an existing file of that name replaced in the same
-// step) only when every member has been read back and the manifest is among them; on any
+// Packs a backup set into the output, each file under the name its entry gives. The
+// packer writes the archive beside the output and moves it over the output name (an
+// existing file of that name replaced in the same step) only when every member has been
+// read back and the manifest is among them; on any
 // failure whatever was at the output path stays as it was. Files another program holds
 // open are handed to onHeldFiles once, before the archive is written. When files had to
 // be left out the manifest is written anew to name only the files carried, and the

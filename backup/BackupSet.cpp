@@ -3,6 +3,7 @@
 #include "archive/Packer.h"
 #include "backup/Manifest.h"
 #include "backup/ScanFolder.h"
+#include "backup/StoredNames.h"
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
 #include "platform/CodePageNames.h"
@@ -10,8 +11,8 @@
 #include "platform/FileNames.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -25,8 +26,15 @@ std::vector<std::string> ChosenFolders(bool chats, bool contactLists, bool bookm
     return folders;
 }
 
-std::vector<BackupSetEntry> Collect(const std::vector<std::string>& folders, std::vector<LeftOutOfBackup>& leftOut) {
-    std::vector<BackupSetEntry> collected;
+// A file found below a messenger folder.
+struct Collected {
+    BackupSetEntry entry;
+    // The folders between the messenger folder and the file; empty at its top.
+    std::string subfolders;
+};
+
+std::vector<Collected> Collect(const std::vector<std::string>& folders, std::vector<LeftOutOfBackup>& leftOut) {
+    std::vector<Collected> collected;
     for (const std::string& folder : folders) {
         const std::string directory = ICQDirectory + "\\" + folder;
         if (!DirectoryExists(directory)) continue;
@@ -34,7 +42,10 @@ std::vector<BackupSetEntry> Collect(const std::vector<std::string>& folders, std
         std::vector<std::string> links;
         std::vector<std::string> namesNotInCodePage;
         ScanFolder(directory, files, &links, &namesNotInCodePage);
-        for (std::string& file : files) collected.push_back({std::move(file), folder});
+        for (std::string& file : files) {
+            std::string subfolders = ExtractFileDir(file.substr(directory.size() + 1));
+            collected.push_back({{std::move(file), folder, std::string()}, std::move(subfolders)});
+        }
         for (std::string& link : links) leftOut.push_back({std::move(link), LinkedFolderReason, true});
         for (std::string& name : namesNotInCodePage)
             leftOut.push_back({name, DescribeLeftOut({name, LeftOutReason::NameNotRepresentable, NotInSystemCodePage()})});
@@ -50,28 +61,33 @@ bool IsDatabaseFolder(const std::string& folder) {
     return std::find(ContactListFolders.begin(), ContactListFolders.end(), folder) != ContactListFolders.end();
 }
 
-// Keeps what the packer's staging could carry: one file per bare name, the last one
-// collected, and nothing that would pass for the manifest.
-std::vector<BackupSetEntry> Carried(std::vector<BackupSetEntry> collected, std::vector<LeftOutOfBackup>& leftOut) {
-    // Walked from the end, the first file met of each name is the one to keep.
+// Keeps what the archive can carry: one database file per bare name, the last one
+// collected, and nothing that would pass for the manifest; then names each file.
+std::vector<BackupSetEntry> Carried(std::vector<Collected> collected, std::vector<LeftOutOfBackup>& leftOut) {
+    // Walked from the end, the first database file met of each name is the one to keep.
     std::vector<std::optional<LeftOutOfBackup>> reasons(collected.size());
-    std::map<std::string, std::string, FileNameLess> sectionOfName;
+    std::set<std::string, FileNameLess> databaseNames;
     for (std::size_t i = collected.size(); i-- > 0;) {
-        const std::string name = ExtractFileName(collected[i].path);
-        if (NamedLikeManifest(name)) {
-            reasons[i] = LeftOutOfBackup{collected[i].path, ManifestLookAlikeReason};
-            continue;
-        }
-        const auto [kept, first] = sectionOfName.emplace(name, collected[i].section);
-        if (!first)
-            reasons[i] = LeftOutOfBackup{collected[i].path, SameNameCollectedLaterReason,
-                                         IsDatabaseFolder(collected[i].section) && IsDatabaseFolder(kept->second)};
+        const BackupSetEntry& file = collected[i].entry;
+        const std::string name = ExtractFileName(file.path);
+        if (NamedLikeManifest(name))
+            reasons[i] = LeftOutOfBackup{file.path, ManifestLookAlikeReason};
+        else if (IsDatabaseFolder(file.section) && !databaseNames.insert(name).second)
+            reasons[i] = LeftOutOfBackup{file.path, SameNameCollectedLaterReason, true};
     }
     std::vector<BackupSetEntry> carried;
+    std::vector<FileToName> naming;
     for (std::size_t i = 0; i < collected.size(); ++i) {
-        if (reasons[i]) leftOut.push_back(std::move(*reasons[i]));
-        else carried.push_back(std::move(collected[i]));
+        if (reasons[i]) {
+            leftOut.push_back(std::move(*reasons[i]));
+            continue;
+        }
+        BackupSetEntry& file = collected[i].entry;
+        naming.push_back({ExtractFileName(file.path), file.section, collected[i].subfolders, !IsDatabaseFolder(file.section)});
+        carried.push_back(std::move(file));
     }
+    const std::vector<std::string> names = StoredNames(naming);
+    for (std::size_t i = 0; i < carried.size(); ++i) carried[i].name = names[i];
     return carried;
 }
 
@@ -87,7 +103,7 @@ void WriteBackupManifest(const std::string& manifestPath, const std::vector<Back
             section = file.section;
             index = 0;
         }
-        manifest.WriteEntry(section, index++, ExtractFileName(file.path));
+        manifest.WriteEntry(section, index++, file.name);
     }
     manifest.Flush();
 }

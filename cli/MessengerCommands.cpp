@@ -86,6 +86,8 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     TerminalDialogs dialogs(context.err, DialogAnswer::Yes, request.waitForUnlock);
     const BackupOutcome outcome = StartButtonClick(view, window, dialogs);
     for (const LeftOutOfBackup& file : outcome.leftOut) context.err << "kiv: left out " << file.path << ": " << file.reason << '\n';
+    for (const BackupSetEntry& file : outcome.renamed)
+        context.out << "Stored " << file.path << " as " << file.name << " (another file of the backup has its name)\n";
     if (!outcome.incompleteKeptBeside.empty()) {
         context.err << "kiv: the backup is not complete, so " << request.archive << " was kept as it was; the new backup was written to "
                     << outcome.incompleteKeptBeside << " (--allow-incomplete replaces it all the same)\n";

@@ -81,6 +81,13 @@ int CompareFileNames(const std::string& a, const std::string& b) {
     return (order > 0) - (order < 0);
 }
 
+std::int64_t FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return -1;
+    return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 std::int64_t DirectoryEntrySize(const std::string& path) {
     // The attribute mask 63 of the class library admits every kind of entry, which is
     // what FindFirstFile always does.
@@ -123,6 +130,12 @@ bool RemoveEmptyDirectory(const std::string& path) { return ::rmdir(path.c_str()
 
 int CompareFileNames(const std::string& a, const std::string& b) { return a.compare(b); }
 
+std::int64_t FileSize(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return -1;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
 std::int64_t DirectoryEntrySize(const std::string& path) {
     struct stat info;
     if (::lstat(ExpandFileName(path).c_str(), &info) != 0) return -1;
@@ -132,6 +145,11 @@ std::int64_t DirectoryEntrySize(const std::string& path) {
 #endif
 
 bool SameFileName(const std::string& a, const std::string& b) { return CompareFileNames(a, b) == 0; }
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || IsPathDelimiter(folder.back())) return folder + name;
+    return folder + PathDelimiter + name;
+}
 
 std::string ExtractFileName(const std::string& path) {
     for (std::size_t i = path.size(); i > 0; --i)

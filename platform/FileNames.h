@@ -12,6 +12,9 @@ constexpr char PathDelimiter = '\\';
 #else
 constexpr char PathDelimiter = '/';
 #endif
+// The folder and the name with one delimiter between them (none added after a folder
+// that ends with one, or to an empty folder).
+std::string JoinPath(const std::string& folder, const std::string& name);
 // The full path of a name, resolved against the current directory now.
 std::string ExpandFileName(const std::string& name);
 // The bare name: the text after the last delimiter (the whole text without one).
@@ -31,6 +34,10 @@ bool RemoveFile(const std::string& path);
 int CompareFileNames(const std::string& a, const std::string& b);
 // Compares two file names as the file system does.
 bool SameFileName(const std::string& a, const std::string& b);
+// The size of the file at the path, -1 when there is none. Unlike DirectoryEntrySize it
+// looks the one name up rather than searching its folder (a search reads the whole
+// folder under Wine).
+std::int64_t FileSize(const std::string& path);
 // Size recorded in the file's directory entry, -1 when there is no such entry.
 std::int64_t DirectoryEntrySize(const std::string& path);
 // Creates one folder level; true when it exists afterwards.

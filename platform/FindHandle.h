@@ -1,18 +1,13 @@
 #pragma once
 
 #ifdef _WIN32
-#include "platform/UniqueHandle.h"
-
-#include <windows.h>
+#include "platform/SystemHandles.h"
 
 struct CloseFindHandle {
     void operator()(HANDLE search) const { FindClose(search); }
 };
-// FindFirstFile reports "no search" with INVALID_HANDLE_VALUE, not null.
-struct InvalidHandleValue {
-    static HANDLE Value() { return INVALID_HANDLE_VALUE; }
-};
 
-// A directory search handle of FindFirstFile.
-using FindHandle = UniqueHandle<HANDLE, CloseFindHandle, InvalidHandleValue>;
+// A directory search handle of FindFirstFile, which reports "no search" with
+// INVALID_HANDLE_VALUE, not null.
+using FindHandle = UniqueHandle<HANDLE, CloseFindHandle, InvalidFileHandle>;
 #endif

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string Joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || IsPathDelimiter(folder.back())) return folder + name;
-    return folder + PathDelimiter + name;
-}
-
 struct Entry {
     std::string name;
     bool folder;
@@ -26,7 +21,7 @@ struct Entry {
 
 std::vector<Entry> Entries(const std::string& folder) {
     std::vector<Entry> entries;
-    DirectoryEnumeration search(Joined(folder, "*"), AnyFileAttributes);
+    DirectoryEnumeration search(JoinPath(folder, "*"), AnyFileAttributes);
     for (bool more = search.HasEntry(); more; more = search.Next()) {
         const DirectoryEntry& entry = search.Entry();
         if (entry.name == "." || entry.name == ".." || !entry.nameFitsCodePage) continue;
@@ -41,7 +36,7 @@ bool RemoveTree(const std::string& path, bool folder) {
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         return RemoveFile(path) || RemoveEmptyDirectory(path);
     }
-    for (const Entry& entry : Entries(path)) RemoveTree(Joined(path, entry.name), entry.folder);
+    for (const Entry& entry : Entries(path)) RemoveTree(JoinPath(path, entry.name), entry.folder);
     return RemoveEmptyDirectory(path);
 }
 
@@ -73,7 +68,7 @@ std::vector<std::string> RemoveLeftovers(const std::string& folder) {
     if (folder.empty()) return removed;
     for (const Entry& entry : Entries(folder)) {
         if (!IsLeftoverName(entry.name)) continue;
-        const std::string path = Joined(folder, entry.name);
+        const std::string path = JoinPath(folder, entry.name);
         if (RemoveTree(path, entry.folder)) removed.push_back(path);
     }
     return removed;

@@ -15,20 +15,11 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-std::string Joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || IsPathDelimiter(folder.back())) return folder + name;
-    return folder + PathDelimiter + name;
-}
-
-}  // namespace
-
 #ifdef _WIN32
 
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
     for (;;) {
-        const std::string candidate = Joined(folder, MarkedName(prefix));
+        const std::string candidate = JoinPath(folder, MarkedName(prefix));
         const FileHandle file(CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return candidate;
         // Only a name taken by a killed run of this process's id is worth another try.
@@ -38,15 +29,10 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
     }
 }
 
-namespace {
-
-// What the file holds is on the disk when this returns.
 void FlushFile(const std::string& path, const std::string& action) {
     const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file || !FlushFileBuffers(file.get())) throw FileError::FromLastError(action);
 }
-
-}  // namespace
 
 void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough) {
     const std::string action = "Cannot replace " + to;
@@ -69,7 +55,7 @@ void MoveFileOver(const std::string& from, const std::string& to, bool writeThro
 
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix) {
     for (;;) {
-        const std::string candidate = Joined(parent, MarkedName(prefix));
+        const std::string candidate = JoinPath(parent, MarkedName(prefix));
         if (CreateDirectoryA(candidate.c_str(), nullptr)) return candidate;
         if (GetLastError() != ERROR_ALREADY_EXISTS) throw FileError::FromLastError("Cannot create a folder in " + parent);
     }
@@ -79,7 +65,7 @@ std::string CreateUniqueFolder(const std::string& parent, const std::string& pre
 
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
     for (;;) {
-        const std::string candidate = Joined(folder, MarkedName(prefix));
+        const std::string candidate = JoinPath(folder, MarkedName(prefix));
         // Made as any new file is (0666 less the umask): it may become an archive in place.
         const FileDescriptor fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd) return candidate;
@@ -87,14 +73,10 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
     }
 }
 
-namespace {
-
 void FlushFile(const std::string& path, const std::string& action) {
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd || ::fsync(fd.get()) != 0) throw FileError::FromLastError(action);
 }
-
-}  // namespace
 
 void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough) {
     const std::string action = "Cannot replace " + to;
@@ -119,7 +101,7 @@ void MoveFileOver(const std::string& from, const std::string& to, bool writeThro
 
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix) {
     for (;;) {
-        const std::string candidate = Joined(parent, MarkedName(prefix));
+        const std::string candidate = JoinPath(parent, MarkedName(prefix));
         if (::mkdir(candidate.c_str(), 0700) == 0) return candidate;
         if (errno != EEXIST) throw FileError::FromLastError("Cannot create a folder in " + parent);
     }
@@ -144,6 +126,6 @@ PrivateFolder::~PrivateFolder() {
 }
 
 std::string PrivateFolder::Add(const std::string& name) {
-    files_.push_back(Joined(path_, name));
+    files_.push_back(JoinPath(path_, name));
     return files_.back();
 }

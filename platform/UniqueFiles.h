@@ -19,6 +19,10 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
 // raises FileError with the system's reason when it cannot.
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix);
 
+// What the file holds is on the disk when this returns. Raises FileError with the action
+// and the system's reason.
+void FlushFile(const std::string& path, const std::string& action);
+
 // Moves a finished file over the target name in one step, replacing a file (or a link,
 // which is never followed) of that name. Replacing a file, the new one is flushed to the
 // disk first and the move is on the disk when this returns, so a power loss leaves the

@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
+#include "platform/SystemHandles.h"
 #include "platform/UniqueFiles.h"
 
 #include <windows.h>
@@ -31,14 +32,6 @@ bool IsReadOnly(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-// What the file holds reaches the disk before it takes the target's name.
-DWORD FlushToDisk(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return GetLastError();
-    const DWORD error = FlushFileBuffers(file) ? 0 : GetLastError();
-    CloseHandle(file);
-    return error;
-}
 
 // Renames a file over the target in one step. The move is tried first and the target
 // looked at only when it is refused: looking up a name costs a read of the whole folder
@@ -75,8 +68,8 @@ public:
 
     const std::string& Path() const { return path_; }
     DWORD Error() const { return error_; }
-    DWORD SwapIn(const std::string& target) {
-        DWORD error = FlushToDisk(path_);
+    DWORD SwapIn(const std::string& target, Flush flush) {
+        DWORD error = flush == Flush::BeforeRename ? FlushToDisk(path_) : 0;
         if (error == 0) error = Replace(path_, target);
         if (error == 0) path_.clear();
         return error;
@@ -91,11 +84,17 @@ private:
 
 }  // namespace
 
-unsigned long MoveIntoPlace(const std::string& source, const std::string& target) {
+unsigned long FlushToDisk(const std::string& path) {
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return GetLastError();
+    return FlushFileBuffers(file.get()) ? 0 : GetLastError();
+}
+
+unsigned long MoveIntoPlace(const std::string& source, const std::string& target, Flush flush) {
     // On the target's volume the source itself is flushed and renamed over the target.
     // (Flushing here, after all files were written, costs less than flushing each file
     // as it is written: the disk takes the writes of many files in one go.)
-    DWORD error = FlushToDisk(source);
+    DWORD error = flush == Flush::BeforeRename ? FlushToDisk(source) : 0;
     if (error == 0) error = Replace(source, target);
     if (error != ERROR_NOT_SAME_DEVICE) return error;
 
@@ -105,16 +104,16 @@ unsigned long MoveIntoPlace(const std::string& source, const std::string& target
     if (!MoveFileExA(source.c_str(), sibling.Path().c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
         return GetLastError();
-    error = sibling.SwapIn(target);
+    error = sibling.SwapIn(target, flush);
     // Give the file back to where it came from, so nothing of it is lost.
     if (error != 0 && !MoveFileExA(sibling.Path().c_str(), source.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
         sibling.Keep();
     return error;
 }
 
-unsigned long CopyIntoPlace(const std::string& source, const std::string& target) {
+unsigned long CopyIntoPlace(const std::string& source, const std::string& target, Flush flush) {
     Sibling sibling(target);
     if (sibling.Path().empty()) return sibling.Error();
     if (!CopyFileA(source.c_str(), sibling.Path().c_str(), FALSE)) return GetLastError();
-    return sibling.SwapIn(target);
+    return sibling.SwapIn(target, flush);
 }

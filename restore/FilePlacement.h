@@ -11,10 +11,15 @@
 
 // Read-only files keep at most their archive attribute; other files keep all of theirs.
 void ApplyAttributeRule(const std::string& path);
+// Whether a placed file is flushed to the disk before it takes its name, or later by the
+// caller (which then keeps what it replaces elsewhere until every placed file is flushed).
+enum class Flush { BeforeRename, ByCaller };
 // Moves source to target; on failure the source stays where it was.
-unsigned long MoveIntoPlace(const std::string& source, const std::string& target);
+unsigned long MoveIntoPlace(const std::string& source, const std::string& target, Flush flush = Flush::BeforeRename);
 // Copies source to target; the source is never changed.
-unsigned long CopyIntoPlace(const std::string& source, const std::string& target);
+unsigned long CopyIntoPlace(const std::string& source, const std::string& target, Flush flush = Flush::BeforeRename);
+// FlushFileBuffers on the file: 0, or the system's error code.
+unsigned long FlushToDisk(const std::string& path);
 // True for the errors of a file that another program holds open (a sharing or lock
 // violation): trying again after that program has closed it may succeed.
 bool IsHeldOpenError(unsigned long error);

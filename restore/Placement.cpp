@@ -74,9 +74,9 @@ bool Settle(unsigned long error, const HeldPlacement& placement, PlacementRun* r
     return false;
 }
 
-unsigned long Place(const HeldPlacement& placement) {
-    return placement.copy ? CopyIntoPlace(placement.source, placement.target)
-                          : MoveIntoPlace(placement.source, placement.target);
+unsigned long Place(const HeldPlacement& placement, Flush flush = Flush::BeforeRename) {
+    return placement.copy ? CopyIntoPlace(placement.source, placement.target, flush)
+                          : MoveIntoPlace(placement.source, placement.target, flush);
 }
 
 bool StillNeeded(const PlacementRun& run, const std::string& source) {
@@ -153,6 +153,13 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
     }
 }
 
+bool FlushPlaced(const PlacementRun& run) {
+    bool flushed = true;
+    for (const std::string& target : run.placed)
+        if (FlushToDisk(target) != 0) flushed = false;
+    return flushed;
+}
+
 bool SameBytes(const std::string& a, const std::string& b) {
     try {
         FileStream first(a, FileStream::Mode::OpenRead);
@@ -188,7 +195,7 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
             run.placed.push_back(planned.placement.target);
             continue;
         }
-        Settle(Place(planned.placement), planned.placement, &run, dialogs);
+        Settle(Place(planned.placement, run.flush), planned.placement, &run, dialogs);
     }
     if (!run.removeSourcesAfter) return;
     // A source still needed is the only copy of what did not reach its place.
@@ -202,7 +209,7 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
 void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs) {
     std::vector<HeldPlacement> again;
     again.swap(run.held);
-    for (const HeldPlacement& placement : again) Settle(Place(placement), placement, &run, dialogs);
+    for (const HeldPlacement& placement : again) Settle(Place(placement, run.flush), placement, &run, dialogs);
 
     std::vector<std::string> stillKept;
     for (const std::string& source : run.keptCopySources) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileIdentity.h"
+#include "restore/FilePlacement.h"
 #include "platform/FileNameOrder.h"
 
 #include <map>
@@ -84,6 +85,9 @@ struct PlacementRun {
     // Whether PlacePlanned removes the sources no placement needs any more (the files
     // expanded for a restore), or leaves them (the kept copies an undo puts back).
     bool removeSourcesAfter = true;
+    // Placed files are flushed to the disk before they take their names, or all together
+    // by the caller afterwards (FlushPlaced): only where what they replace is kept.
+    Flush flush = Flush::BeforeRename;
     // The archive being restored, which no placement may replace.
     FileIdentity archive;
     // The members the manifest named.
@@ -119,6 +123,8 @@ void ClassifyPlanned(PlacementRun& run);
 // in the run, other failures shown; the archive itself, held open by the caller, never
 // replaced). Expanded files no longer needed are removed.
 void PlacePlanned(PlacementRun& run, Dialogs& dialogs);
+// Flushes every file the run placed; false when one could not be flushed.
+bool FlushPlaced(const PlacementRun& run);
 // True when the two files hold the same bytes.
 bool SameBytes(const std::string& a, const std::string& b);
 

@@ -49,15 +49,16 @@ bool CopyUnlessHeld(const std::string& from, const std::string& to) {
     FileStream output(to, FileStream::Mode::Create);
     std::vector<char> buffer(64 * 1024);
     for (std::size_t got; (got = input->Read(buffer.data(), buffer.size())) > 0;) output.Write(buffer.data(), got);
-    output.Flush();
     output.Close();
     return true;
 }
 
 }  // namespace
 
-std::string NewKeepFolder(const std::string& parent) {
-    if (parent.empty()) throw Exception("the system names no documents folder");
+std::string NewKeepFolder(const std::string& parentName) {
+    if (parentName.empty()) throw Exception("the system names no documents folder");
+    // A full path: the restore moves the current directory while it places files.
+    const std::string parent = ExpandFileName(parentName);
     if (!DirectoryExists(parent) && !MakeDirectory(parent))
         throw FileError::FromLastError("Cannot create the folder " + parent);
     const std::string name = parent + "\\" + ReplacedFolderPrefix + LocalTimestamp();
@@ -139,7 +140,7 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
     journal.installation = ICQDirectory;
     std::set<std::string, FileNameLess> recorded(journal.replaced.begin(), journal.replaced.end());
     recorded.insert(journal.added.begin(), journal.added.end());
-    std::vector<std::string> held;
+    std::vector<std::string> held, copies;
     for (const PlannedPlacement& planned : run.planned) {
         const std::string relative = BelowInstallation(planned.placement.target, ICQDirectory);
         // What an earlier run recorded stays as it says: its kept copy holds the old bytes.
@@ -150,12 +151,15 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
                 held.push_back(planned.placement.target);
                 continue;
             }
+            copies.push_back(folder + "\\" + relative);
             journal.replaced.push_back(relative);
         } else {
             journal.added.push_back(relative);
         }
         recorded.insert(relative);
     }
+    // Flushed once all are written: the disk takes the writes of many files in one go.
+    for (const std::string& copy : copies) FlushFile(copy, "Cannot keep a copy in " + folder);
     journal.state = RestoreJournal::State::Placing;
     WriteJournal(folder, journal);
     return held;
@@ -165,7 +169,7 @@ std::uint64_t BytesToKeep(const PlacementRun& run) {
     std::uint64_t bytes = 0;
     for (const PlannedPlacement& planned : run.planned) {
         if (planned.state != TargetState::Replaces) continue;
-        const std::int64_t size = DirectoryEntrySize(planned.placement.target);
+        const std::int64_t size = FileSize(planned.placement.target);
         if (size > 0) bytes += static_cast<std::uint64_t>(size);
     }
     return bytes;

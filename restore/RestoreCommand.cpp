@@ -104,7 +104,7 @@ bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const 
     std::string folder;
     try {
         folder = fresh ? NewKeepFolder(choices.keepParent.empty() ? DefaultKeepParent() : choices.keepParent)
-                       : choices.resumeFolder;
+                       : ExpandFileName(choices.resumeFolder);
         if (SettleHeldTargets(run, folder, archive, dialogs)) {
             RestoreJournal journal;
             // A folder of this restore's own that kept nothing is of no use to anyone.
@@ -252,6 +252,15 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
             return outcome;
         }
 
+        // A flush before each rename keeps an old file from being lost to a power cut. Where
+        // no old file is replaced, or what is replaced is kept and the journal unfinished
+        // (so a power cut can be undone), the files are flushed all at once at the end, which
+        // costs the disk far less, or not at all where every file is new.
+        const bool replacesUnkept = outcome.keptReplacedIn.empty() &&
+                                    std::any_of(run.planned.begin(), run.planned.end(), [](const PlannedPlacement& planned) {
+                                        return planned.state == TargetState::Replaces;
+                                    });
+        if (!replacesUnkept) run.flush = Flush::ByCaller;
         EnterBusyCaptions(window, BaseCaption);
         SetCurrentDirectoryA(folder.Path().c_str());
         PlacePlanned(run, dialogs);
@@ -261,7 +270,8 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
         outcome.brokenDatabases = PutBackBrokenDatabases(run, outcome.keptReplacedIn);
         if (!outcome.keptReplacedIn.empty()) {
             RestoreJournal journal;
-            if (ReadJournal(outcome.keptReplacedIn, journal)) {
+            // The journal is finished only once every placed file is on the disk.
+            if (FlushPlaced(run) && ReadJournal(outcome.keptReplacedIn, journal)) {
                 journal.state = RestoreJournal::State::Complete;
                 WriteJournal(outcome.keptReplacedIn, journal);
             }
@@ -304,8 +314,8 @@ RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& 
     PlacementRun run;
     if (!ExpandAndPlan(archive, choices, folder, bar, dialogs, unpacked, run, preview.outcome)) return preview;
     for (const PlannedPlacement& planned : run.planned) {
-        const std::int64_t oldSize = DirectoryEntrySize(planned.placement.target);
-        const std::int64_t newSize = DirectoryEntrySize(planned.placement.source);
+        const std::int64_t oldSize = FileSize(planned.placement.target);
+        const std::int64_t newSize = FileSize(planned.placement.source);
         preview.files.push_back({planned.placement.target, planned.state, oldSize < 0 ? 0u : static_cast<std::uint64_t>(oldSize),
                                  newSize < 0 ? 0u : static_cast<std::uint64_t>(newSize)});
     }

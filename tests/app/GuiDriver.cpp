@@ -1,5 +1,7 @@
 #include "GuiDriver.h"
 
+#include "app/GdiObjects.h"
+
 #include <algorithm>
 
 namespace {
@@ -200,6 +202,10 @@ void PressKey(WORD key) { SendInputs({Key(key, false), Key(key, true)}); }
 
 void PressKeyWithAlt(WORD key) { SendInputs({Key(VK_MENU, false), Key(key, false), Key(key, true), Key(VK_MENU, true)}); }
 
+void PressKeyWithShift(WORD key) {
+    SendInputs({Key(VK_SHIFT, false), Key(key, false), Key(key, true), Key(VK_SHIFT, true)});
+}
+
 void PressAltKey(char letter) { PressKeyWithAlt(LOBYTE(VkKeyScanA(letter))); }
 
 bool ClickCloseBox(HWND window) {
@@ -232,6 +238,33 @@ std::string KeptText(HWND window) {
     char text[2048] = "";
     const int size = WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof text, nullptr, nullptr);
     return std::string(text, static_cast<std::size_t>(size));
+}
+
+std::vector<DWORD> ShownPixels(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    const int width = client.right, height = client.bottom;
+    struct WindowDC {
+        HWND window;
+        HDC dc;
+        ~WindowDC() { ReleaseDC(window, dc); }
+    } shown{window, GetDC(window)};
+    const UniqueMemoryDC copy(CreateCompatibleDC(shown.dc));
+    const UniqueBitmap bitmap(CreateCompatibleBitmap(shown.dc, width, height));
+    std::vector<DWORD> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    {
+        SelectedObject selected(copy.get(), bitmap.get());
+        BitBlt(copy.get(), 0, 0, width, height, shown.dc, 0, 0, SRCCOPY);
+    }
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;  // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(copy.get(), bitmap.get(), 0, static_cast<UINT>(height), pixels.data(), &format, DIB_RGB_COLORS);
+    return pixels;
 }
 
 bool WaitFor(const std::function<bool()>& condition, DWORD limitMs) {

@@ -81,6 +81,7 @@ void ClickAt(POINT screen);
 void TypeText(const std::string& text);
 void PressKey(WORD key);
 void PressKeyWithAlt(WORD key);
+void PressKeyWithShift(WORD key);
 void PressAltKey(char letter);
 // Clicks the close box in a window's caption; false when the window has none.
 bool ClickCloseBox(HWND window);
@@ -90,6 +91,8 @@ std::string TextOf(HWND window);
 // The text the system keeps for a window (captions, labels), read without a message to
 // it: for the watcher, which must not wait for the window thread that may wait for it.
 std::string KeptText(HWND window);
+// The pixels of a window's client area as it shows them now, row by row.
+std::vector<DWORD> ShownPixels(HWND window);
 // Waits on another thread for a condition, polling.
 bool WaitFor(const std::function<bool()>& condition, DWORD limitMs = 10000);
 // Clicks a button of a dialog the way its own button would report a click.

@@ -83,6 +83,67 @@ TEST_F(BrimvelWindow, LinkArrowAndLabelShareTheirHandlerAndShowAHand) {
     }
 }
 
+// The links of the Welcome page follow the tabs in the keyboard's order; Enter or Space on
+// one does what a click does.
+TEST_F(BrimvelWindow, WelcomeLinksAreReachedByTabAndPressedByEnterOrSpace) {
+    StartAtInstallation();
+    HWND tabs = GetDlgItem(Main(), IDC_PAGECONTROL);
+    HWND report = Control(IDC_WELCOMETAB, IDC_REPORT);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == tabs; }));
+    for (int id : {IDC_REPORT, IDC_VISIT, IDC_HELPLINK}) {
+        PressKey(VK_TAB);
+        ASSERT_TRUE(Pump([&] { return GetFocus() == Control(IDC_WELCOMETAB, id); })) << "next: " << id;
+    }
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == tabs; }));
+    EXPECT_EQ(watcher.BoxCount(), 0u) << "passing a link follows none";
+
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == report; }));
+    for (const WORD key : {VK_RETURN, VK_SPACE}) {
+        const std::size_t before = watcher.BoxCount();
+        PressKey(key);
+        ASSERT_TRUE(Pump([&] { return watcher.BoxCount() == before + 1 && GetActiveWindow() == Main(); })) << key;
+        EXPECT_EQ(watcher.Boxes().back().text, ReportBugText) << key;
+        EXPECT_EQ(GetFocus(), report) << key;
+    }
+}
+
+// A flat button or a link with the keyboard focus shows it, and looks as before once the
+// focus has gone.
+TEST_F(BrimvelWindow, FocusedButtonsAndLinksShowAFocusRectangle) {
+    StartAtInstallation();
+    HWND tabs = GetDlgItem(Main(), IDC_PAGECONTROL);
+    const struct {
+        int tab;
+        int page;
+        int control;
+    } cases[] = {
+        {0, IDC_WELCOMETAB, IDC_REPORT},
+        {0, IDC_WELCOMETAB, IDC_HELPLINK},
+        {2, IDC_START, IDC_BROWSE},
+        {2, IDC_START, IDC_STARTBUTTON},
+    };
+    // The pointer rests away from the controls, whose look it would change.
+    SetCursorPos(0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        HWND control = Control(c.page, c.control);
+        ClickTab(c.tab);
+        ASSERT_TRUE(Pump([&] { return SelectedPage() == c.tab && IsWindowVisible(control); }));
+        SetCursorPos(0, 0);
+        const auto shownAfter = [&](HWND focus) {
+            SetFocus(focus);
+            Drain();
+            UpdateWindow(control);
+            return ShownPixels(control);
+        };
+        const std::vector<DWORD> unfocused = shownAfter(tabs);
+        EXPECT_NE(shownAfter(control), unfocused);
+        EXPECT_EQ(shownAfter(tabs), unfocused);
+    }
+}
+
 // A single click only selects; a double click or Enter opens the entry; every move runs
 // the directory check and makes the directory current; the drive box moves the list too.
 TEST_F(BrimvelWindow, DirectoryListMovesOnlyWhenAnEntryIsOpened) {

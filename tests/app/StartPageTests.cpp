@@ -39,9 +39,9 @@ std::string ProgramFolder() {
 
 }  // namespace
 
-// The buttons of the Start page never take the focus: a name typed and followed at once
-// by a click on "Start Backup !" is used as typed. Then the archive goes back through
-// Actions > Restore Backup.
+// A click on a button of the Start page never takes the focus: a name typed and followed
+// at once by a click on "Start Backup !" is used as typed. Then the archive goes back
+// through Actions > Restore Backup.
 TEST_F(StartPage, BackupUsesTheNameAsTypedAndRestoresThroughTheMenu) {
     ClickOn(chats);
     ASSERT_TRUE(Pump([&] { return SendMessageA(chats, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
@@ -66,7 +66,7 @@ TEST_F(StartPage, BackupUsesTheNameAsTypedAndRestoresThroughTheMenu) {
 
     // Leaving the field by keyboard gives the name its extension and full path.
     PressKey(VK_TAB);
-    ASSERT_TRUE(Pump([&] { return GetFocus() == chats; }));
+    ASSERT_TRUE(Pump([&] { return GetFocus() == Control(IDC_START, IDC_BROWSE); }));
     EXPECT_EQ(TextOf(edit), installation + "\\backup.kiv");
 
     ASSERT_TRUE(DeleteFileA((installation + "\\Chats\\alice.txt").c_str()));
@@ -84,7 +84,14 @@ TEST_F(StartPage, BackupUsesTheNameAsTypedAndRestoresThroughTheMenu) {
     EXPECT_EQ(SendMessageA(GetDlgItem(Main(), IDC_PROGRESSBAR), PBM_GETPOS, 0, 0), 0);
 }
 
-// While no messenger directory is chosen the Start page shows but takes no input.
+// The Start page's controls, in the order Tab reaches them, and the line it shows while
+// disabled.
+const int StartPageControls[] = {IDC_OUTPUTFILENAMEBOX, IDC_OUTPUTFILENAME, IDC_BROWSE, IDC_BACKUPBOX,
+                                 IDC_CHATS, IDC_CONTACTLISTS, IDC_BOOKMARKS, IDC_STARTBUTTON};
+const std::string ChooseFirstLine = "Choose your ICQ folder on the ICQ Directory page first.";
+
+// While no messenger directory is chosen the Start page shows, greyed, with a line that
+// says why, but takes no input.
 TEST_F(BrimvelWindow, DisabledStartPageTakesNoInput) {
     Start();
     ASSERT_EQ(watcher.BoxCount(), 1u) << "message (1)";
@@ -92,7 +99,10 @@ TEST_F(BrimvelWindow, DisabledStartPageTakesNoInput) {
     HWND page = Page(IDC_START);
     HWND edit = Control(IDC_START, IDC_OUTPUTFILENAME);
     HWND chats = Control(IDC_START, IDC_CHATS);
+    HWND line = Control(IDC_START, IDC_CHOOSEDIRECTORYFIRST);
     ASSERT_FALSE(IsWindowEnabled(page));
+    for (int id : StartPageControls) EXPECT_FALSE(IsWindowEnabled(Control(IDC_START, id))) << "greyed: " << id;
+    EXPECT_EQ(TextOf(line), ChooseFirstLine);
 
     PressAltKey('s');
     Drain();
@@ -102,6 +112,7 @@ TEST_F(BrimvelWindow, DisabledStartPageTakesNoInput) {
 
     ClickTab(2);
     ASSERT_TRUE(Pump([&] { return SelectedPage() == 2 && IsWindowVisible(page); })) << "its tab still selects it";
+    EXPECT_TRUE(IsWindowVisible(line));
     ClickOn(edit);
     TypeText("x");
     ClickOn(chats);
@@ -121,10 +132,96 @@ TEST_F(BrimvelWindow, DisabledStartPageTakesNoInput) {
     EXPECT_EQ(SelectedPage(), 1);
     EXPECT_EQ(GetFocus(), Control(IDC_ICQDIR, IDC_ICQDIRLIST));
 
-    // Choosing the messenger's directory enables the page.
+    // Choosing the messenger's directory enables the page, and the line goes.
     Form().PointListAt(installation);
     EXPECT_TRUE(IsWindowEnabled(page));
     EXPECT_EQ(ICQDirectory, installation);
+    for (int id : StartPageControls) EXPECT_TRUE(IsWindowEnabled(Control(IDC_START, id))) << id;
+    EXPECT_FALSE(IsWindowVisible(line));
+}
+
+// Tab takes the keyboard through the Start page in order, the buttons included, and on to
+// the tabs; leaving the name field by Tab gives the name its extension and full path.
+TEST_F(StartPage, TabReachesEveryControlInOrder) {
+    EXPECT_FALSE(IsWindowVisible(Control(IDC_START, IDC_CHOOSEDIRECTORYFIRST))) << "the page is enabled";
+    ClickOn(edit);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    TypeText("keys");
+    ASSERT_TRUE(Pump([&] { return TextOf(edit) == "keys"; }));
+    for (int id : {IDC_BROWSE, IDC_CHATS, IDC_CONTACTLISTS, IDC_BOOKMARKS, IDC_STARTBUTTON}) {
+        PressKey(VK_TAB);
+        ASSERT_TRUE(Pump([&] { return GetFocus() == Control(IDC_START, id); })) << "next: " << id;
+    }
+    EXPECT_EQ(TextOf(edit), installation + "\\keys.kiv");
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == GetDlgItem(Main(), IDC_PAGECONTROL); }));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    EXPECT_EQ(watcher.BoxCount(), 0u) << "passing a button presses nothing";
+}
+
+// Enter and Space on the focused "Start Backup !" start a backup, as a click does, and
+// the focus stays on the button.
+TEST_F(StartPage, EnterAndSpaceOnTheStartButtonStartABackup) {
+    HWND start = Control(IDC_START, IDC_STARTBUTTON);
+    ClickOn(chats);
+    ASSERT_TRUE(Pump([&] { return SendMessageA(chats, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    const struct {
+        const char* what;
+        WORD key;
+        const char* name;
+    } cases[] = {{"Enter", VK_RETURN, "by enter"}, {"Space", VK_SPACE, "by space"}};
+    ClickOn(edit);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form().SetOutputFilename(c.name);
+        // Shift+Tab from the name field wraps round to the tabs; once more is the button.
+        PressKeyWithShift(VK_TAB);
+        ASSERT_TRUE(Pump([&] { return GetFocus() == GetDlgItem(Main(), IDC_PAGECONTROL); }));
+        PressKeyWithShift(VK_TAB);
+        ASSERT_TRUE(Pump([&] { return GetFocus() == start; }));
+        const std::size_t before = watcher.BoxCount();
+        PressKey(c.key);
+        ASSERT_TRUE(Pump([&] { return watcher.BoxCount() == before + 1 && GetActiveWindow() == Main(); }));
+        const AnsweredBox done = watcher.Boxes().back();
+        EXPECT_EQ(done.title, "Information");
+        const std::string archive = installation + "\\" + c.name + ".kiv";
+        EXPECT_EQ(done.text.rfind("Your ICQ backup has been successfully copied to: " + archive + "\n\n", 0), 0u)
+            << done.text;
+        EXPECT_TRUE(FileExists(archive));
+        EXPECT_EQ(GetFocus(), start);
+        // On round to the name field for the next case.
+        PressKey(VK_TAB);
+        PressKey(VK_TAB);
+        ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    }
+}
+
+// Enter and Space on the focused ".." open the save dialog, as a click does.
+TEST_F(StartPage, EnterAndSpaceOnTheBrowseButtonOpenTheSaveDialog) {
+    HWND browse = Control(IDC_START, IDC_BROWSE);
+    const struct {
+        const char* what;
+        WORD key;
+        const char* chosen;
+        const char* named;
+    } cases[] = {{"Enter", VK_RETURN, "by enter.backup", "by enter.kiv"}, {"Space", VK_SPACE, "by space", "by space.kiv"}};
+    ClickOn(edit);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressKey(VK_TAB);
+        ASSERT_TRUE(Pump([&] { return GetFocus() == browse; }));
+        const std::string chosen = work / c.chosen;
+        watcher.Handle("Please enter an output filename:", [&](HWND dialog) { ChooseFileName(dialog, chosen); });
+        PressKey(c.key);
+        ASSERT_TRUE(Pump([&] { return TextOf(edit) == work / c.named; }));
+        ASSERT_TRUE(Pump([&] { return GetActiveWindow() == Main() && GetFocus() == browse; }));
+        PressKeyWithShift(VK_TAB);
+        ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    }
+    EXPECT_EQ(watcher.BoxCount(), 0u);
 }
 
 // Enter pressed while the backup runs was meant for nothing on screen yet: the result

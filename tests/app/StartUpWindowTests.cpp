@@ -163,8 +163,11 @@ TEST_F(BrimvelWindow, MainWindowFollowsItsDesign) {
     EXPECT_EQ(TextOf(Control(IDC_START, IDC_OUTPUTFILENAME)), "");
     for (int box : {IDC_CHATS, IDC_CONTACTLISTS, IDC_BOOKMARKS})
         EXPECT_EQ(SendMessageA(Control(IDC_START, box), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    // The keyboard reaches the buttons and the links too.
     for (int button : {IDC_BROWSE, IDC_STARTBUTTON})
-        EXPECT_FALSE(GetWindowLongA(Control(IDC_START, button), GWL_STYLE) & WS_TABSTOP);
+        EXPECT_TRUE(GetWindowLongA(Control(IDC_START, button), GWL_STYLE) & WS_TABSTOP) << button;
+    for (int link : {IDC_REPORT, IDC_VISIT, IDC_HELPLINK})
+        EXPECT_TRUE(GetWindowLongA(Control(IDC_WELCOMETAB, link), GWL_STYLE) & WS_TABSTOP) << link;
 }
 
 // A window that cannot be created ends start-up, and the program entry shows the failure

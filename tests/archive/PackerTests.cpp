@@ -193,6 +193,43 @@ TEST(KIVPack, OneMemberPerNameTheLastListedWins) {
     EXPECT_EQ(ReadBytes(c.work / "restore.ini"), "a user's file of the manifest's member name");
 }
 
+// A caller may name members itself, by the files' places in the list: two files of one
+// bare name then both travel. A given name is held to what a member name may be, and
+// given names compete for members as bare names do.
+TEST(KIVPack, MembersTakeTheNamesTheCallerGives) {
+    PackCase c;
+    fs::create_directories(c.work / "one");
+    fs::create_directories(c.work / "two");
+    WriteBytes(c.work / "one/chat.txt", "first");
+    WriteBytes(c.work / "two/chat.txt", "second");
+    WriteBytes(c.work / "folder part", "refused");
+    WriteBytes(c.work / "taken early", "outnamed");
+    WriteBytes(c.work / "taken late", "wins");
+    WriteBytes(c.work.Temp() + StagedManifestName, "[WARNING]\r\n");
+    PackOptions options;
+    options.memberNames = {"", "chat (two).txt", "a\\b.txt", "same.txt", "same.txt", "not the manifest's"};
+    ASSERT_TRUE(c.Pack({c.work / "one/chat.txt", c.work / "two/chat.txt", c.work / "folder part", c.work / "taken early",
+                        c.work / "taken late", c.work.Temp() + StagedManifestName},
+                       options));
+
+    const std::vector<Member> members = c.Members();
+    ASSERT_EQ(members.size(), 4u);
+    EXPECT_EQ(members[0].name, "chat.txt");
+    EXPECT_EQ(ZlibExpand(members[0].data), "first");
+    EXPECT_EQ(members[1].name, "chat (two).txt");
+    EXPECT_EQ(ZlibExpand(members[1].data), "second");
+    EXPECT_EQ(members[2].name, "same.txt");
+    EXPECT_EQ(ZlibExpand(members[2].data), "wins");
+    EXPECT_EQ(members[3].name, "restore.ini");
+
+    ASSERT_EQ(c.report.leftOut.size(), 2u);
+    EXPECT_EQ(c.report.leftOut[0].path, c.work / "folder part");
+    EXPECT_EQ(DescribeLeftOut(c.report.leftOut[0]),
+              DescribeLeftOutReason(LeftOutReason::NameNotRepresentable) + ": the name holds a folder or drive part");
+    EXPECT_EQ(c.report.leftOut[1].path, c.work / "taken early");
+    EXPECT_EQ(c.report.leftOut[1].reason, LeftOutReason::LaterFileSameName);
+}
+
 TEST(KIVPack, WithoutATemporaryDirectoryNothingIsStaged) {
     PackCase c;
     WriteBytes(c.work / "a", "1");

@@ -259,6 +259,63 @@ TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsBeforeTheSuccess) 
     EXPECT_EQ(ReadBytes(index), "index");
 }
 
+// Two chats of one name both travel: the second under a name made from its subfolder,
+// which the manifest gives and the success message tells.
+TEST_F(BackupCommandTest, ChatsOfOneNameAreBothCarriedAndTheRenamingIsTold) {
+    Make("Chats\\alice.txt", "this year");
+    const std::string older = Make("Chats\\2001\\alice.txt", "back in 2001");
+    view.text = "backup.kiv";
+    view.chats = true;
+    const BackupOutcome outcome = Start();
+
+    EXPECT_TRUE(outcome.succeeded);
+    EXPECT_TRUE(outcome.leftOut.empty());
+    ASSERT_EQ(outcome.renamed.size(), 1u);
+    EXPECT_EQ(outcome.renamed[0].path, older);
+    EXPECT_EQ(outcome.renamed[0].name, "alice (2001).txt");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, DialogKind::Information);
+    EXPECT_EQ(dialogs.shown[0].text,
+              SuccessStart + work / "backup.kiv" + SuccessEnd +
+                  "\n\nThese files share their name with another file of the backup, so they were stored under a name "
+                  "of their own, which a restore gives them:\n\n" +
+                  older + "\n    as alice (2001).txt");
+
+    auto members = Members(work / "backup.kiv");
+    ASSERT_EQ(members.size(), 3u);
+    const std::string manifest = members.back().second;
+    members.pop_back();
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(members, (std::vector<std::pair<std::string, std::string>>{{"alice (2001).txt", "back in 2001"},
+                                                                         {"alice.txt", "this year"}}));
+    EXPECT_NE(manifest.find("=alice (2001).txt\r\n"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("=alice.txt\r\n"), std::string::npos) << manifest;
+}
+
+// A file that would have gone under a name of its own but was left out (held open, and
+// Ignore answered) is named as left out, not as renamed.
+TEST_F(BackupCommandTest, ARenamedFileLeftOutIsNotToldAsRenamed) {
+    Make("Chats\\alice.txt", "this year");
+    const std::string older = Make("Chats\\2001\\alice.txt", "back in 2001");
+    view.text = "backup.kiv";
+    view.chats = true;
+    dialogs.answers = {DialogAnswer::Ignore};
+    BackupOutcome outcome;
+    {
+        FileStream messengerHoldsIt(older, FileStream::Mode::OpenRead);
+        outcome = Start();
+    }
+    EXPECT_TRUE(outcome.succeeded);
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].path, older);
+    EXPECT_TRUE(outcome.renamed.empty());
+    EXPECT_EQ(dialogs.shown.back().text, SuccessStart + work / "backup.kiv" + SuccessEnd);
+    const auto members = Members(work / "backup.kiv");
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].first, "alice.txt");
+    EXPECT_EQ(members[1].second.find("2001"), std::string::npos) << members[1].second;
+}
+
 TEST_F(BackupCommandTest, ALongListOfLeftOutFilesIsCounted) {
     for (int i = 0; i < 25; ++i) {
         Make("NewDB\\f" + std::to_string(i) + ".dat");

@@ -1,7 +1,6 @@
 #include "archive/LeftOut.h"
 #include "backup/BackupSet.h"
 #include "backup/Manifest.h"
-#include "backup/ScanFolder.h"
 #include "platform/CodePageNames.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -125,40 +125,72 @@ TEST_F(BackupSetTest, TwelveFilesAreNumberedInDecimalFromZero) {
     }
 }
 
-TEST_F(BackupSetTest, OfFilesSharingABareNameOnlyTheLastCollectedIsCarried) {
+TEST_F(BackupSetTest, OfDatabaseFilesSharingABareNameOnlyTheLastCollectedIsCarried) {
     Make("NewDB\\Owner.dat", "old release");
     Make("NewDB\\new only.dat");
     Make("2000a\\first.dat");
     Make("2000a\\OWNER.DAT", "current release");  // the same name as Windows compares them
     Make("2000a\\last.dat");
-    Make("Chats\\Old\\same.txt", "one");
-    Make("Chats\\New\\same.txt", "two");
     std::vector<std::string> list;
     std::vector<LeftOutOfBackup> leftOut;
     BuildBackupSet(true, true, false, manifestPath, list, leftOut);
 
-    // Which of the two chats comes later depends on the scan order.
-    std::vector<std::string> chats;
-    ScanFolder(icq + "\\Chats", chats);
-    ASSERT_EQ(chats.size(), 2u);
-
-    ASSERT_EQ(leftOut.size(), 2u);
-    EXPECT_EQ(leftOut[0].path, chats[0]);
+    ASSERT_EQ(leftOut.size(), 1u);
+    EXPECT_EQ(leftOut[0].path, icq + "\\NewDB\\Owner.dat");
     EXPECT_EQ(leftOut[0].reason, SameNameCollectedLaterReason);
-    EXPECT_EQ(leftOut[1].path, icq + "\\NewDB\\Owner.dat");
-    EXPECT_EQ(leftOut[1].reason, SameNameCollectedLaterReason);
+    EXPECT_TRUE(leftOut[0].intended) << "the newest release's copy is the one a backup needs";
 
-    EXPECT_EQ(std::count(list.begin(), list.end(), chats[1]), 1);
     EXPECT_EQ(std::count(list.begin(), list.end(), icq + "\\2000a\\OWNER.DAT"), 1);
-    EXPECT_EQ(list.size(), 6u);
+    EXPECT_EQ(list.size(), 5u);
     const ManifestReader manifest(manifestPath);
-    EXPECT_EQ(manifest.Keys("Chats"), std::vector<std::string>{"Filename0"});
     EXPECT_EQ(manifest.Keys("NewDB"), std::vector<std::string>{"Filename0"});
     EXPECT_EQ(manifest.Value("NewDB", "Filename0", "ERROR"), "new only.dat");
     EXPECT_EQ(manifest.Keys("2000a"), (std::vector<std::string>{"Filename0", "Filename1", "Filename2"}));
     std::vector<std::string> values;
     for (const std::string& key : manifest.Keys("2000a")) values.push_back(manifest.Value("2000a", key, "ERROR"));
     EXPECT_EQ(Sorted(values), (std::vector<std::string>{"OWNER.DAT", "first.dat", "last.dat"}));
+}
+
+// Chats and bookmarks are never left out for their names: one whose bare name another
+// file of the backup has is stored under a name made from its subfolders, numbered when
+// a file has that name too, and the manifest lists it so.
+TEST_F(BackupSetTest, ChatsAndBookmarksOfOneNameAreEachStoredUnderANameOfTheirOwn) {
+    const std::string top = Make("Chats\\Alice.txt", "top");
+    const std::string sub = Make("Chats\\2001\\Alice.txt", "2001");
+    const std::string deeper = Make("Chats\\2001\\March\\ALICE.TXT", "march");
+    const std::string ownName = Make("Chats\\Alice (2001).txt", "a chat of the name the subfolder would give");
+    const std::string bookmark = Make("Bookmark\\Alice.txt", "a bookmark");
+    const std::string database = Make("2000a\\Alice (2001 March).TXT", "a database of the name a chat would get");
+    std::vector<std::string> list;
+    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<BackupSetEntry> entries;
+    BuildBackupSet(true, true, true, manifestPath, list, leftOut, &entries);
+
+    EXPECT_TRUE(leftOut.empty()) << leftOut.front().path << ": " << leftOut.front().reason;
+    ASSERT_EQ(list.size(), 7u);
+    ASSERT_EQ(entries.size(), 6u);
+    std::map<std::string, std::string> names;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].path, list[i]);
+        names[entries[i].path] = entries[i].name;
+    }
+    EXPECT_EQ(names, (std::map<std::string, std::string>{{top, "Alice.txt"},
+                                                         {sub, "Alice (2001) 2.txt"},
+                                                         {deeper, "ALICE (2001 March) 2.TXT"},
+                                                         {ownName, "Alice (2001).txt"},
+                                                         {bookmark, "Alice 2.txt"},
+                                                         {database, "Alice (2001 March).TXT"}}));
+
+    // Each manifest entry names its file's stored name, in the list's order.
+    const ManifestReader manifest(manifestPath);
+    std::size_t at = 0;
+    for (const char* section : {"Chats", "2000a", "Bookmark"})
+        for (const std::string& key : manifest.Keys(section)) {
+            ASSERT_LT(at, entries.size());
+            EXPECT_EQ(entries[at].section, section);
+            EXPECT_EQ(manifest.Value(section, key, "ERROR"), entries[at++].name) << section << " " << key;
+        }
+    EXPECT_EQ(at, entries.size());
 }
 
 // Names that a language's collation takes as equal (sharp s and "ss", the ligature and

@@ -193,3 +193,26 @@ TEST(KivRestoreKeeps, ADatabaseIsPlacedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copied installation, not the one the registry names: kiv says which layout it takes,
+// and --layout chooses another.
+TEST(KivRestoreKeeps, AnotherInstallationThanTheRegisteredOneTakesTheLayoutNamed) {
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"NewDB/1.dat", "db"}});
+    fs::remove_all(r.icq + "/NewDB");
+    KivRun restore = r.Restore({"--layout", "2000a"});
+    EXPECT_EQ(restore.status, KivOk) << restore.err;
+    EXPECT_NE(restore.err.find(r.icq + " is not the registered ICQ installation; its database layout is taken as 2000a\n"),
+              std::string::npos) << restore.err;
+    EXPECT_EQ(ReadBytes(r.icq + "/2000a/1.dat"), "db");
+
+    r.registry.SetValue("ICQPath", REG_SZ, r.icq + std::string(1, '\0'));
+    fs::remove_all(r.icq + "/2000a");
+    restore = r.Restore();
+    EXPECT_EQ(restore.status, KivOk) << restore.err;
+    EXPECT_EQ(restore.err.find("is not the registered"), std::string::npos) << restore.err;
+    EXPECT_EQ(ReadBytes(r.icq + "/NewDB/1.dat"), "db") << "the registry's layout: no release marker";
+}
+
+}  // namespace

@@ -24,17 +24,19 @@ std::map<std::string, std::string> Tree(const std::string& root) {
 }
 
 // Backs up a whole installation, then restores it into an empty one under each release
-// the registry can name, and compares what lands where.
+// the registry can name, and compares what lands where. A chat whose name a chat nearer
+// the top of Chats has comes back under the name the backup gave it.
 TEST(KivBackupAndRestore, RoundTripUnderEachRelease) {
     const std::map<std::string, std::string> installation = {
         {"ICQ.exe", "program"},
-        {"Chats/a.txt", "chat a"},         {"Chats/Old/b.txt", "chat b"},
+        {"Chats/a.txt", "chat a"},         {"Chats/Old/b.txt", "chat b"},     {"Chats/Old/a.txt", "older chat a"},
         {"NewDB/n.dat", "new db"},         {"DBase/d.dat", "old db"},
         {"Db99b/x.dat", "99b db"},         {"2000a/Owner.dat", "2000a db"},
         {"Bookmark/mark.htm", "bookmark"},
     };
     const std::map<std::string, std::string> ownFolders = {
-        {"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}, {"Chats/b.txt", "chat b"}, {"Bookmark/mark.htm", "bookmark"}};
+        {"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}, {"Chats/b.txt", "chat b"}, {"Chats/a (Old).txt", "older chat a"},
+        {"Bookmark/mark.htm", "bookmark"}};
     const auto with = [&](std::map<std::string, std::string> files, const std::map<std::string, std::string>& more) {
         files.insert(more.begin(), more.end());
         return files;

@@ -131,16 +131,20 @@ TEST_F(KivBackupTest, RefusesBadRequests) {
     EXPECT_NE(ReadBytes(work / "exists.kiv"), "old");
 }
 
-TEST_F(KivBackupTest, NamesEveryFileLeftOut) {
+// Every file left out is named with its reason, and every file stored under a name of its
+// own with that name.
+TEST_F(KivBackupTest, NamesEveryFileLeftOutOrRenamed) {
     WriteBytes(work / "ICQ\\Bookmark\\alice.txt", "a bookmark named like a chat");
     FileStream messengerHoldsIt(work / "ICQ\\2000a\\123456.dat", FileStream::Mode::OpenRead);
     const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", "--contacts", "--bookmarks", work / "b.kiv"});
     EXPECT_EQ(backup.status, KivDamaged);
-    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\Chats\\alice.txt: a file of the same name collected later"),
-              std::string::npos) << backup.err;
     EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: " + DescribeLeftOutReason(LeftOutReason::HeldOpen)),
               std::string::npos) << backup.err;
-    EXPECT_NE(backup.out.find("4 member(s)"), std::string::npos) << backup.out;  // bob, site, alice (bookmark), manifest
+    for (const char* folder : {"Chats", "Bookmark"})
+        EXPECT_EQ(backup.err.find("kiv: left out " + icq + "\\" + folder + "\\alice.txt"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.out.find("Stored " + icq + "\\Bookmark\\alice.txt as alice 2.txt (another file of the backup has its name)\n"),
+              std::string::npos) << backup.out;
+    EXPECT_NE(backup.out.find("5 member(s)"), std::string::npos) << backup.out;  // alice, bob, site, alice 2, manifest
 }
 
 // The scan reads names in UTF-16: a file the code page cannot name is reported as such,

@@ -2,7 +2,8 @@
 # A full disk under "kiv backup --force" and "kiv restore", the commands the window runs:
 # the backup that was there stays as it was, a restore leaves no empty or partial file
 # under any messenger file's name, the files it could not place are kept in a folder it
-# names, and both end with status 1. The disk is a 1 MiB tmpfs (root only), mapped as a
+# names, and both end with status 1; with no room to keep the files it would replace, a
+# restore places nothing. The disk is a 1 MiB tmpfs (root only), mapped as a
 # drive of the Wine prefix.
 # Usage: kiv_messenger_small_disk.sh WORKDIR PREFIX KIV...
 set -eu
@@ -46,8 +47,19 @@ cmp -s disk/old.kiv old.copy || fail "the old backup changed"
 grep -q "was kept as it was" backup.err || fail "backup did not say the old backup was kept: $(cat backup.err)"
 [ "$(ls disk)" = "$(printf 'ICQ\nfiller\nold.kiv')" ] || fail "the backup left files behind: $(ls disk)"
 
+# The files a restore replaces are kept first: with no room for the copies, nothing is placed.
+dd if=/dev/zero of=disk/full bs=4k 2>/dev/null || true
 status=0
-"$@" restore --icq-dir "$disk\\ICQ" restore.kiv >/dev/null 2>restore.err || status=$?
+"$@" restore --icq-dir "$disk\\ICQ" --keep-replaced "$disk\\kept" restore.kiv >/dev/null 2>keep.err || status=$?
+[ "$status" -eq 1 ] || fail "restore with no room to keep exited with $status: $(cat keep.err)"
+grep -q "could not be kept" keep.err || fail "restore did not say the files could not be kept: $(cat keep.err)"
+[ "$(cat disk/ICQ/Chats/small.txt)" = "the old chat" ] || fail "small.txt was replaced although its copy could not be kept"
+[ "$(ls disk/ICQ/Chats)" = "small.txt" ] || fail "the refused restore placed files: $(ls disk/ICQ/Chats)"
+rm -f disk/full
+rm -rf disk/kept
+
+status=0
+"$@" restore --icq-dir "$disk\\ICQ" --keep-replaced kept restore.kiv >/dev/null 2>restore.err || status=$?
 [ "$status" -eq 1 ] || fail "restore onto a full disk exited with $status: $(cat restore.err)"
 [ ! -e disk/ICQ/Chats/big.bin ] || fail "a $(stat -c %s disk/ICQ/Chats/big.bin)-byte big.bin was left in place"
 [ "$(cat disk/ICQ/Chats/small.txt)" = "the new chat" ] || fail "small.txt, which fits, was not restored"
