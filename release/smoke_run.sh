@@ -30,21 +30,35 @@ mkdir kept
 diff -r expected ICQ >restored.diff || fail "the restored installation differs: $(cat restored.diff)"
 grep -rqs "changed after the backup" kept || fail "the contact list it replaced was not kept: $(find kept)"
 
-"$WINE" "$brimvel" </dev/null >/dev/null 2>&1 &
+"$WINE" "$brimvel" </dev/null >brimvel.out 2>&1 &
 program=$!
+# The window of this process (Wine names its process id on its windows), once shown.
 window=""
 for _ in $(seq 600); do
-  window=$(xdotool search --onlyvisible --name '^Brimvel 2\.30$' 2>/dev/null | head -1 || true)
+  window=$(xdotool search --onlyvisible --pid "$program" --name '^Brimvel 2\.30$' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { kill "$program" 2>/dev/null; fail "the window of brimvel.exe did not appear"; }
-xdotool key --window "$window" alt+F4 2>/dev/null
-for _ in $(seq 300); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$program" 2>/dev/null && { kill "$program"; fail "brimvel.exe did not end when its window was closed"; }
+if [ -z "$window" ]; then
+  import -window root brimvel.png 2>/dev/null || true
+  ended="it still runs"
+  kill -0 "$program" 2>/dev/null && kill "$program" || { status=0; wait "$program" || status=$?; ended="it ended with $status"; }
+  fail "the window of brimvel.exe did not appear ($ended; the screen is in $work/brimvel.png): $(cat brimvel.out)"
+fi
+# Alt+F4 as a user types it, to the window given the focus; asked again every 2 s, as a
+# window just shown may not take keys yet.
+for tick in $(seq 300); do
+  kill -0 "$program" 2>/dev/null || break
+  if [ $((tick % 20)) -eq 1 ]; then
+    xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null || true
+  fi
+  sleep 0.1
+done
+if kill -0 "$program" 2>/dev/null; then
+  kill "$program"
+  fail "brimvel.exe did not end when its window was closed"
+fi
 status=0
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || fail "brimvel.exe ended with $status after its window was closed"
