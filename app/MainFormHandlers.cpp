@@ -97,5 +97,6 @@ void TMainForm::VisitClick() {
 void TMainForm::ReportClick() { dialogs_.MessageDlg(ReportBugText, DialogKind::Information, DialogButtons::Ok); }
 
 void TMainForm::Contents1Click() {
-    ShowHelpContext(*helpDisplay_, window_, helpFile_, helpPage_, HelpContentsContext);
+    const std::string problem = ShowHelpContext(*helpDisplay_, window_, helpFile_, helpPage_, HelpContentsContext);
+    if (!problem.empty()) dialogs_.MessageDlg(problem, DialogKind::Error, DialogButtons::Ok);
 }

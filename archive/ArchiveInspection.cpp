@@ -20,11 +20,11 @@ std::string TrailingBytesProblem(FileStream& archive) {
 
 }  // namespace
 
-ArchiveInspection InspectArchive(const std::string& path, bool checkStreams) {
+ArchiveInspection InspectArchive(const std::string& path, bool checkStreams, std::uint64_t largestMember) {
     FileStream archive(path, FileStream::Mode::OpenRead);
     ArchiveInspection result;
     ArchiveWalker walker(archive);
-    MemberExpander expander;
+    MemberExpander expander(largestMember);
     for (;;) {
         const ArchiveWalker::Step step = walker.Next();
         if (step == ArchiveWalker::Step::End) break;

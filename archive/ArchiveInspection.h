@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/MemberCompression.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,5 +28,6 @@ struct ArchiveInspection {
 
 // Reads an archive without writing anything. With checkStreams every member's stream
 // is expanded in memory and its end and Adler-32 checked. Raises Exception when the
-// archive cannot be opened.
-ArchiveInspection InspectArchive(const std::string& path, bool checkStreams);
+// archive cannot be opened. A smaller largest member size lets the tests reach it with
+// small data.
+ArchiveInspection InspectArchive(const std::string& path, bool checkStreams, std::uint64_t largestMember = MaxMemberSize);

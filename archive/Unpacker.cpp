@@ -1,7 +1,7 @@
 #include "archive/Unpacker.h"
 
 #include "archive/ArchiveWalker.h"
-#include "archive/MemberCompression.h"
+#include "archive/ExtractionProgress.h"
 #include "archive/MemberExpansion.h"
 #include "archive/MemberName.h"
 #include "archive/MemberNameCodec.h"
@@ -17,7 +17,6 @@
 #include "platform/UniqueFiles.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -88,7 +87,7 @@ std::string TargetFolder(const std::string& destination, std::size_t index, std:
 // of the caller's own is written under its name at once. Empty when done, otherwise why
 // not. A failure to read the archive is raised.
 std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool newInOwnFolder, const FileIdentity& source,
-                       ExpansionFolder& expansions, MemberExpander& expander, ProgressBar& bar) {
+                       ExpansionFolder& expansions, MemberExpander& expander, ExtractionProgress& progress) {
     // Compared as files, not names: a link or another spelling may lead to the archive too.
     if (!newInOwnFolder && IdentityOf(target) == source) return "it names the archive being read, which it would replace";
     bool outputFailed = false;
@@ -100,17 +99,20 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool ne
         unlessMoved.Watch(expansion);
         outputFailed = false;
 
-        bar.SetPosition(0);
-        bar.SetMax(static_cast<int>(std::min<std::uint32_t>(walker.DataSize(), std::numeric_limits<int>::max())));
+        progress.MemberStarts(walker.DataSize());
         const MemberVerdict verdict = expander.Expand(
-            [&walker](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
+            [&](void* buffer, std::size_t capacity) {
+                const std::size_t read = walker.ReadData(buffer, capacity);
+                progress.DataRead();
+                return read;
+            },
             [&](const std::uint8_t* data, std::size_t size) {
                 outputFailed = true;
                 output.Write(data, size);
                 outputFailed = false;
-                AdvanceByChunks(bar, size);
+                progress.Expanded(size);
             });
-        bar.SetPosition(0);
+        progress.MemberEnds();
         if (!verdict.Sound()) return verdict.Describe();
         outputFailed = true;
         output.Close();
@@ -137,8 +139,11 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
     FileStream input(archive, FileStream::Mode::OpenRead);
     try {
         ArchiveWalker walker(input);
+        // Without a bar no member is expanded: each is reported instead.
+        std::optional<ExtractionProgress> progress;
+        if (bar) progress.emplace(*bar, input, options.wholeArchiveOnBar);
         ExpansionFolder expansions;
-        MemberExpander expander;
+        MemberExpander expander(options.largestMember);
         // The files this extraction made (member name and path), keyed as the file system
         // tells names apart.
         std::map<std::string, std::pair<std::string, std::string>, FileNameLess> placed;
@@ -171,7 +176,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             // In folders of the caller's own only a name taken already needs a sibling.
             const bool newInOwnFolder = options.filesPerFolder > 0 && !placed.count(fileName);
             if (problem.empty())
-                problem = ExpandOver(walker, target, newInOwnFolder, source, expansions, expander, *bar);
+                problem = ExpandOver(walker, target, newInOwnFolder, source, expansions, expander, *progress);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
                 continue;
@@ -194,6 +199,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             result.expandedFiles.push_back(target);
         }
         result.endedEarly = walker.EndedEarly();
+        if (progress) progress->Finished();
         return true;
     } catch (const Exception& error) {
         result.failure = error.Message();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "archive/MemberCompression.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,12 @@ struct UnpackOptions {
     std::size_t filesPerFolder = 0;
     // Asked before each member: a request stops the extraction there (cancelled).
     CancelRequest* cancel = nullptr;
+    // The most bytes a member may expand to; a smaller size lets the tests reach it with
+    // small data.
+    std::uint64_t largestMember = MaxMemberSize;
+    // The bar shows the whole extraction, by the bytes of the archive read, and ends full;
+    // otherwise each member from 0 by its own bytes (the window's way).
+    bool wholeArchiveOnBar = false;
 };
 
 // Expands every member of the archive into the destination directory, whose text must

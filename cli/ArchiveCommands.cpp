@@ -200,7 +200,7 @@ int Inspect(const std::vector<std::string>& args, KivContext& context, Inspectio
     }
     ArchiveInspection inspection;
     try {
-        inspection = InspectArchive(archive, kind != Inspection::List);
+        inspection = InspectArchive(archive, kind != Inspection::List, context.largestMember);
     } catch (const Exception& error) {
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
         return KivUsage;
@@ -265,6 +265,7 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
     }
     if (!IsPathDelimiter(folder.back())) folder += PathDelimiter;
 
+    // One bar for the whole extraction, ended on its own line before anything else is said.
     TerminalProgressBar bar(context.err, context.errIsTerminal);
     UnpackReport report;
     bool unpacked;
@@ -273,11 +274,15 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
         UnpackOptions options;
         options.names = context.names;
         options.cancel = &cancel.Request();
+        options.largestMember = context.largestMember;
+        options.wholeArchiveOnBar = true;
         unpacked = KIVUnpack(archive, folder, &bar, &report, options);
     } catch (const Exception& error) {
+        bar.Finish();
         context.err << "kiv: cannot read " << archive << ": " << error.Message() << '\n';
         return KivUsage;
     }
+    bar.Finish();
     for (const MemberProblem& problem : report.notExpanded) {
         std::string unused;
         context.err << "kiv: not expanded " << ShownName(problem.name, context.names, unused) << ": " << problem.reason << '\n';

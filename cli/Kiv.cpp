@@ -8,48 +8,129 @@
 #endif
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 
 namespace {
 
-const char* const HelpText =
-    "kiv - reads and writes Brimvel backup archives (.kiv)\n"
-    "\n"
-    "  kiv create [--force] [--manifest FILE] ARCHIVE FILE...\n"
-    "      pack the files (by their bare names); --manifest stores FILE as restore.ini;\n"
-    "      @LIST reads the names of files from LIST, one a line, and - from standard input\n"
-    "  kiv list [-v] ARCHIVE        member names and stored sizes; -v adds expanded sizes\n"
-    "  kiv test ARCHIVE             check the framing and every member's data, writing nothing\n"
-    "  kiv extract ARCHIVE FOLDER   expand every member into FOLDER\n"
-    "  kiv clean [FOLDER...]        remove what killed runs of kiv or Brimvel left in the temporary\n"
-    "                               folder and in each FOLDER (their private files, by name), listing it\n"
+// Each command's usage: "kiv --help" lists them all, "kiv COMMAND --help" shows one.
+struct CommandUsage {
+    const char* command;
+    const char* usage;
+};
+
+const CommandUsage Usages[] = {
+    {"create",
+     "  kiv create [--force] [--manifest FILE] ARCHIVE FILE...\n"
+     "      pack the files (by their bare names); --manifest stores FILE as restore.ini;\n"
+     "      @LIST reads the names of files from LIST, one a line, and - from standard input\n"},
+    {"list", "  kiv list [-v] ARCHIVE        member names and stored sizes; -v adds expanded sizes\n"},
+    {"test", "  kiv test ARCHIVE             check the framing and every member's data, writing nothing\n"},
+    {"extract", "  kiv extract ARCHIVE FOLDER   expand every member into FOLDER\n"},
+    {"clean",
+     "  kiv clean [FOLDER...]        remove what killed runs of kiv or Brimvel left in the temporary\n"
+     "                               folder and in each FOLDER (their private files, by name), listing it\n"},
 #ifdef _WIN32
-    "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force [--allow-incomplete]]\n"
-    "             [--wait-for-unlock SECONDS] ARCHIVE\n"
-    "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir);\n"
-    "      an existing ARCHIVE is replaced (--force) only by a complete, read-back backup; one that\n"
-    "      left files out is written beside it (--allow-incomplete replaces it all the same)\n"
-    "  kiv restore [--icq-dir DIR] [--layout none|99b|2000a|both] [--keep-replaced DIR] [--no-keep]\n"
-    "              [--wait-for-unlock SECONDS] [--start] [--dry-run] ARCHIVE\n"
-    "      restore an archive into an ICQ installation; every file it replaces is kept first in\n"
-    "      DIR (default: Brimvel in your documents folder); --dry-run only tells what it would do;\n"
-    "      --start starts ICQ afterwards\n"
-    "  kiv restore --undo FOLDER     put back the files a restore replaced, from its FOLDER\n"
-    "  kiv restore --resume FOLDER   finish an interrupted restore\n"
+    {"backup",
+     "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force [--allow-incomplete]]\n"
+     "             [--wait-for-unlock SECONDS] ARCHIVE\n"
+     "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir);\n"
+     "      an existing ARCHIVE is replaced (--force) only by a complete, read-back backup; one that\n"
+     "      left files out is written beside it (--allow-incomplete replaces it all the same)\n"},
+    {"restore",
+     "  kiv restore [--icq-dir DIR] [--layout none|99b|2000a|both] [--keep-replaced DIR] [--no-keep]\n"
+     "              [--wait-for-unlock SECONDS] [--start] [--dry-run] ARCHIVE\n"
+     "      restore an archive into an ICQ installation; every file it replaces is kept first in\n"
+     "      DIR (default: Brimvel in your documents folder); --dry-run only tells what it would do;\n"
+     "      --start starts ICQ afterwards\n"
+     "  kiv restore --undo FOLDER     put back the files a restore replaced, from its FOLDER\n"
+     "  kiv restore --resume FOLDER   finish an interrupted restore\n"},
+#endif
+};
+
+#ifdef _WIN32
+// What backup and restore share, after their usages.
+const char* const HeldFilesText =
     "  Files held open by a running ICQ are named and left out; --wait-for-unlock waits up to\n"
-    "  SECONDS for them to be closed, trying again every second.\n"
-#endif
-    "\n"
-#ifdef _WIN32
-    "  --code-page N   names are in the system's code page; N, if given, must name it\n"
+    "  SECONDS for them to be closed, trying again every second.\n";
 #else
-    "  --code-page N   member names are in Windows code page N (default 1252, 1251 for Cyrillic)\n"
+// The messenger's commands need its registry: they are only in the Windows kiv.
+const char* const WindowsOnlyCommands[] = {"backup", "restore"};
 #endif
-    "\n"
+
+const char* const HelpTitle = "kiv - reads and writes Brimvel backup archives (.kiv)\n";
+
+#ifdef _WIN32
+const char* const CodePageText = "  --code-page N   names are in the system's code page; N, if given, must name it\n";
+#else
+const char* const CodePageText = "  --code-page N   member names are in Windows code page N (default 1252, 1251 for Cyrillic)\n";
+#endif
+
+const char* const CancelText =
     "Ctrl+C stops create, extract, backup and restore at the next file: create and backup write\n"
-    "nothing, restore takes back what it placed, extract keeps the members it expanded.\n"
-    "\n"
+    "nothing, restore takes back what it placed, extract keeps the members it expanded.\n";
+
+const char* const ExitStatusText =
     "Exit status: 0 all went well, 1 damaged archive, files left out or cancelled, 2 usage or unreadable input.\n";
+
+bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+void PrintHelp(std::ostream& out) {
+    out << HelpTitle << '\n';
+    for (const CommandUsage& command : Usages) out << command.usage;
+#ifdef _WIN32
+    out << HeldFilesText;
+#endif
+    out << '\n' << CancelText << '\n' << CodePageText << '\n' << ExitStatusText;
+}
+
+const CommandUsage* UsageOf(const std::string& command) {
+    for (const CommandUsage& usage : Usages)
+        if (command == usage.command) return &usage;
+    return nullptr;
+}
+
+// The usage of one command; false for a command kiv does not have.
+bool PrintUsage(std::ostream& out, const std::string& command) {
+    const CommandUsage* usage = UsageOf(command);
+    if (!usage) return false;
+    out << usage->usage;
+#ifdef _WIN32
+    if (command == "backup" || command == "restore") out << HeldFilesText;
+#endif
+    return true;
+}
+
+bool IsWindowsOnly(const std::string& command) {
+#ifdef _WIN32
+    (void)command;
+    return false;
+#else
+    return std::find(std::begin(WindowsOnlyCommands), std::end(WindowsOnlyCommands), command) != std::end(WindowsOnlyCommands);
+#endif
+}
+
+int WindowsOnlyError(std::ostream& err, const std::string& command) {
+    err << "kiv: " << command << " exists only in kiv.exe, the kiv for Windows (it runs under Wine too): "
+        << "it works on an ICQ installation through the Windows registry\n";
+    return KivUsage;
+}
+
+int UnknownCommandError(std::ostream& err, const std::string& command) {
+    err << "kiv: unknown command " << command << " (kiv --help explains the commands)\n";
+    return KivUsage;
+}
+
+// "kiv --help", "kiv --help COMMAND", "kiv help COMMAND" and "kiv COMMAND ... --help".
+int Help(const std::string& command, std::ostream& out, std::ostream& err) {
+    if (command.empty()) {
+        PrintHelp(out);
+        return KivOk;
+    }
+    if (IsWindowsOnly(command)) return WindowsOnlyError(err, command);
+    if (!PrintUsage(out, command)) return UnknownCommandError(err, command);
+    return KivOk;
+}
 
 }  // namespace
 
@@ -69,9 +150,11 @@ int NameNotInCodePageError(KivContext& context, const std::string& arg) {
 }
 
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
-           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage, CancelRequest* cancel) {
+           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage, CancelRequest* cancel,
+           std::uint64_t largestMember) {
     KivContext context{out, err, errIsTerminal, in};
     context.cancel = cancel;
+    context.largestMember = largestMember;
     std::vector<std::string> rest = args;
     CodePageChoice codePage;
     std::string problem;
@@ -82,10 +165,13 @@ int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const std::string command = rest.front();
     rest.erase(rest.begin());
-    if (command == "--help" || command == "-h" || command == "help") {
-        out << HelpText;
+    if (command == "--version") {
+        out << "kiv " << BRIMVEL_VERSION << '\n';
         return KivOk;
     }
+    if (IsHelpOption(command) || command == "help") return Help(rest.empty() ? std::string() : rest.front(), out, err);
+    if (std::any_of(rest.begin(), rest.end(), IsHelpOption)) return Help(command, out, err);
+    if (IsWindowsOnly(command)) return WindowsOnlyError(err, command);
     std::unique_ptr<MemberNameCodec> names;
     if (!ChooseNameCodec(codePage, names, problem)) {
         err << "kiv: " << problem << '\n';
@@ -106,6 +192,5 @@ int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "backup") return KivBackup(rest, context);
     if (command == "restore") return KivRestore(rest, context);
 #endif
-    err << "kiv: unknown command " << command << " (kiv --help explains the commands)\n";
-    return KivUsage;
+    return UnknownCommandError(err, command);
 }

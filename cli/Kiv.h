@@ -1,5 +1,8 @@
 #pragma once
 
+#include "archive/MemberCompression.h"
+
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,7 +17,8 @@ enum KivStatus { KivOk = 0, KivDamaged = 1, KivUsage = 2 };
 // is read from in. argumentsNotInCodePage are the arguments (as args spells them, "?"
 // for what does not fit) whose text the system's code page cannot write: on Windows no
 // file can be opened under them. The long commands stop at their next file when cancel
-// asks them to, or without one on Ctrl+C, and end with status 1.
+// asks them to, or without one on Ctrl+C, and end with status 1. A smaller largestMember
+// lets the tests reach the largest member size with small data.
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal = false,
            std::istream* in = nullptr, const std::vector<std::string>& argumentsNotInCodePage = {},
-           CancelRequest* cancel = nullptr);
+           CancelRequest* cancel = nullptr, std::uint64_t largestMember = MaxMemberSize);

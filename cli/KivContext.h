@@ -1,5 +1,8 @@
 #pragma once
 
+#include "archive/MemberCompression.h"
+
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@ struct KivContext {
     // Stops the long commands (create, extract, backup, restore) at their next file; none:
     // Ctrl+C does while they run.
     CancelRequest* cancel = nullptr;
+    // The most bytes a member may expand to; smaller in tests, to reach it with small data.
+    std::uint64_t largestMember = MaxMemberSize;
 };
 
 // Tells the user on one line what was wrong with the command line; returns the usage status.

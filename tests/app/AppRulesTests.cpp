@@ -5,8 +5,11 @@
 #include "ProgramStateGuard.h"
 #include "WorkFolder.h"
 #include "messenger/Globals.h"
+#include "platform/SystemErrors.h"
 
 #include <gtest/gtest.h>
+
+#include <shellapi.h>
 
 TEST(ExceptionDisplay, AppendsAFullStopAfterCharactersThatSortAfterIt) {
     EXPECT_EQ(ExceptionDisplayText("Disk full"), "Disk full.");
@@ -53,6 +56,43 @@ TEST(HelpViewer, WinHelpWorksBeforeVistaAndUnderWine) {
 }
 
 TEST(HelpViewer, TheSystemUnderWineHasTheViewer) { EXPECT_TRUE(SystemHelpDisplay().HasWorkingWinHelp()); }
+
+// A missing help file or page is named before the viewer or the shell is asked: the shell
+// would open nothing and say nothing.
+TEST(HelpViewer, AMissingFileIsNamedWithWhereItBelongs) {
+    WorkFolder work;
+    SystemHelpDisplay display;
+    const std::string belongs = " is missing. The help files brimvel.hlp and brimvel-help.html belong in the folder of brimvel.exe.";
+    EXPECT_EQ(display.ShowWinHelp(nullptr, work / "brimvel.hlp", 10), "The help cannot be shown: " + (work / "brimvel.hlp") + belongs);
+    EXPECT_EQ(display.OpenPage(nullptr, work / "brimvel-help.html"),
+              "The help cannot be shown: " + (work / "brimvel-help.html") + belongs);
+    EXPECT_EQ(FindWindowA("MS_WINHELP", nullptr), nullptr);
+}
+
+TEST(HelpViewer, ShellFailuresAreSaidInWords) {
+    const struct {
+        INT_PTR code;
+        const char* words;  // null: the system's own text
+    } cases[] = {
+        {0, "the system is out of memory or resources."},
+        {SE_ERR_NOASSOC, "no program is set to open .html files."},
+        {SE_ERR_ASSOCINCOMPLETE, "no program is set to open .html files."},
+        {SE_ERR_DDETIMEOUT, "the program for .html files did not answer."},
+        {SE_ERR_DLLNOTFOUND, "a library the program for .html files needs is missing."},
+        {SE_ERR_SHARE, "another program holds the file."},
+        {ERROR_FILE_NOT_FOUND, nullptr},
+        {SE_ERR_ACCESSDENIED, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        if (c.words) {
+            EXPECT_EQ(ShellOpenFailure(c.code), c.words);
+        } else {
+            EXPECT_EQ(ShellOpenFailure(c.code), SystemErrorText(static_cast<unsigned long>(c.code)));
+            EXPECT_NE(ShellOpenFailure(c.code).rfind("Error ", 0), 0u) << "the system has words for it";
+        }
+    }
+}
 
 TEST(StartUpSteps, TempDirectoryIsTheFolderTheVariablesNameWithItsBackslash) {
     WorkFolder work;

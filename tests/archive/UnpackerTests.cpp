@@ -4,10 +4,11 @@
 #include "archive/Packer.h"
 #include "ArchiveBytes.h"
 #include "CancelAfterFiles.h"
+#include "MemberPastTheLargestSize.h"
 #include "RecordingProgressBar.h"
 #include "ScriptedDialogs.h"
+#include "UnpackCase.h"
 #include "WorkFolder.h"
-#include "platform/ClampedProgressBar.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 
@@ -23,32 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A work folder with an archive and an empty destination folder beside it.
-struct UnpackCase {
-    WorkFolder work;
-    std::string archive = work / "in.kiv";
-    std::string destination = work / "dest";
-    RecordingProgressBar bar;
-    UnpackReport report;
-
-    UnpackCase() { fs::create_directories(destination); }
-    std::string DestinationText() const { return destination + static_cast<char>(fs::path::preferred_separator); }
-    bool Unpack(const std::string& bytes) {
-        WriteBytes(archive, bytes);
-        return KIVUnpack(archive, DestinationText(), &bar, &report);
-    }
-    std::vector<std::string> NotExpandedNames() const {
-        std::vector<std::string> names;
-        for (const MemberProblem& problem : report.notExpanded) names.push_back(problem.name);
-        return names;
-    }
-    // Nothing but the archive, the destination and an empty temporary folder.
-    void ExpectNothingOutsideTheDestination() {
-        EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"dest", "in.kiv", "tmp"}));
-        EXPECT_TRUE(FolderEntries(work.Temp()).empty()) << "no BVK file may stay behind";
-    }
-};
 
 TEST(KIVUnpack, PackedFilesComeBackByteIdenticalUnderTheirBareNames) {
     UnpackCase c;
@@ -323,27 +298,13 @@ TEST(KIVUnpack, InNumberedFoldersEachNameHasOneFileAndDamagedMembersLeaveNone) {
     EXPECT_EQ(FolderEntries(c.destination), (std::vector<std::string>{"0", "1", "2"}));
 }
 
-// The restore's way of writing each member under its name at once: a member whose
-// 2 MB of data expand to one byte more than the largest member (2 GiB - 1) is stopped
-// there and its file removed, and the next member is expanded.
+// The restore's way of writing each member under its name at once: a member whose data
+// expand to one byte more than the largest member is stopped there and its file removed,
+// and the next member is expanded. The largest size here is a small one, not a multiple
+// of the 1 MiB pieces the zero streams are made of; archive_full_size_tests runs it at
+// the program's own.
 TEST(KIVUnpack, AMemberExpandingPastTheLargestSizeLeavesNoFileInNumberedFolders) {
-    UnpackCase c;
-    WriteBytes(c.archive, BuildArchiveBytes({{"bomb.dat", ZlibStreamOfZeros(MaxMemberSize + 1)}, {"next.txt", ZlibStream("next")}}));
-    UnpackOptions options;
-    options.filesPerFolder = 1;
-    // A bar that records nothing: the bomb moves it half a million times.
-    ClampedProgressBar bar;
-    ASSERT_TRUE(KIVUnpack(c.archive, c.DestinationText(), &bar, &c.report, options));
-
-    const std::string dest = c.DestinationText();
-    EXPECT_EQ(c.report.expanded, std::vector<std::string>{"next.txt"});
-    EXPECT_EQ(c.report.expandedFiles, std::vector<std::string>{dest + "1" + PathDelimiter + "next.txt"});
-    ASSERT_EQ(c.NotExpandedNames(), std::vector<std::string>{"bomb.dat"});
-    EXPECT_EQ(c.report.notExpanded[0].reason, "the data expands to more than the 2147483647 bytes a member can hold");
-    EXPECT_EQ(FolderEntries(dest + "0"), std::vector<std::string>{});
-    EXPECT_EQ(ReadBytes(dest + "1" + PathDelimiter + "next.txt"), "next");
-    EXPECT_EQ(FolderEntries(c.destination), (std::vector<std::string>{"0", "1"}));
-    c.ExpectNothingOutsideTheDestination();
+    ExpectNumberedFoldersLeaveNoFilePastTheLargestSize(3 * 1024 * 1024 + 5);
 }
 
 TEST(KIVUnpack, AMemberOfAnEarlierMembersNameReplacesItAndBothAreReported) {

@@ -1,11 +1,11 @@
 #include "cli/Kiv.h"
 
-#include "archive/MemberCompression.h"
 #include "platform/FileNames.h"
 
 #include "ArchiveBytes.h"
 #include "CancelAfterFiles.h"
 #include "KivRun.h"
+#include "MemberPastTheLargestSize.h"
 #include "Utf8Locale.h"
 #include "WorkFolder.h"
 
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #ifndef _WIN32
@@ -184,45 +185,58 @@ TEST(KivCommands, ListShowsStoredAndWithVExpandedSizes) {
     EXPECT_EQ(run.out, std::to_string(stream.size()) + "\t10000\ttext.txt\n10\t-\tcut.txt\n");
 }
 
-// Some 2 MB of sound zlib data that expand to one byte more than the largest member
-// (2 GiB - 1) make a damaged member: every command that expands it stops there, and none
-// writes any of it.
-TEST(KivCommands, AMemberExpandingPastTheLargestSizeIsDamaged) {
+// On a terminal, extract shows one bar for the whole archive: percentages that only grow,
+// from 0 to 100, ended on a line of their own; what else it says follows as it does
+// without a terminal. Members of some 300 KB each move the bar many times.
+TEST(KivCommands, ExtractShowsOneBarForTheWholeArchiveOnItsOwnLine) {
     WorkFolder work;
-    const std::string archive = work / "bomb.kiv";
-    const std::string out = work / "out";
-    const std::string bomb = ZlibStreamOfZeros(MaxMemberSize + 1);
-    const std::string next = ZlibStream("next");
-    WriteBytes(archive, BuildArchiveBytes({{"bomb.dat", bomb}, {"next.txt", next}}));
-    std::filesystem::create_directories(out);
-    WriteBytes(work / "out/bomb.dat", "the older bomb.dat");
-    const std::string tooLarge = "bomb.dat: the data expands to more than the 2147483647 bytes a member can hold\n";
+    const std::string sound = ZlibStream(MakeBytes(300000, 5, false));
     const struct {
-        std::vector<std::string> args;
-        int status;
-        std::string out;
-        std::string errLine;
-        std::vector<std::string> outFolder;
+        const char* what;
+        std::vector<MemberBytes> members;
     } cases[] = {
-        {{"test", archive}, KivDamaged, "BAD\tbomb.dat\nOK\tnext.txt\n", "kiv: " + archive + ": member " + tooLarge, {"bomb.dat"}},
-        {{"list", "-v", archive}, KivOk,
-         std::to_string(bomb.size()) + "\t>2147483647\tbomb.dat\n" + std::to_string(next.size()) + "\t4\tnext.txt\n",
-         "kiv: " + archive + ": member " + tooLarge, {"bomb.dat"}},
-        {{"extract", archive, out}, KivDamaged, "Expanded 1 member(s) into " + out + PathDelimiter + "\n",
-         "kiv: not expanded " + tooLarge, {"bomb.dat", "next.txt"}},
+        {"sound members", {{"a.bin", sound}, {"b.bin", ZlibStream(MakeBytes(300000, 6, false))}, {"c.bin", sound}}},
+        {"a damaged member between", {{"a.bin", sound}, {"cut.bin", sound.substr(0, 200000)}, {"c.bin", sound}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args[0]);
-        const KivRun run = Kiv(c.args);
-        EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_NE(run.err.find(c.errLine), std::string::npos) << run.err;
-        EXPECT_EQ(FolderEntries(out), c.outFolder);
-        EXPECT_EQ(ReadBytes(work / "out/bomb.dat"), "the older bomb.dat");
-        EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"bomb.kiv", "out", "tmp"}));
-        EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+        SCOPED_TRACE(c.what);
+        WriteBytes(work / "x.kiv", BuildArchiveBytes(c.members));
+        for (const char* folder : {"plain", "terminal"}) {
+            std::filesystem::remove_all(work / folder);
+            std::filesystem::create_directories(work / folder);
+        }
+        std::ostringstream plainShown;
+        const int plainStatus = RunKiv({"extract", work / "x.kiv", work / "plain"}, plainShown, plainShown, false);
+        const KivShown run = KivOnTerminal({"extract", work / "x.kiv", work / "terminal"});
+        EXPECT_EQ(run.status, plainStatus);
+        const std::size_t lineEnd = run.shown.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << run.shown;
+        std::string rest = run.shown.substr(lineEnd + 1);
+        const std::string terminalFolder = work / "terminal";
+        rest.replace(rest.find(terminalFolder), terminalFolder.size(), work / "plain");
+        EXPECT_EQ(rest, plainShown.str());
+
+        std::vector<int> percents;
+        std::istringstream bar(run.shown.substr(0, lineEnd));
+        for (std::string step; std::getline(bar, step, '\r');) {
+            if (step.empty()) continue;
+            ASSERT_EQ(step.back(), '%') << step;
+            percents.push_back(std::stoi(step));
+        }
+        ASSERT_GE(percents.size(), 10u) << run.shown;
+        EXPECT_EQ(percents.front(), 0);
+        EXPECT_EQ(percents.back(), 100);
+        EXPECT_TRUE(std::adjacent_find(percents.begin(), percents.end(), std::greater_equal<int>()) == percents.end())
+            << "the bar only grows: " << run.shown.substr(0, lineEnd);
     }
-    EXPECT_EQ(ReadBytes(work / "out/next.txt"), "next");
+}
+
+// Sound zlib data that expand to one byte more than the largest member make a damaged
+// member: every command that expands it stops there, and none writes any of it. The
+// largest size here is a small one, not a multiple of the 1 MiB pieces the zero streams
+// are made of; kiv_full_size_tests runs the commands at the program's own.
+TEST(KivCommands, AMemberExpandingPastTheLargestSizeIsDamaged) {
+    ExpectCommandsStopPastTheLargestSize({"test", "list", "extract"}, 3 * 1024 * 1024 + 5);
 }
 
 // Windows shows member names byte for byte, with every control byte as "?"; the native

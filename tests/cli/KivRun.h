@@ -2,6 +2,7 @@
 
 #include "cli/Kiv.h"
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,4 +21,25 @@ inline KivRun Kiv(const std::vector<std::string>& args, const std::string* input
     std::istringstream in(input ? *input : std::string());
     const int status = RunKiv(args, out, err, false, input ? &in : nullptr, {}, cancel);
     return {status, out.str(), err.str()};
+}
+
+// A smaller largest member size lets a test reach it with small data.
+inline KivRun Kiv(const std::vector<std::string>& args, const std::string* input, std::uint64_t largestMember) {
+    std::ostringstream out, err;
+    std::istringstream in(input ? *input : std::string());
+    const int status = RunKiv(args, out, err, false, input ? &in : nullptr, {}, nullptr, largestMember);
+    return {status, out.str(), err.str()};
+}
+
+// A run on a terminal: what it wrote to standard output and standard error, both shown
+// there in the order written.
+struct KivShown {
+    int status;
+    std::string shown;
+};
+
+inline KivShown KivOnTerminal(const std::vector<std::string>& args) {
+    std::ostringstream shown;
+    const int status = RunKiv(args, shown, shown, true);
+    return {status, shown.str()};
 }

@@ -28,7 +28,8 @@ def compile_source(text, folder, output_name="out.hlp", html_name=None):
 
 
 class PageReader(HTMLParser):
-    """The sections of the help page: id, text as a reader sees it, and links."""
+    """The sections of the help page: id, text as a reader sees it, and links; the links
+    of its navigation apart, as they are no part of the topic's text. And the page's style."""
 
     BLOCKS = {"h1", "h2", "p", "li", "pre"}
 
@@ -36,11 +37,18 @@ class PageReader(HTMLParser):
         super().__init__()
         self.sections = []
         self.link = None
+        self.in_nav = False
+        self.in_style = False
+        self.style = ""
 
     def handle_starttag(self, tag, attributes):
         attributes = dict(attributes)
         if tag == "section":
-            self.sections.append({"id": attributes["id"], "text": "", "links": []})
+            self.sections.append({"id": attributes["id"], "text": "", "links": [], "nav": []})
+        elif tag == "nav":
+            self.in_nav = True
+        elif tag == "style":
+            self.in_style = True
         elif tag == "li":
             self.sections[-1]["text"] += "\u2022\t"
         elif tag == "a":
@@ -49,12 +57,18 @@ class PageReader(HTMLParser):
     def handle_endtag(self, tag):
         if tag in self.BLOCKS:
             self.sections[-1]["text"] += "\n"
+        elif tag == "nav":
+            self.in_nav = False
+        elif tag == "style":
+            self.in_style = False
         elif tag == "a":
-            self.sections[-1]["links"].append((self.link[1], self.link[0]))
+            self.sections[-1]["nav" if self.in_nav else "links"].append((self.link[1], self.link[0]))
             self.link = None
 
     def handle_data(self, data):
-        if self.sections and data.strip("\n"):
+        if self.in_style:
+            self.style += data
+        elif self.sections and data.strip("\n") and not self.in_nav:
             self.sections[-1]["text"] += data
         if self.link is not None:
             self.link[1] += data
@@ -64,7 +78,19 @@ def read_page(path):
     reader = PageReader()
     with open(path, encoding="utf-8") as stream:
         reader.feed(stream.read())
-    return reader.sections
+    return reader
+
+
+def style_rules(style):
+    """The page's style as {selector: {property: value}}."""
+    rules = {}
+    for rule in style.split("}"):
+        if "{" not in rule:
+            continue
+        selector, body = rule.split("{", 1)
+        properties = (item.split(":", 1) for item in body.split(";") if ":" in item)
+        rules[selector.strip()] = {name.strip(): value.strip() for name, value in properties}
+    return rules
 
 
 class SourceErrorsTest(unittest.TestCase):
@@ -135,7 +161,9 @@ class CompiledFileTest(unittest.TestCase):
         if result.returncode != 0:
             raise AssertionError(result.stderr)
         cls.help = read_help_file(output)
-        cls.page = read_page(os.path.join(cls.folder.name, "page.html"))
+        page = read_page(os.path.join(cls.folder.name, "page.html"))
+        cls.page = page.sections
+        cls.style = style_rules(page.style)
         cls.by_title = {topic.title: topic for topic in cls.help.topics}
 
     @classmethod
@@ -177,6 +205,15 @@ class CompiledFileTest(unittest.TestCase):
     def test_page_jumps_are_the_help_file_jumps_within_the_page(self):
         self.assertEqual(self.page[0]["links"], [("A long topic", "#long"), ("the end", "#last"), ("First topic", "#first")])
         self.assertEqual(self.page[1]["links"], [("First topic", "#first")])
+        self.assertEqual(self.page[2]["links"], [])
+
+    def test_every_topic_but_the_first_leads_to_it_as_contents(self):
+        self.assertEqual([section["nav"] for section in self.page],
+                         [[], [("Contents", "#first")], [("Contents", "#first")]])
+
+    def test_long_lines_wrap_fixed_width_ones_too(self):
+        self.assertEqual(self.style["pre"].get("white-space"), "pre-wrap")
+        self.assertEqual(self.style["body"].get("overflow-wrap"), "break-word")
 
 
 class PageErrorsTest(unittest.TestCase):

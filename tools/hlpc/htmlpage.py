@@ -1,17 +1,21 @@
 """Writes the help as one self-contained HTML page, for systems without a WinHelp viewer.
 
 Every topic becomes a section whose id is its context name, in the source's order (the
-Contents topic first), with the same text; jumps become links within the page.
+Contents topic first), with the same text; jumps become links within the page. Every
+other topic starts with a link "Contents" to the first, as the viewer's Contents button
+leads there. Long lines, fixed-width ones too, wrap at the window's edge.
 """
 
 from html import escape
 
 STYLE = """
-body { font-family: Tahoma, Verdana, sans-serif; font-size: 10pt; max-width: 46em; margin: 1em auto; padding: 0 1em; }
+body { font-family: Tahoma, Verdana, sans-serif; font-size: 10pt; max-width: 46em; margin: 1em auto; padding: 0 1em;
+       word-wrap: break-word; overflow-wrap: break-word; }
 section { border-bottom: 1px solid #c0c0c0; padding-bottom: 1em; }
+nav { margin-top: 1em; font-size: 9pt; }
 h1 { font-size: 14pt; color: #175fb5; }
 h2 { font-size: 11pt; }
-pre { font-family: "Courier New", monospace; background: #f4f4f4; padding: 0.5em; }
+pre { font-family: "Courier New", monospace; background: #f4f4f4; padding: 0.5em; white-space: pre-wrap; }
 """
 
 
@@ -60,8 +64,11 @@ def build_html_page(source):
         "</head>",
         "<body>",
     ]
+    contents = source.topics[0].name
     for topic in source.topics:
         lines.append(f'<section id="{escape(topic.name)}">')
+        if topic.name != contents:
+            lines.append(f'<nav><a href="#{escape(contents)}">Contents</a></nav>')
         lines.extend(_paragraphs(topic.paragraphs))
         lines.append("</section>")
     lines.extend(["</body>", "</html>", ""])
