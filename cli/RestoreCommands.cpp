@@ -115,12 +115,8 @@ int DryRun(const std::string& archive, const RestoreChoices& choices, KivContext
             break;
         }
     }
-    for (const MemberProblem& problem : preview.outcome.notExpanded)
-        context.out << "left out\t" << problem.name << " (" << problem.reason << ")\n";
-    for (const std::string& name : preview.outcome.notNamed)
-        context.out << "left out\t" << name << " (the restore instructions do not name it)\n";
-    for (const std::string& entry : preview.outcome.notInBackup)
-        context.out << "left out\t" << entry << " (named by the restore instructions, but not in the backup)\n";
+    for (const NotRestoredFile& file : NotRestoredFiles(preview.outcome))
+        context.out << "left out\t" << file.file << " (" << file.reason << ")\n";
     context.out << "The files it would replace need " << preview.bytesToKeep << " bytes in the folder that keeps them.\n";
     return KivOk;
 }
@@ -222,15 +218,8 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
         context.err << "kiv: nothing was restored; --no-keep replaces the files all the same, for good\n";
         return KivDamaged;
     }
-    for (const MemberProblem& problem : outcome.notExpanded)
-        context.err << "kiv: not restored " << problem.name << ": " << problem.reason << '\n';
-    for (const PlacementFailure& failure : outcome.notPlaced)
-        context.err << "kiv: not restored " << failure.target << ": "
-                    << (failure.reason.empty() ? "error code " + std::to_string(failure.errorCode) : failure.reason) << '\n';
-    for (const std::string& name : outcome.notNamed)
-        context.err << "kiv: not restored " << name << ": the restore instructions do not name it\n";
-    for (const std::string& entry : outcome.notInBackup)
-        context.err << "kiv: not restored " << entry << ": named by the restore instructions, but not in the backup\n";
+    for (const NotRestoredFile& file : NotRestoredFiles(outcome))
+        context.err << "kiv: not restored " << file.file << ": " << file.reason << '\n';
     for (const BrokenDatabase& database : outcome.brokenDatabases)
         for (const std::string& file : database.putBack)
             context.err << "kiv: put back " << file << " as it was: " << database.notPlaced.front()

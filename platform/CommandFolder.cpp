@@ -3,6 +3,7 @@
 #include "platform/DirectoryEnumeration.h"
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
+#include "platform/FolderTree.h"
 #include "platform/UniqueFiles.h"
 
 #include <functional>
@@ -35,13 +36,12 @@ void ForEachEntry(const std::string& folder, const std::function<void(const Dire
 // A folder of the command's own below it; a link is never followed.
 bool IsSubfolder(const DirectoryEntry& entry) { return entry.IsDirectory() && !entry.IsReparsePoint(); }
 
-// Removes the empty folders below the folder, with the files in them when asked, then the
-// folder itself when it is empty by then; true when it is gone.
-bool RemoveTree(const std::string& folder, bool withFiles) {
+// Removes the empty folders below the folder, then the folder itself when it is empty by
+// then; true when it is gone.
+bool RemoveEmptyTree(const std::string& folder) {
     ForEachEntry(folder, [&](const DirectoryEntry& entry, const std::string& path) {
-        if (IsSubfolder(entry)) RemoveTree(path, withFiles);
+        if (IsSubfolder(entry)) RemoveEmptyTree(path);
         else if (entry.IsDirectory()) RemoveEmptyDirectory(path);
-        else if (withFiles) RemoveFile(path);
     });
     return RemoveEmptyDirectory(folder);
 }
@@ -55,11 +55,11 @@ CommandFolder::~CommandFolder() {
 }
 
 bool CommandFolder::RemoveIfEmpty() {
-    gone_ = RemoveTree(path_, false);
+    gone_ = RemoveEmptyTree(path_);
     return gone_;
 }
 
-void CommandFolder::RemoveAll() { gone_ = RemoveTree(path_, true); }
+void CommandFolder::RemoveAll() { gone_ = RemoveFolderTree(path_); }
 
 const std::string& CommandFolder::KeepAs(const std::string& name) {
     const std::string directory = ExtractFileDir(path_);

@@ -1,6 +1,7 @@
 #include "platform/Leftovers.h"
 
 #include "platform/FileNames.h"
+#include "platform/FolderTree.h"
 #include "platform/ProcessMark.h"
 
 #ifdef _WIN32
@@ -31,13 +32,10 @@ std::vector<Entry> Entries(const std::string& folder) {
     return entries;
 }
 
-bool RemoveTree(const std::string& path, bool folder) {
-    if (!folder) {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        return RemoveFile(path) || RemoveEmptyDirectory(path);
-    }
-    for (const Entry& entry : Entries(path)) RemoveTree(JoinPath(path, entry.name), entry.folder);
-    return RemoveEmptyDirectory(path);
+bool RemoveEntry(const std::string& path, bool folder) {
+    if (folder) return RemoveFolderTree(path);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return RemoveFile(path) || RemoveEmptyDirectory(path);
 }
 
 #else
@@ -52,12 +50,8 @@ std::vector<Entry> Entries(const std::string& folder) {
     return entries;
 }
 
-// remove_all removes links themselves, never what they point at.
-bool RemoveTree(const std::string& path, bool) {
-    std::error_code error;
-    fs::remove_all(path, error);
-    return !error;
-}
+// A folder, a file or a link alike: remove_all removes links themselves.
+bool RemoveEntry(const std::string& path, bool) { return RemoveFolderTree(path); }
 
 #endif
 
@@ -69,7 +63,7 @@ std::vector<std::string> RemoveLeftovers(const std::string& folder) {
     for (const Entry& entry : Entries(folder)) {
         if (!IsLeftoverName(entry.name)) continue;
         const std::string path = JoinPath(folder, entry.name);
-        if (RemoveTree(path, entry.folder)) removed.push_back(path);
+        if (RemoveEntry(path, entry.folder)) removed.push_back(path);
     }
     return removed;
 }

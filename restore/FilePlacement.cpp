@@ -2,7 +2,6 @@
 
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
-#include "platform/SystemHandles.h"
 #include "platform/UniqueFiles.h"
 
 #include <windows.h>
@@ -85,9 +84,12 @@ private:
 }  // namespace
 
 unsigned long FlushToDisk(const std::string& path) {
-    const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return GetLastError();
-    return FlushFileBuffers(file.get()) ? 0 : GetLastError();
+    try {
+        FlushFile(path, "Cannot flush " + path);
+        return 0;
+    } catch (const FileError& error) {
+        return error.Code() ? error.Code() : ERROR_GEN_FAILURE;
+    }
 }
 
 unsigned long MoveIntoPlace(const std::string& source, const std::string& target, Flush flush) {

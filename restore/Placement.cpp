@@ -188,6 +188,11 @@ void ClassifyPlanned(PlacementRun& run) {
     }
 }
 
+bool ReplacesAny(const PlacementRun& run) {
+    return std::any_of(run.planned.begin(), run.planned.end(),
+                       [](const PlannedPlacement& planned) { return planned.state == TargetState::Replaces; });
+}
+
 void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
     for (const std::string& folder : run.plannedFolders)
         if (!DirectoryExists(folder) && MakeDirectory(folder)) run.madeFolders.push_back(folder);

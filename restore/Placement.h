@@ -127,6 +127,8 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
 // Finds out, for each planned placement, what it does to its target (every name is
 // planned once, so no two placements share a target); reads every existing target.
 void ClassifyPlanned(PlacementRun& run);
+// True when a placement of the plan replaces an existing file with other bytes.
+bool ReplacesAny(const PlacementRun& run);
 // Carries out the plan in order: makes the planned folders, passes over unchanged
 // targets, places the others (files held open by another program collected
 // in the run, other failures shown; the archive itself, held open by the caller, never

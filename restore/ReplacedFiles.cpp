@@ -1,7 +1,6 @@
 #include "restore/ReplacedFiles.h"
 
 #include "messenger/Globals.h"
-#include "platform/CommandFolder.h"
 #include "platform/DirectoryEnumeration.h"
 #include "platform/Exception.h"
 #include "platform/FileError.h"
@@ -68,18 +67,6 @@ std::string NewKeepFolder(const std::string& parentName) {
         if (GetLastError() != ERROR_ALREADY_EXISTS) throw FileError::FromLastError("Cannot create a folder in " + parent);
     }
     throw Exception("Cannot create a folder in " + parent + ": too many restores this second");
-}
-
-void RemoveKeepFolder(const std::string& folder) {
-    DirectoryEnumeration entries(folder + "\\*", AnyFileAttributes);
-    for (bool more = entries.HasEntry(); more; more = entries.Next()) {
-        const DirectoryEntry& entry = entries.Entry();
-        if (entry.name == "." || entry.name == "..") continue;
-        const std::string path = folder + "\\" + entry.name;
-        if (entry.IsDirectory() && !entry.IsReparsePoint()) RemoveKeepFolder(path);
-        else if (!RemoveFile(path)) RemoveEmptyDirectory(path);
-    }
-    RemoveEmptyDirectory(folder);
 }
 
 void WriteJournal(const std::string& folder, const RestoreJournal& journal) {

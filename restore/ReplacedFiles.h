@@ -46,8 +46,6 @@ std::string NewKeepFolder(const std::string& parent);
 // be read: they are not recorded, and a call again tries them again. Raises Exception
 // with the reason when a copy cannot be made (no room, refused).
 std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::string& folder, const std::string& archive);
-// Removes a kept folder and all it holds (a restore that placed nothing).
-void RemoveKeepFolder(const std::string& folder);
 
 // The bytes the kept copies of a plan would take.
 std::uint64_t BytesToKeep(const PlacementRun& run);

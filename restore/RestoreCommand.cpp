@@ -12,6 +12,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/FolderTree.h"
 #include "platform/Leftovers.h"
 #include "platform/Timestamp.h"
 #include "platform/UnexpectedError.h"
@@ -34,13 +35,7 @@ constexpr std::size_t ExpandedFilesPerFolder = 256;
 // Every file of the backup that did not reach its place, with why.
 std::vector<std::string> NotRestored(const RestoreOutcome& outcome) {
     std::vector<std::string> lines;
-    for (const MemberProblem& problem : outcome.notExpanded) lines.push_back(problem.name + " (" + problem.reason + ")");
-    for (const PlacementFailure& failure : outcome.notPlaced)
-        lines.push_back(failure.target + " (" + (failure.reason.empty() ? "error code " + std::to_string(failure.errorCode)
-                                                                        : failure.reason) + ")");
-    for (const std::string& name : outcome.notNamed) lines.push_back(name + " (the restore instructions do not name it)");
-    for (const std::string& entry : outcome.notInBackup)
-        lines.push_back(entry + " (named by the restore instructions, but not in the backup)");
+    for (const NotRestoredFile& file : NotRestoredFiles(outcome)) lines.push_back(file.file + " (" + file.reason + ")");
     for (const BrokenDatabase& database : outcome.brokenDatabases)
         for (const std::string& file : database.putBack)
             lines.push_back(file + " (put back as it was: " + ExtractFileName(database.notPlaced.front()) +
@@ -99,9 +94,7 @@ bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::
 // user chose Abort about targets held open.
 bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const std::string& archive, Dialogs& dialogs,
                         RestoreOutcome& outcome) {
-    const bool replaces = std::any_of(run.planned.begin(), run.planned.end(),
-                                      [](const PlannedPlacement& planned) { return planned.state == TargetState::Replaces; });
-    if (!replaces && choices.resumeFolder.empty()) return true;
+    if (!ReplacesAny(run) && choices.resumeFolder.empty()) return true;
     const bool fresh = choices.resumeFolder.empty();
     std::string folder;
     try {
@@ -110,7 +103,7 @@ bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const 
         if (SettleHeldTargets(run, folder, archive, dialogs)) {
             RestoreJournal journal;
             // A folder of this restore's own that kept nothing is of no use to anyone.
-            if (fresh && ReadJournal(folder, journal) && journal.replaced.empty()) RemoveKeepFolder(folder);
+            if (fresh && ReadJournal(folder, journal) && journal.replaced.empty()) RemoveFolderTree(folder);
             else outcome.keptReplacedIn = folder;
             return true;
         }
@@ -119,7 +112,7 @@ bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const 
         outcome.notKeptReason = CaughtFailureText();
     }
     // Nothing was placed: a folder of this restore's own goes again.
-    if (fresh && !folder.empty()) RemoveKeepFolder(folder);
+    if (fresh && !folder.empty()) RemoveFolderTree(folder);
     if (outcome.aborted) return false;
     switch (choices.whenNotKept) {
     case RestoreChoices::WhenNotKept::ReplaceAnyway: return true;
@@ -240,7 +233,7 @@ void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices,
     outcome.notPutBack = TakeBackPlacement(run, outcome.keptReplacedIn, dialogs);
     if (!outcome.keptReplacedIn.empty()) {
         if (outcome.notPutBack.empty() && choices.resumeFolder.empty()) {
-            RemoveKeepFolder(outcome.keptReplacedIn);
+            RemoveFolderTree(outcome.keptReplacedIn);
             outcome.keptReplacedIn.clear();
         } else {
             // Undo Last Restore tries again what is still to put back.
@@ -254,6 +247,18 @@ void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices,
 }
 
 }  // namespace
+
+std::vector<NotRestoredFile> NotRestoredFiles(const RestoreOutcome& outcome) {
+    std::vector<NotRestoredFile> files;
+    for (const MemberProblem& problem : outcome.notExpanded) files.push_back({problem.name, problem.reason});
+    for (const PlacementFailure& failure : outcome.notPlaced)
+        files.push_back({failure.target,
+                         failure.reason.empty() ? "error code " + std::to_string(failure.errorCode) : failure.reason});
+    for (const std::string& name : outcome.notNamed) files.push_back({name, "the restore instructions do not name it"});
+    for (const std::string& entry : outcome.notInBackup)
+        files.push_back({entry, "named by the restore instructions, but not in the backup"});
+    return files;
+}
 
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs) {
     try {
@@ -317,11 +322,7 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
         // no old file is replaced, or what is replaced is kept and the journal unfinished
         // (so a power cut can be undone), the files are flushed all at once at the end, which
         // costs the disk far less, or not at all where every file is new.
-        const bool replacesUnkept = outcome.keptReplacedIn.empty() &&
-                                    std::any_of(run.planned.begin(), run.planned.end(), [](const PlannedPlacement& planned) {
-                                        return planned.state == TargetState::Replaces;
-                                    });
-        if (!replacesUnkept) run.flush = Flush::ByCaller;
+        if (!outcome.keptReplacedIn.empty() || !ReplacesAny(run)) run.flush = Flush::ByCaller;
         EnterBusyCaptions(window, BaseCaption);
         SetCurrentDirectoryA(folder.Path().c_str());
         run.cancel = &window.Cancel();

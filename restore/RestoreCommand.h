@@ -105,6 +105,15 @@ struct RestoreOutcome {
 // their kept copies, the new ones taken away), its folders go, and it says so.
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs);
 
+// A file of the backup that did not reach its place, and why.
+struct NotRestoredFile {
+    std::string file;
+    std::string reason;
+};
+// The outcome's members not expanded, placements that failed, members the manifest does
+// not name and manifest entries without a member ("section: name").
+std::vector<NotRestoredFile> NotRestoredFiles(const RestoreOutcome& outcome);
+
 // The restore of an archive chosen already: RestoreBackup1Click after its open dialog,
 // and a restore taken up again.
 RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& choices, RestoreView& view,
