@@ -1,0 +1,53 @@
+#pragma once
+
+#include "history/ByteSource.h"
+#include "history/HistoryRecords.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A database that cannot be read at all: the message says why, in the user's terms.
+class HistoryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct HistoryReadOptions {
+    // Scan the data file for records instead of (or when it fails, besides) following the index.
+    bool recover = false;
+};
+
+// One database pair (<number>.idx and <number>.dat), read without trusting a byte of it.
+// Opening reads the owner, the groups, the contacts and where every event lies; the
+// events' texts are read one at a time, so a caller holds one conversation at a time.
+class HistoryDatabase {
+public:
+    // index may be null (missing): the data file is then scanned. Throws HistoryError when
+    // nothing can be read.
+    HistoryDatabase(const ByteSource* index, const ByteSource& data, const HistoryReadOptions& options);
+
+    int Version() const { return version_; }
+    // True when the records were found by scanning the data file.
+    bool Recovered() const { return recovered_; }
+    const HistoryOwner& Owner() const { return owner_; }
+    const std::vector<HistoryGroup>& Groups() const { return groups_; }
+    const std::vector<HistoryContact>& Contacts() const { return contacts_; }
+    // Every event, in the order the database holds them.
+    const std::vector<EventPlace>& Events() const { return events_; }
+    // What could not be read, and why: one line each.
+    const std::vector<std::string>& Problems() const { return problems_; }
+
+    // The event at a place that Events() gave. Throws HistoryError when it no longer parses.
+    HistoryEvent ReadEvent(const EventPlace& place) const;
+
+private:
+    const ByteSource& data_;
+    int version_ = 0;
+    bool recovered_ = false;
+    HistoryOwner owner_;
+    std::vector<HistoryGroup> groups_;
+    std::vector<HistoryContact> contacts_;
+    std::vector<EventPlace> events_;
+    std::vector<std::string> problems_;
+};
