@@ -8,6 +8,7 @@
 #include "app/WindowDialogs.h"
 #include "app/WindowProgressBar.h"
 #include "backup/BackupCommand.h"
+#include "history/ExportHistoryCommand.h"
 #include "messenger/DirectoryLocation.h"
 #include "platform/WindowState.h"
 #include "restore/RestoreCommand.h"
@@ -29,7 +30,11 @@ inline constexpr int MainFormClientHeight = 260;
 // The main window: three pages on a tab control, the menu, the progress bar and the
 // animated welcome line. Its handlers read the controls and call the commands; the
 // commands see the window through the interfaces it implements.
-class TMainForm : public DirectoryView, public BackupView, public RestoreView, public WindowState {
+class TMainForm : public DirectoryView,
+                  public BackupView,
+                  public RestoreView,
+                  public ExportHistoryView,
+                  public WindowState {
 public:
     static void RegisterClasses(HINSTANCE instance);
     // Creates the window, hidden, and runs FormCreate; throws when the window cannot be
@@ -68,6 +73,10 @@ public:
     // RestoreView
     void ShowICQDirectoryPage() override;
     bool RunOpenDialog(std::string& chosen) override;
+    // ExportHistoryView
+    bool ChooseBackup(std::string& chosen) override;
+    bool ChooseNewFolder(std::string& chosen) override;
+    void OpenPage(const std::string& page) override;
     void StartMessenger(const std::string& program) override;
     void RememberKeptFolder(const std::string& folder) override;
 
@@ -127,6 +136,7 @@ private:
     void Exit1Click();
     void RestoreBackup1Click();
     void UndoLastRestore1Click();
+    void ExportHistory1Click();
     void About1Click();
     void VisitClick();
     void ReportClick();

@@ -10,6 +10,7 @@
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/UnexpectedError.h"
+#include "platform/SystemTextDecoder.h"
 #include "platform/UserSettings.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/UndoRestore.h"
@@ -69,6 +70,12 @@ void TMainForm::CloseIfStoppedForIt() {
 void TMainForm::UndoLastRestore1Click() {
     const std::string folder = ReadUserSetting(LastRestoreKeptSetting);
     if (!folder.empty()) ::UndoLastRestore1Click(folder, *this, dialogs_);
+}
+
+void TMainForm::ExportHistory1Click() {
+    const SystemTextDecoder decoder;
+    ::ExportHistory1Click(*this, *this, dialogs_, decoder);
+    CloseIfStoppedForIt();
 }
 
 void TMainForm::RememberKeptFolder(const std::string& folder) { WriteUserSetting(LastRestoreKeptSetting, folder); }

@@ -1,11 +1,13 @@
 // The main window as the commands see it: the directory page, the Start page, the
-// restore's dialogs and the window's busy and idle state.
+// restore's and the export's dialogs and the window's busy and idle state.
 #include "app/MainForm.h"
 
 #include "app/Application.h"
 #include "app/Controls.h"
 #include "app/FileDialogs.h"
 #include "platform/Processes.h"
+
+#include <shellapi.h>
 
 std::string TMainForm::ListDirectory() const { return icqDirList_->Directory(); }
 
@@ -47,6 +49,16 @@ void TMainForm::ShowICQDirectoryPage() {
 
 bool TMainForm::RunOpenDialog(std::string& chosen) {
     return ShowOpenDialog(window_, OpenDialogTitle, OpenDialogFilter, chosen);
+}
+
+bool TMainForm::ChooseBackup(std::string& chosen) { return RunOpenDialog(chosen); }
+
+bool TMainForm::ChooseNewFolder(std::string& chosen) {
+    return ShowSaveDialog(window_, "Export the history to a new folder named:", "All files|*.*", chosen);
+}
+
+void TMainForm::OpenPage(const std::string& page) {
+    ShellExecuteA(window_, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TMainForm::StartMessenger(const std::string& program) { StartProgram(program); }

@@ -21,6 +21,7 @@
 #define IDM_CONTENTS1 102
 #define IDM_ABOUT1 103
 #define IDM_UNDOLASTRESTORE1 104
+#define IDM_EXPORTHISTORY1 105
 
 // Main window; the pages are controls of it. Ids 1 and 2 are the dialog manager's
 // IDOK and IDCANCEL, so ours start higher.

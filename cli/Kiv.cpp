@@ -2,6 +2,7 @@
 
 #include "cli/ArchiveCommands.h"
 #include "cli/CodePageOption.h"
+#include "cli/ExportCommand.h"
 #ifdef _WIN32
 #include "cli/MessengerCommands.h"
 #include "cli/RestoreCommands.h"
@@ -27,6 +28,14 @@ const CommandUsage Usages[] = {
     {"list", "  kiv list [-v] ARCHIVE        member names and stored sizes; -v adds expanded sizes\n"},
     {"test", "  kiv test ARCHIVE             check the framing and every member's data, writing nothing\n"},
     {"extract", "  kiv extract ARCHIVE FOLDER   expand every member into FOLDER\n"},
+    {"export",
+     "  kiv export [--format html,txt,csv,json] [--time-offset +H[:MM]] [--recover] [--owner NUMBER]\n"
+     "             SOURCE FOLDER\n"
+     "      write the messages and contacts of the ICQ databases in SOURCE (a backup, an ICQ folder\n"
+     "      or a database folder) into the new FOLDER as pages, text, CSV and JSON; --recover also\n"
+     "      scans the data files for records; times are shown as stored unless --time-offset\n"
+     "  kiv export --scrub SOURCE FOLDER\n"
+     "      copies of the databases with every text and number replaced, to send with a report\n"},
     {"clean",
      "  kiv clean [FOLDER...]        remove what killed runs of kiv or Brimvel left in the temporary\n"
      "                               folder and in each FOLDER (their private files, by name), listing it\n"},
@@ -67,11 +76,12 @@ const char* const CodePageText = "  --code-page N   member names are in Windows 
 #endif
 
 const char* const CancelText =
-    "Ctrl+C stops create, extract, backup and restore at the next file: create and backup write\n"
-    "nothing, restore takes back what it placed, extract keeps the members it expanded.\n";
+    "Ctrl+C stops create, extract, export, backup and restore at the next file: create, export and\n"
+    "backup write nothing, restore takes back what it placed, extract keeps the members it expanded.\n";
 
 const char* const ExitStatusText =
-    "Exit status: 0 all went well, 1 damaged archive, files left out or cancelled, 2 usage or unreadable input.\n";
+    "Exit status: 0 all went well, 1 damaged archive, files left out, databases not read whole or\n"
+    "cancelled, 2 usage or unreadable input.\n";
 
 bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
@@ -178,6 +188,7 @@ int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return KivUsage;
     }
     context.names = names.get();
+    context.codePage = codePage.codePage;
     context.argumentsNotInCodePage = argumentsNotInCodePage;
     // Only create can leave a single file out; for every other name there is no going on.
     if (command != "create")
@@ -188,6 +199,7 @@ int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "test") return KivTest(rest, context);
     if (command == "extract") return KivExtract(rest, context);
     if (command == "clean") return KivClean(rest, context);
+    if (command == "export") return KivExport(rest, context);
 #ifdef _WIN32
     if (command == "backup") return KivBackup(rest, context);
     if (command == "restore") return KivRestore(rest, context);

@@ -20,6 +20,8 @@ struct KivContext {
     // Converts member names to and from this system's file names; null where they are
     // the same bytes (Windows).
     const MemberNameCodec* names = nullptr;
+    // The Windows code page texts are written in (--code-page; natively 1252 by default).
+    unsigned codePage = 1252;
     // Arguments whose text the system's code page cannot write (Windows).
     std::vector<std::string> argumentsNotInCodePage = {};
     // Stops the long commands (create, extract, backup, restore) at their next file; none:

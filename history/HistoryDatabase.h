@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ByteSource.h"
+#include "history/DatabaseBytes.h"
 #include "history/HistoryRecords.h"
 
 #include <stdexcept>
@@ -25,7 +25,7 @@ class HistoryDatabase {
 public:
     // index may be null (missing): the data file is then scanned. Throws HistoryError when
     // nothing can be read.
-    HistoryDatabase(const ByteSource* index, const ByteSource& data, const HistoryReadOptions& options);
+    HistoryDatabase(const DatabaseBytes* index, const DatabaseBytes& data, const HistoryReadOptions& options);
 
     int Version() const { return version_; }
     // True when the records were found by scanning the data file.
@@ -42,7 +42,7 @@ public:
     HistoryEvent ReadEvent(const EventPlace& place) const;
 
 private:
-    const ByteSource& data_;
+    const DatabaseBytes& data_;
     int version_ = 0;
     bool recovered_ = false;
     HistoryOwner owner_;

@@ -75,6 +75,12 @@ void FileStream::Skip(std::uint64_t count) {
     if (!SetFilePointerEx(handle_, distance, nullptr, FILE_CURRENT)) throw FileError::FromLastError(ReadError);
 }
 
+void FileStream::SeekTo(std::uint64_t position) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(position);
+    if (!SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN)) throw FileError::FromLastError(ReadError);
+}
+
 void FileStream::Flush() {
     if (!FlushFileBuffers(handle_)) throw FileError::FromLastError(WriteError);
 }
@@ -158,6 +164,10 @@ void FileStream::Write(const void* buffer, std::size_t count) {
 
 void FileStream::Skip(std::uint64_t count) {
     if (::lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) throw FileError::FromLastError(ReadError);
+}
+
+void FileStream::SeekTo(std::uint64_t position) {
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) throw FileError::FromLastError(ReadError);
 }
 
 void FileStream::Flush() {

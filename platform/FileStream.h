@@ -27,6 +27,8 @@ public:
     void Write(const void* buffer, std::size_t count);
     // Moves the position forward; it may pass the end of the file.
     void Skip(std::uint64_t count) override;
+    // Moves the position to an offset from the start; it may pass the end of the file.
+    void SeekTo(std::uint64_t position);
     // Makes the system write what this handle wrote to the disk before it returns.
     void Flush();
     std::uint64_t Size() const override;

@@ -1,4 +1,4 @@
-#include "history/ByteSource.h"
+#include "history/DatabaseBytes.h"
 
 #include <cstring>
 

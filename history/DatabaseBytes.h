@@ -6,16 +6,16 @@
 
 // Random access to the bytes of one database file: a file on disk, or a member expanded
 // from a backup into memory.
-class ByteSource {
+class DatabaseBytes {
 public:
-    virtual ~ByteSource() = default;
+    virtual ~DatabaseBytes() = default;
     virtual std::uint64_t Size() const = 0;
     // Reads count bytes at offset; false when they are not all there.
     virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const = 0;
 };
 
 // Bytes held in memory.
-class MemoryBytes final : public ByteSource {
+class MemoryBytes final : public DatabaseBytes {
 public:
     explicit MemoryBytes(std::string bytes) : bytes_(std::move(bytes)) {}
     std::uint64_t Size() const override { return bytes_.size(); }

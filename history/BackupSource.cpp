@@ -1,0 +1,131 @@
+#include "history/HistorySource.h"
+
+#include "archive/ArchiveWalker.h"
+#include "archive/MemberExpansion.h"
+#include "archive/MemberName.h"
+#include "archive/MemberNameCodec.h"
+#include "archive/Packer.h"
+#include "messenger/Installation.h"
+#include "platform/FileError.h"
+#include "platform/FileNameOrder.h"
+#include "platform/FileNames.h"
+#include "platform/FileStream.h"
+
+#include <map>
+
+namespace {
+
+using SectionOfMember = std::map<std::string, std::string, FileNameLess>;
+
+// The manifest's sections, by the member names they list: "[section]" lines and
+// "key=value" entries, as the profile functions read them.
+SectionOfMember ReadManifest(const std::string& text) {
+    SectionOfMember sections;
+    std::string section;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::size_t value = line.find_first_not_of(" \t", equals + 1);
+        if (value != std::string::npos) sections.emplace(line.substr(value), section);
+    }
+    return sections;
+}
+
+bool IsOneOf(const std::string& section, std::initializer_list<std::string> folders) {
+    for (const std::string& folder : folders)
+        if (SameFileName(section, folder)) return true;
+    return false;
+}
+
+struct Member {
+    std::string name;       // as stored
+    std::string localName;  // as this system spells it
+    std::string bytes;
+};
+
+std::string Stem(const std::string& name) { return name.substr(0, name.size() - 4); }
+
+bool IsIndex(const std::string& name) { return SameFileName(name.substr(name.size() - 4), ".idx"); }
+
+}  // namespace
+
+HistorySource OpenHistoryBackup(const std::string& archive, const MemberNameCodec* names, std::uint64_t largestMember) {
+    HistorySource source;
+    std::vector<Member> members;
+    std::string manifest;
+    try {
+        FileStream input(archive, FileStream::Mode::OpenRead);
+        ArchiveWalker walker(input);
+        MemberExpander expander(largestMember);
+        for (;;) {
+            const ArchiveWalker::Step step = walker.Next();
+            if (step == ArchiveWalker::Step::End) break;
+            if (step == ArchiveWalker::Step::NameTooLong)
+                throw HistorySourceError(archive + " is damaged: a member name is longer than 260 bytes");
+            Member member{walker.Name(), walker.Name(), std::string()};
+            std::string problem = MemberNameProblem(member.name);
+            if (problem.empty() && names) names->ToLocalName(member.name, member.localName, problem);
+            const MemberVerdict verdict = expander.Expand(
+                [&](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
+                [&](const std::uint8_t* data, std::size_t size) {
+                    member.bytes.append(reinterpret_cast<const char*>(data), size);
+                });
+            walker.FinishMember();
+            if (!verdict.Sound()) problem = verdict.Describe();
+            if (!problem.empty()) {
+                source.problems.push_back("member " + member.name + " of the backup was not read: " + problem);
+                continue;
+            }
+            if (SameFileName(member.name, ManifestMemberName))
+                manifest = std::move(member.bytes);
+            else
+                members.push_back(std::move(member));
+        }
+        if (walker.EndedEarly())
+            source.problems.push_back("the backup ends before its last member: it was cut short");
+    } catch (const FileError& error) {
+        throw HistorySourceError(archive + " could not be read: " + error.what());
+    }
+
+    const SectionOfMember sections = ReadManifest(manifest);
+    std::map<std::string, DatabasePair, FileNameLess> pairs;
+    std::map<std::string, std::unique_ptr<DatabaseBytes>, FileNameLess> indexes;
+    for (Member& member : members) {
+        const auto found = sections.find(member.name);
+        const std::string section = found == sections.end() ? std::string() : found->second;
+        const bool oldLayout = SameFileName(section, OldDatabaseFolder);
+        if (IsDatabaseFileName(member.name) && !oldLayout) {
+            auto bytes = std::make_unique<MemoryBytes>(std::move(member.bytes));
+            if (IsIndex(member.name)) {
+                indexes[Stem(member.name)] = std::move(bytes);
+            } else {
+                DatabasePair& pair = pairs[Stem(member.name)];
+                pair.number = Stem(member.localName);
+                pair.where = member.localName + " in " + archive;
+                pair.data = std::move(bytes);
+            }
+            continue;
+        }
+        const std::string folder = IsOneOf(section, {ChatsFolder, BookmarkFolder, OldDatabaseFolder}) ? section : "Other";
+        source.files.push_back({folder, member.localName, std::make_unique<MemoryBytes>(std::move(member.bytes))});
+    }
+    for (auto& [stem, index] : indexes) {
+        const auto pair = pairs.find(stem);
+        if (pair == pairs.end())
+            source.problems.push_back(stem + ".idx in " + archive + " has no data file beside it (" + stem + ".dat)");
+        else
+            pair->second.index = std::move(index);
+    }
+    for (auto& [stem, pair] : pairs) source.databases.push_back(std::move(pair));
+    return source;
+}

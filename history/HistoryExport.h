@@ -1,0 +1,53 @@
+#pragma once
+
+#include "history/HistorySource.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CancelRequest;
+class ProgressBar;
+class TextDecoder;
+
+// Where an export writes: names are relative, with "/" between folders.
+class ExportFiles {
+public:
+    virtual ~ExportFiles() = default;
+    virtual void Write(const std::string& relativeName, const std::string& bytes) = 0;
+};
+
+enum ExportFormat : unsigned { ExportHtml = 1, ExportText = 2, ExportCsv = 4, ExportJson = 8, ExportAll = 15 };
+
+struct ExportOptions {
+    unsigned formats = ExportAll;
+    const TextDecoder* decoder = nullptr;
+    std::int64_t timeOffsetSeconds = 0;
+    // Scan the data files for records, besides following their indexes.
+    bool recover = false;
+    // Only this account's database; empty: every one.
+    std::string owner;
+};
+
+struct ExportSummary {
+    std::size_t databases = 0;  // exported, in part or whole
+    std::size_t contacts = 0;
+    std::size_t events = 0;
+    std::size_t recovered = 0;  // events found by scanning
+    // One line for each database that could not be read, or only in part, and why.
+    std::vector<std::string> unreadable;
+    // Every database was read whole.
+    bool Complete() const { return unreadable.empty(); }
+};
+
+// The rule the outputs state for their times.
+std::string TimeRuleText(std::int64_t offsetSeconds);
+
+// Writes what the source holds: for one account its pages at the top, for several one
+// folder each with an index above them; the source's other files copied into folders of
+// their messenger folder's name. One conversation is held in memory at a time. The bar
+// counts the contacts of the database at hand. Stops at a cancel request by raising
+// WorkCancelled.
+ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& options, ExportFiles& files,
+                            ProgressBar* bar = nullptr, CancelRequest* cancel = nullptr);
