@@ -91,6 +91,8 @@ HistorySource OpenHistoryBackup(const std::string& archive, const MemberNameCode
             else
                 members.push_back(std::move(member));
         }
+        if (members.empty() && manifest.empty() && !walker.FramingProblems().empty())
+            throw HistorySourceError(archive + " is not a Brimvel backup: " + walker.FramingProblems().front());
         if (walker.EndedEarly())
             source.problems.push_back("the backup ends before its last member: it was cut short");
     } catch (const FileError& error) {
