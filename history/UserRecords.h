@@ -1,0 +1,14 @@
+#pragma once
+
+#include "history/DataRecords.h"
+#include "history/HistoryRecords.h"
+
+#include <string>
+#include <vector>
+
+// The owner's record (My Details): who they are and the groups of their list. The
+// password and the mail account's password are passed over, never copied.
+bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector<HistoryGroup>& groups, std::string& why);
+
+// A contact's record.
+bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::string& why);
