@@ -11,7 +11,6 @@ constexpr std::size_t Wav99aAt = 0x54;
 constexpr std::size_t WavAt = 0x2C;
 constexpr std::size_t Blocks2002At = 0x32;
 constexpr std::size_t StatusAt = 0x22;
-constexpr std::size_t GroupAt = 0x26;
 
 bool SkipWavList(ByteCursor& cursor) {
     const std::uint32_t count = cursor.U32();
