@@ -3,7 +3,9 @@
 // file. The pair is opened through its index, with recovery, and without an index; every
 // event that opening listed is read. Opening either succeeds or throws HistoryError, and
 // so does reading an event; a database that opened has something in it, and every event
-// place it lists lies inside the data file.
+// place it lists lies inside the data file. The scrubbed copy of the pair keeps both
+// files' sizes and the index, and is opened the same way.
+#include "history/DatabaseScrub.h"
 #include "history/HistoryDatabase.h"
 
 #include <cstdint>
@@ -43,5 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     OpenAndReadAll(&index, data, false);
     OpenAndReadAll(&index, data, true);
     OpenAndReadAll(nullptr, data, false);
+    const ScrubbedDatabase scrubbed = ScrubDatabase(index.Bytes(), data.Bytes());
+    Require(scrubbed.index == index.Bytes() && scrubbed.data.size() == data.Bytes().size());
+    const MemoryBytes scrubbedIndex(scrubbed.index), scrubbedData(scrubbed.data);
+    OpenAndReadAll(&scrubbedIndex, scrubbedData, false);
     return 0;
 }

@@ -3,6 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+// Where a parse found texts and account numbers inside a record, for the scrubber.
+struct CursorMarks {
+    std::vector<std::pair<std::size_t, std::size_t>> texts;  // start and length
+    std::vector<std::size_t> numbers;                        // start of a 4-byte number
+};
 
 // Reads little-endian fields from one record's bytes. Every read is checked against the
 // end it was given; the first one that does not fit fails the cursor, and every read after
@@ -32,9 +40,33 @@ public:
         return out;
     }
     // A text stored as a 16-bit length and that many bytes, ending at its first NUL.
-    std::string Text16() { return UpToNul(Bytes(U16())); }
+    std::string Text16() { return UpToNul(TextBytes16()); }
+    // Such a text's bytes, NULs and all.
+    std::string TextBytes16() {
+        const std::uint16_t count = U16();
+        const std::size_t at = at_;
+        std::string text = Bytes(count);
+        if (marks_ && ok_) marks_->texts.emplace_back(at, count);
+        return text;
+    }
     // Passes over such a text without copying it (passwords go this way).
-    bool SkipText16() { return Skip(U16()); }
+    bool SkipText16() {
+        const std::uint16_t count = U16();
+        const std::size_t at = at_;
+        if (!Skip(count)) return false;
+        if (marks_) marks_->texts.emplace_back(at, count);
+        return true;
+    }
+    // An account number.
+    std::uint32_t Number() {
+        const std::size_t at = at_;
+        const std::uint32_t value = U32();
+        if (marks_ && ok_) marks_->numbers.push_back(at);
+        return value;
+    }
+    // Notes the texts and numbers read from here on into marks.
+    void MarkInto(CursorMarks* marks) { marks_ = marks; }
+    CursorMarks* Marks() const { return marks_; }
 
     static std::string UpToNul(std::string text) {
         const std::size_t nul = text.find('\0');
@@ -58,4 +90,5 @@ private:
     const std::string& bytes_;
     std::size_t at_, end_;
     bool ok_;
+    CursorMarks* marks_ = nullptr;
 };

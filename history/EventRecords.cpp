@@ -46,16 +46,17 @@ bool IsEventRecord(const DataRecord& record) {
     }
 }
 
-bool ParseEventRecord(const DataRecord& record, HistoryEvent& event, std::string& why) {
+bool ParseEventRecord(const DataRecord& record, HistoryEvent& event, std::string& why, CursorMarks* marks) {
     ByteCursor cursor(record.bytes, layout::RecordBodyAt, record.bytes.size());
+    cursor.MarkInto(marks);
     HistoryEvent found;
     found.entry = record.entry;
     found.unread = record.filing == layout::FilingUnread;
     const std::uint32_t filed = cursor.U32();
     found.deleted = (filed & layout::FiledDeleted) != 0;
     found.type = cursor.U16();
-    found.contact = cursor.U32();
-    const std::string stored = ByteCursor::UpToNul(cursor.Bytes(cursor.U16()));
+    found.contact = cursor.Number();
+    const std::string stored = ByteCursor::UpToNul(cursor.TextBytes16());
     cursor.Skip(4);  // the other party's status
     found.sent = cursor.U32() == 1;
     cursor.Skip(2);

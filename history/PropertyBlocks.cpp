@@ -71,7 +71,7 @@ bool ReadPropertyBlock(ByteCursor& cursor, PropertyValues& values, int depth) {
         }
         case layout::PropDword:
         case layout::PropLong: {
-            const std::uint32_t value = cursor.U32();
+            const std::uint32_t value = name == "UIN" ? cursor.Number() : cursor.U32();
             if (wanted) values.numbers[name] = value;
             break;
         }
@@ -85,9 +85,13 @@ bool ReadPropertyBlock(ByteCursor& cursor, PropertyValues& values, int depth) {
         case layout::PropList:
             if (!ReadSublist(cursor, depth)) return false;
             break;
-        case layout::PropBlob:
-            cursor.Skip(cursor.U32());
+        case layout::PropBlob: {
+            // Pictures and the like: bytes of the user's, so the scrubber hears of them.
+            const std::uint32_t count = cursor.U32();
+            const std::size_t at = cursor.At();
+            if (cursor.Skip(count) && cursor.Marks()) cursor.Marks()->texts.emplace_back(at, count);
             break;
+        }
         default:
             return false;
         }

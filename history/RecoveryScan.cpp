@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-void ScanDataFile(const ByteSource& data, const std::function<bool(const DataRecord&)>& take) {
+void ScanDataFile(const ByteSource& data, const std::function<bool(const DataRecord&)>& take, bool dropIdentical) {
     // Records handed on, by entry number and a hash of their bytes: where the first lies.
     std::multimap<std::pair<std::uint32_t, std::size_t>, std::uint64_t> seen;
     const std::uint64_t size = data.Size();
@@ -23,7 +23,7 @@ void ScanDataFile(const ByteSource& data, const std::function<bool(const DataRec
             if (!ReadDataRecord(data, at, record, why)) continue;
             const auto key = std::make_pair(record.entry, std::hash<std::string>()(record.bytes));
             bool duplicate = false;
-            for (auto [it, end] = seen.equal_range(key); it != end && !duplicate; ++it) {
+            for (auto [it, end] = seen.equal_range(key); dropIdentical && it != end && !duplicate; ++it) {
                 DataRecord earlier;
                 duplicate = ReadDataRecord(data, it->second, earlier, why) && earlier.bytes == record.bytes;
             }

@@ -50,7 +50,7 @@ bool ReadUserInfo99a(ByteCursor& cursor, UserInfo99a& info) {
     info.first = cursor.Text16();
     info.last = cursor.Text16();
     AddEmail(info.emails, cursor.Text16());
-    info.number = cursor.U32();
+    info.number = cursor.Number();
     cursor.Skip(15);  // authorization, time zone, address, gender, country, age
     for (int text = 0; text < 6; ++text) cursor.SkipText16();  // city, state, about, homepage, phone, notes
     cursor.Skip(12);  // zip code, phone book time, unused
@@ -120,7 +120,7 @@ bool IsUserRecord(const DataRecord& record, std::string& why) {
 
 }  // namespace
 
-bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector<HistoryGroup>& groups, std::string& why) {
+bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector<HistoryGroup>& groups, std::string& why, CursorMarks* marks) {
     if (!IsUserRecord(record, why)) return false;
     const std::size_t end = record.bytes.size();
     ByteCursor status(record.bytes, StatusAt, end);
@@ -133,6 +133,7 @@ bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector
     bool sound = false;
     if (record.stamp < layout::Stamp99b) {
         ByteCursor cursor(record.bytes, Wav99aAt, end);
+        cursor.MarkInto(marks);
         PropertyValues ignored;
         UserInfo99a info;
         sound = SkipWavList(cursor) && cursor.Skip(38) && ReadPropertyBlock(cursor, ignored) && ReadUserInfo99a(cursor, info);
@@ -151,6 +152,7 @@ bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector
         // 2001 and 2001b keep no sounds in the owner's record; the others do.
         const bool sounds = record.stamp < layout::Stamp2001 || record.stamp >= layout::Stamp2002;
         ByteCursor cursor(record.bytes, WavAt, end);
+        cursor.MarkInto(marks);
         PropertyValues values;
         sound = (!sounds || (SkipWavList(cursor) && cursor.Skip(2))) && ReadPropertyBlockList(cursor, values);
         if (record.stamp < layout::Stamp2000) {
@@ -174,7 +176,7 @@ bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector
     return true;
 }
 
-bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::string& why) {
+bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::string& why, CursorMarks* marks) {
     if (!IsUserRecord(record, why)) return false;
     const std::size_t end = record.bytes.size();
     ByteCursor fixed(record.bytes, StatusAt, end);
@@ -187,6 +189,7 @@ bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::
     bool sound = false;
     if (record.stamp < layout::Stamp99b) {
         ByteCursor cursor(record.bytes, Wav99aAt, end);
+        cursor.MarkInto(marks);
         PropertyValues ignored;
         UserInfo99a info;
         sound = SkipWavList(cursor) && cursor.Skip(38) && ReadPropertyBlock(cursor, ignored);
@@ -203,9 +206,11 @@ bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::
         PropertyValues values;
         if (record.stamp < layout::Stamp2001) {
             ByteCursor cursor(record.bytes, WavAt, end);
+            cursor.MarkInto(marks);
             sound = SkipWavList(cursor) && cursor.Skip(2) && ReadPropertyBlockList(cursor, values);
         } else {
             ByteCursor cursor(record.bytes, record.stamp < layout::Stamp2002 ? WavAt : Blocks2002At, end);
+            cursor.MarkInto(marks);
             sound = ReadPropertyBlockList(cursor, values);
         }
         found.number = values.Number("UIN");
