@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct DataRecord;
+
 // A database that cannot be read at all: the message says why, in the user's terms.
 class HistoryError : public std::runtime_error {
 public:
@@ -42,6 +44,11 @@ public:
     HistoryEvent ReadEvent(const EventPlace& place) const;
 
 private:
+    // Keeps what one record holds; false (with a problem line) when it does not parse.
+    bool TakeRecord(const DataRecord& record, bool recovered);
+    void ReadThroughIndex(const DatabaseBytes& index);
+    void ScanData();
+
     const DatabaseBytes& data_;
     int version_ = 0;
     bool recovered_ = false;

@@ -1,0 +1,87 @@
+#include "history/IndexWalk.h"
+
+#include "history/DatabaseLayout.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+std::uint32_t U32At(const unsigned char* bytes) {
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+bool OnSlot(std::uint64_t offset, std::uint64_t size) {
+    if (offset < layout::IndexHeaderSize || offset + layout::IndexSlotSize > size) return false;
+    const std::uint64_t inPage = (offset - layout::IndexHeaderSize) % layout::IndexPageSize;
+    return inPage >= layout::PageHeaderSize && (inPage - layout::PageHeaderSize) % layout::IndexSlotSize == 0;
+}
+
+}  // namespace
+
+int IndexVersion(const DatabaseBytes& index) {
+    unsigned char header[layout::IndexHeaderSize];
+    if (!index.ReadAt(0, header, sizeof header)) return 0;
+    const std::uint32_t version = U32At(header + layout::IndexVersionAt);
+    switch (version) {
+    case 10:
+    case 14:
+    case 17:
+    case 18:
+    case 19:
+        return static_cast<int>(version);
+    default:
+        return 0;
+    }
+}
+
+IndexWalk WalkIndex(const DatabaseBytes& index) {
+    IndexWalk walk;
+    unsigned char header[layout::IndexHeaderSize];
+    if (!index.ReadAt(0, header, sizeof header)) {
+        walk.unreadableWhy = "the index file is too short for its header";
+        return walk;
+    }
+    walk.version = IndexVersion(index);
+    if (walk.version == 0) {
+        walk.unreadableWhy = "the index file names an unknown database version (" + std::to_string(U32At(header + layout::IndexVersionAt)) + ")";
+        return walk;
+    }
+    const std::uint32_t root = U32At(header + layout::IndexRootAt);
+    if (!OnSlot(root, index.Size())) {
+        walk.unreadableWhy = "the index file's root pointer (" + std::to_string(root) + ") does not lead to a slot";
+        return walk;
+    }
+    std::vector<std::uint32_t> pending = {root};
+    std::unordered_set<std::uint32_t> visited, dataOffsets;
+    while (!pending.empty()) {
+        const std::uint32_t at = pending.back();
+        pending.pop_back();
+        if (!visited.insert(at).second) continue;
+        unsigned char slot[layout::IndexSlotSize];
+        if (!index.ReadAt(at, slot, sizeof slot)) continue;
+        const auto follow = [&](std::uint32_t pointer, const char* what) {
+            if (pointer >= layout::NoPointer) return;
+            if (!OnSlot(pointer, index.Size())) {
+                walk.problems.push_back("index slot at offset " + std::to_string(at) + ": its " + what + " pointer (" + std::to_string(pointer) +
+                                        ") does not lead to a slot");
+                return;
+            }
+            pending.push_back(pointer);
+        };
+        if (U32At(slot) == layout::LeafStatus) {
+            const std::uint32_t entry = U32At(slot + 4), dataOffset = U32At(slot + 16);
+            // A leaf without a record: an entry the messenger emptied.
+            if (dataOffset != 0xFFFFFFFF && dataOffsets.insert(dataOffset).second) walk.entries.push_back({entry, dataOffset});
+            follow(U32At(slot + 8), "next");
+        } else {
+            // A tree node: entries below, within and above its range.
+            follow(U32At(slot + 16), "higher");
+            follow(U32At(slot + 12), "middle");
+            follow(U32At(slot + 8), "lower");
+        }
+    }
+    std::stable_sort(walk.entries.begin(), walk.entries.end(), [](const IndexedEntry& a, const IndexedEntry& b) { return a.entry < b.entry; });
+    walk.readable = true;
+    return walk;
+}

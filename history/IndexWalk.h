@@ -1,0 +1,28 @@
+#pragma once
+
+#include "history/DatabaseBytes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An index leaf: an entry number and where its record lies in the data file.
+struct IndexedEntry {
+    std::uint32_t entry = 0;
+    std::uint32_t dataOffset = 0;
+};
+
+struct IndexWalk {
+    bool readable = false;
+    std::string unreadableWhy;  // when not readable
+    int version = 0;
+    std::vector<IndexedEntry> entries;  // by entry number
+    std::vector<std::string> problems;
+};
+
+// The database version an index file's header names, or 0 when it names none we know.
+int IndexVersion(const DatabaseBytes& index);
+
+// Follows the index from its root: the chain of leaves and the tree nodes above them,
+// every pointer checked to lie on a slot of the file, no slot visited twice.
+IndexWalk WalkIndex(const DatabaseBytes& index);

@@ -1,0 +1,229 @@
+#include "history/UserRecords.h"
+
+#include "history/ByteCursor.h"
+#include "history/DatabaseLayout.h"
+#include "history/PropertyBlocks.h"
+
+namespace {
+
+// Where the 99a layout keeps the parts after the fixed header.
+constexpr std::size_t Wav99aAt = 0x54;
+constexpr std::size_t WavAt = 0x2C;
+constexpr std::size_t Blocks2002At = 0x32;
+constexpr std::size_t StatusAt = 0x22;
+
+bool SkipWavList(ByteCursor& cursor) {
+    const std::uint32_t count = cursor.U32();
+    if (!cursor.Ok() || count > cursor.Left() / 12) return false;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        cursor.Skip(10);
+        cursor.SkipText16();
+    }
+    return cursor.Ok();
+}
+
+bool SkipPhoneBook(ByteCursor& cursor) {
+    const std::uint32_t count = cursor.U32();
+    if (!cursor.Ok() || count > cursor.Left() / 12) return false;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        for (int text = 0; text < 4; ++text) cursor.SkipText16();
+        cursor.Skip(2);
+        cursor.SkipText16();
+    }
+    return cursor.Ok();
+}
+
+void AddEmail(std::vector<std::string>& emails, const std::string& email) {
+    if (!email.empty()) emails.push_back(email);
+}
+
+// The 99a user details, shared by the owner and the contacts.
+struct UserInfo99a {
+    std::string displayName, nick, first, last;
+    std::vector<std::string> emails;
+    std::uint32_t number = 0;
+};
+
+bool ReadUserInfo99a(ByteCursor& cursor, UserInfo99a& info) {
+    info.displayName = cursor.Text16();
+    info.nick = cursor.Text16();
+    info.first = cursor.Text16();
+    info.last = cursor.Text16();
+    AddEmail(info.emails, cursor.Text16());
+    info.number = cursor.Number();
+    cursor.Skip(15);  // authorization, time zone, address, gender, country, age
+    for (int text = 0; text < 6; ++text) cursor.SkipText16();  // city, state, about, homepage, phone, notes
+    cursor.Skip(12);  // zip code, phone book time, unused
+    if (!cursor.Ok() || !SkipPhoneBook(cursor)) return false;
+    cursor.SkipText16();  // picture
+    cursor.Skip(12);
+    AddEmail(info.emails, cursor.Text16());  // secondary
+    AddEmail(info.emails, cursor.Text16());  // old
+    cursor.Skip(18);                         // birthday, languages and unknowns
+    for (int text = 0; text < 3; ++text) cursor.SkipText16();  // street, fax, cellular
+    cursor.Skip(4);
+    cursor.SkipText16();  // department
+    cursor.Skip(5);       // occupation
+    for (int text = 0; text < 5; ++text) cursor.SkipText16();  // position, company, street, state, city
+    cursor.Skip(8);                                            // zip code, country
+    for (int text = 0; text < 3; ++text) cursor.SkipText16();  // phone, fax, homepage
+    for (int keywords = 0; keywords < 6; ++keywords) {         // backgrounds, affiliations
+        cursor.SkipText16();
+        cursor.Skip(2);
+    }
+    cursor.Skip(20);
+    for (int keywords = 0; keywords < 4; ++keywords) {  // interests
+        cursor.SkipText16();
+        cursor.Skip(2);
+    }
+    cursor.Skip(40);
+    return cursor.Ok();
+}
+
+bool ReadGroups99(ByteCursor& cursor, std::vector<HistoryGroup>& groups) {
+    const std::uint32_t count = cursor.U32();
+    if (!cursor.Ok() || count > cursor.Left() / 12) return false;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        HistoryGroup group;
+        group.id = cursor.U32();
+        group.name = cursor.Text16();
+        cursor.Skip(6);  // unknown, open or closed
+        if (!cursor.Ok()) return false;
+        groups.push_back(group);
+    }
+    return true;
+}
+
+bool ReadGroups2000(ByteCursor& cursor, std::vector<HistoryGroup>& groups) {
+    const std::uint32_t count = cursor.U32();
+    if (!cursor.Ok() || count > cursor.Left() / 6) return false;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        PropertyValues values;
+        if (!ReadPropertyBlock(cursor, values)) return false;
+        groups.push_back({values.Number("GroupID"), values.Text("GroupName")});
+    }
+    return true;
+}
+
+bool IsUserRecord(const DataRecord& record, std::string& why) {
+    ByteCursor cursor(record.bytes, layout::RecordBodyAt, record.bytes.size());
+    if (cursor.U32() != layout::UserLabel) {
+        why = "it has no user label";
+        return false;
+    }
+    if (record.stamp < layout::Stamp99a) {
+        why = "its layout (" + std::to_string(record.stamp) + ") is older than ICQ 99a";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector<HistoryGroup>& groups, std::string& why, CursorMarks* marks) {
+    if (!IsUserRecord(record, why)) return false;
+    const std::size_t end = record.bytes.size();
+    ByteCursor status(record.bytes, StatusAt, end);
+    if (status.U32() != layout::OwnerStatus) {
+        why = "it is not the owner's record";
+        return false;
+    }
+    HistoryOwner found;
+    std::vector<HistoryGroup> foundGroups;
+    bool sound = false;
+    if (record.stamp < layout::Stamp99b) {
+        ByteCursor cursor(record.bytes, Wav99aAt, end);
+        cursor.MarkInto(marks);
+        PropertyValues ignored;
+        UserInfo99a info;
+        sound = SkipWavList(cursor) && cursor.Skip(38) && ReadPropertyBlock(cursor, ignored) && ReadUserInfo99a(cursor, info);
+        // The account's password, then the mail account's name, password and server.
+        cursor.SkipText16();
+        cursor.Skip(18);
+        for (int text = 0; text < 3; ++text) cursor.SkipText16();
+        cursor.Skip(21);
+        sound = sound && cursor.Ok() && ReadGroups99(cursor, foundGroups);
+        found.number = info.number;
+        found.nick = info.nick.empty() ? info.displayName : info.nick;
+        found.first = info.first;
+        found.last = info.last;
+        found.emails = info.emails;
+    } else {
+        // 2001 and 2001b keep no sounds in the owner's record; the others do.
+        const bool sounds = record.stamp < layout::Stamp2001 || record.stamp >= layout::Stamp2002;
+        ByteCursor cursor(record.bytes, WavAt, end);
+        cursor.MarkInto(marks);
+        PropertyValues values;
+        sound = (!sounds || (SkipWavList(cursor) && cursor.Skip(2))) && ReadPropertyBlockList(cursor, values);
+        if (record.stamp < layout::Stamp2000) {
+            cursor.Skip(8);
+            sound = sound && SkipPhoneBook(cursor) && cursor.Skip(6) && ReadGroups99(cursor, foundGroups);
+        } else {
+            sound = sound && cursor.Skip(6) && ReadGroups2000(cursor, foundGroups);
+        }
+        found.number = values.Number("UIN");
+        found.nick = values.Text("NickName");
+        found.first = values.Text("FirstName");
+        found.last = values.Text("LastName");
+        for (const char* name : {"PrimaryEmail", "SecondaryEmail", "OldEmail"}) AddEmail(found.emails, values.Text(name));
+    }
+    if (!sound) {
+        why = "the owner's details are cut short or damaged";
+        return false;
+    }
+    owner = found;
+    groups = foundGroups;
+    return true;
+}
+
+bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::string& why, CursorMarks* marks) {
+    if (!IsUserRecord(record, why)) return false;
+    const std::size_t end = record.bytes.size();
+    ByteCursor fixed(record.bytes, StatusAt, end);
+    const std::uint32_t status = fixed.U32();
+    HistoryContact found;
+    found.group = fixed.U32();
+    found.onList = status == layout::ContactActive || status == layout::ContactAwaitingAuthorization;
+    found.awaitingAuthorization = status == layout::ContactAwaitingAuthorization;
+    found.removed = status == layout::ContactRemoved || status == layout::ContactDeletedFromBook;
+    bool sound = false;
+    if (record.stamp < layout::Stamp99b) {
+        ByteCursor cursor(record.bytes, Wav99aAt, end);
+        cursor.MarkInto(marks);
+        PropertyValues ignored;
+        UserInfo99a info;
+        sound = SkipWavList(cursor) && cursor.Skip(38) && ReadPropertyBlock(cursor, ignored);
+        // The number comes early; the rest of the details only add e-mail addresses.
+        const bool complete = sound && ReadUserInfo99a(cursor, info);
+        sound = sound && (complete || info.number != 0 || !info.displayName.empty());
+        found.number = info.number;
+        found.displayName = info.displayName;
+        found.nick = info.nick;
+        found.first = info.first;
+        found.last = info.last;
+        found.emails = info.emails;
+    } else {
+        PropertyValues values;
+        if (record.stamp < layout::Stamp2001) {
+            ByteCursor cursor(record.bytes, WavAt, end);
+            cursor.MarkInto(marks);
+            sound = SkipWavList(cursor) && cursor.Skip(2) && ReadPropertyBlockList(cursor, values);
+        } else {
+            ByteCursor cursor(record.bytes, record.stamp < layout::Stamp2002 ? WavAt : Blocks2002At, end);
+            cursor.MarkInto(marks);
+            sound = ReadPropertyBlockList(cursor, values);
+        }
+        found.number = values.Number("UIN");
+        found.displayName = values.Text("MyDefinedHandle");
+        found.nick = values.Text("NickName");
+        found.first = values.Text("FirstName");
+        found.last = values.Text("LastName");
+        for (const char* name : {"PrimaryEmail", "SecondaryEmail", "OldEmail"}) AddEmail(found.emails, values.Text(name));
+    }
+    if (!sound) {
+        why = "the contact's details are cut short or damaged";
+        return false;
+    }
+    contact = found;
+    return true;
+}
