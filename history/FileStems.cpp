@@ -62,7 +62,8 @@ std::string SafeFileName(const std::string& text, std::size_t maxBytes) {
     }
     name = TrimmedEnds(CutUtf8(TrimmedEnds(name), maxBytes));
     if (name.empty()) return "_";
-    if (IsDeviceName(name)) name = CutUtf8(name, maxBytes > 1 ? maxBytes - 1 : 0) + "_";
+    // "CON_.txt": the part before the first dot is what Windows takes for a device.
+    if (IsDeviceName(name)) name.insert(std::min(name.find('.'), name.size()), "_");
     return name;
 }
 
@@ -76,8 +77,10 @@ void AssignFileStems(std::vector<ContactSummary>& contacts) {
             stem = "no number " + std::to_string(++withoutNumber);
         } else {
             const std::string number = std::to_string(contact.number);
-            stem = contact.name == number || contact.name.empty() ? number
-                                                                  : number + " " + SafeFileName(contact.name, MaxNameBytes);
+            // Whole, so that only the stem is checked for a device name ("1 CON" is none).
+            stem = contact.name == number || contact.name.empty()
+                       ? number
+                       : SafeFileName(number + " " + contact.name, number.size() + 1 + MaxNameBytes);
         }
         std::string unique = stem;
         for (int copy = 2; !taken.insert(Upper(unique)).second; ++copy) unique = stem + " (" + std::to_string(copy) + ")";

@@ -10,8 +10,8 @@
 
 // The text as a file name: \ / : * ? " < > | and control characters become "_",
 // leading spaces and trailing dots and spaces go, a device name of Windows (CON, NUL,
-// COM1, LPT1... with any extension) gets "_" appended, at most maxBytes bytes (cut
-// between characters), and "_" for what is left empty.
+// COM1, LPT1... with any extension) gets "_" after it ("CON_", "con_.txt"), at most
+// maxBytes bytes (one more for a device name; cut between characters), and "_" for what is left empty.
 std::string SafeFileName(const std::string& text, std::size_t maxBytes);
 
 // Gives every contact its fileStem: "NUMBER NAME" ("123456 Alice"; the number alone
