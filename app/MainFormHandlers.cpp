@@ -10,7 +10,7 @@
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/UnexpectedError.h"
-#include "platform/SystemTextDecoder.h"
+#include "platform/WindowsTextDecoder.h"
 #include "platform/UserSettings.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/UndoRestore.h"
@@ -73,7 +73,7 @@ void TMainForm::UndoLastRestore1Click() {
 }
 
 void TMainForm::ExportHistory1Click() {
-    const SystemTextDecoder decoder;
+    const WindowsTextDecoder decoder;
     ::ExportHistory1Click(*this, *this, dialogs_, decoder);
     CloseIfStoppedForIt();
 }

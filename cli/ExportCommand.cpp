@@ -15,7 +15,7 @@
 #include <ostream>
 
 #ifdef _WIN32
-#include "platform/SystemTextDecoder.h"
+#include "platform/WindowsTextDecoder.h"
 #else
 #include "cli/IconvTextDecoder.h"
 #endif
@@ -95,15 +95,11 @@ int KivExport(const std::vector<std::string>& args, KivContext& context) {
         return KivUsage;
     }
 #ifdef _WIN32
-    SystemTextDecoder decoder;
+    const WindowsTextDecoder decoder;
 #else
-    std::unique_ptr<IconvTextDecoder> decoder = IconvTextDecoder::Open(context.codePage, problem);
-    if (!decoder) {
-        context.err << "kiv: " << problem << '\n';
-        return KivUsage;
-    }
+    const IconvTextDecoder decoder(static_cast<int>(context.codePage));
 #endif
-    parsed.options.decoder = &*decoder;
+    parsed.options.decoder = &decoder;
     TerminalProgressBar bar(context.err, context.errIsTerminal);
     try {
         ExportFolder folder(parsed.destination);

@@ -22,6 +22,10 @@ public:
     // when iconv changed a character without saying where.
     // Nothing is ever replaced or skipped.
     bool Convert(const std::string& input, std::string& output, std::size_t& failedAt) const;
+    // Converts from in as far as it can, appending to output, and moves in past what was
+    // converted. False when it stopped at a sequence that is invalid, cut short or has no
+    // equivalent in the target: in then points at it.
+    bool ConvertSome(const char*& in, std::size_t& inLeft, std::string& output) const;
 
 private:
     iconv_t handle_;

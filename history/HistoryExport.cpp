@@ -1,7 +1,14 @@
 #include "history/HistoryExport.h"
 
 #include "history/HistoryDatabase.h"
+#include "history/ContactsCsv.h"
+#include "history/FileStems.h"
+#include "history/HtmlPages.h"
+#include "history/HtmlText.h"
+#include "history/MirandaJson.h"
+#include "history/ShownEvents.h"
 #include "history/ShownHistory.h"
+#include "history/TextPages.h"
 #include "history/TextDecoder.h"
 #include "platform/CancelRequest.h"
 #include "platform/ProgressBar.h"
@@ -25,9 +32,9 @@ std::string OwnerName(const HistoryOwner& owner, const TextDecoder& decoder) {
     return name.empty() ? std::to_string(owner.number) : name;
 }
 
-// One contact's line of the export, and where its events lie.
+// One contact of the export, and where its events lie.
 struct ContactToExport {
-    ShownContact contact;
+    ContactSummary summary;
     std::vector<EventPlace> places;
 };
 
@@ -36,7 +43,8 @@ std::vector<ContactToExport> ContactsToExport(const HistoryDatabase& database, c
     for (const EventPlace& place : database.Events()) byNumber[place.contact].push_back(place);
     std::vector<ContactToExport> contacts;
     for (const HistoryContact& contact : database.Contacts()) {
-        ContactToExport entry{ShowContact(contact, database.Groups(), decoder), {}};
+        ContactToExport entry;
+        entry.summary.contact = ShowContact(contact, database.Groups(), decoder);
         // A number listed twice keeps its events with its first record.
         const auto events = byNumber.find(contact.number);
         if (contact.number != 0 && events != byNumber.end()) {
@@ -46,8 +54,25 @@ std::vector<ContactToExport> ContactsToExport(const HistoryDatabase& database, c
         contacts.push_back(std::move(entry));
     }
     // Events from numbers that are no contact are kept, under their number.
-    for (auto& [number, places] : byNumber) contacts.push_back({ShowNumberOnly(number), std::move(places)});
+    for (auto& [number, places] : byNumber) {
+        ContactToExport entry;
+        entry.summary.contact = ShowUnlistedNumber(number);
+        entry.places = std::move(places);
+        contacts.push_back(std::move(entry));
+    }
+    std::vector<ContactSummary> summaries;
+    for (const ContactToExport& contact : contacts) summaries.push_back(contact.summary);
+    AssignFileStems(summaries);
+    for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].summary.fileStem = summaries[i].fileStem;
     return contacts;
+}
+
+ExportFormats FormatsOf(unsigned formats) {
+    ExportFormats chosen;
+    chosen.html = (formats & ExportHtml) != 0;
+    chosen.text = (formats & ExportText) != 0;
+    chosen.json = (formats & ExportJson) != 0;
+    return chosen;
 }
 
 class DatabaseExport {
@@ -69,21 +94,17 @@ public:
         ExportFacts facts;
         facts.ownerName = OwnerName(database->Owner(), decoder);
         facts.ownerNumber = database->Owner().number;
-        facts.codePageRule = "Windows code page " + std::to_string(decoder.DefaultCodePage());
+        facts.codePageRule = "Windows code page " + std::to_string(decoder.DefaultCodePage()) +
+                             " (a message that names its own code page is read in that one)";
         facts.timeRule = TimeRuleText(options_.timeOffsetSeconds);
         facts.databaseVersion = database->Version();
         facts.recovered = database->Recovered();
-        if (!pair.index) facts.problems.push_back("the index file (" + pair.number + ".idx) is missing: the records were found by scanning the data file");
+        if (!pair.index)
+            facts.problems.push_back("the index file (" + pair.number + ".idx) is missing: the records were found by scanning the data file");
         facts.problems.insert(facts.problems.end(), database->Problems().begin(), database->Problems().end());
         facts.otherFiles = otherFiles;
-        if (!database->Problems().empty())
-            summary_.unreadable.push_back(pair.where + ": " + std::to_string(database->Problems().size()) +
-                                          " records could not be read (index.html lists them)");
 
         std::vector<ContactToExport> contacts = ContactsToExport(*database, decoder);
-        std::vector<ShownContact> shown;
-        for (const ContactToExport& contact : contacts) shown.push_back(contact.contact);
-        const std::vector<std::string> stems = ContactFileStems(shown);
         if (bar) {
             bar->SetMax(static_cast<int>(std::min<std::size_t>(contacts.size(), 1u << 30)));
             bar->SetPosition(0);
@@ -91,7 +112,7 @@ public:
         std::vector<ContactSummary> summaries;
         for (std::size_t i = 0; i < contacts.size(); ++i) {
             if (CancelRequested(cancel)) throw WorkCancelled();
-            summaries.push_back(ExportConversation(*database, facts, contacts[i], stems[i], folder));
+            summaries.push_back(ExportConversation(*database, facts, contacts[i], folder));
             contacts[i].places = {};
             if (bar) {
                 bar->SetPosition(static_cast<int>(i + 1));
@@ -99,13 +120,17 @@ public:
             }
         }
         summary_.contacts += summaries.size();
-        if (options_.formats & ExportCsv) files_.Write(folder + "contacts.csv", ContactsCsv(summaries));
-        if (options_.formats & ExportHtml) files_.Write(folder + "index.html", IndexHtml(facts, summaries, options_.formats));
+        if (!facts.problems.empty())
+            summary_.unreadable.push_back(pair.where + ": " + std::to_string(facts.problems.size()) +
+                                          " things could not be read (the index page lists them)");
+        if (options_.formats & ExportCsv) files_.Write(folder + "contacts.csv", RenderContactsCsv(summaries));
+        if (options_.formats & ExportHtml)
+            files_.Write(folder + "index.html", RenderIndexPage(facts, summaries, FormatsOf(options_.formats)));
     }
 
 private:
     ContactSummary ExportConversation(const HistoryDatabase& database, ExportFacts& facts, ContactToExport& contact,
-                                      const std::string& stem, const std::string& folder) {
+                                      const std::string& folder) {
         std::stable_sort(contact.places.begin(), contact.places.end(),
                          [](const EventPlace& a, const EventPlace& b) { return a.time < b.time; });
         std::vector<ShownEvent> events;
@@ -118,17 +143,16 @@ private:
             }
         }
         summary_.events += events.size();
-        ContactSummary summary{contact.contact, events.size(), 0, 0, stem};
+        ContactSummary summary = contact.summary;
+        summary.events = events.size();
         if (!events.empty()) {
             summary.first = events.front().time;
             summary.last = events.back().time;
         }
-        if (options_.formats & ExportHtml)
-            files_.Write(folder + stem + ".html", ConversationHtml(facts, contact.contact, events));
-        if (options_.formats & ExportText)
-            files_.Write(folder + stem + ".txt", ConversationText(facts, contact.contact, events));
-        if (options_.formats & ExportJson)
-            files_.Write(folder + stem + ".json", ConversationJson(facts, contact.contact, events));
+        const std::string stem = folder + summary.fileStem;
+        if (options_.formats & ExportHtml) files_.Write(stem + ".html", RenderContactPage(facts, summary, events));
+        if (options_.formats & ExportText) files_.Write(stem + ".txt", RenderContactText(facts, summary, events));
+        if (options_.formats & ExportJson) files_.Write(stem + ".json", RenderMirandaJson(facts, summary, events));
         return summary;
     }
 
@@ -136,6 +160,24 @@ private:
     ExportFiles& files_;
     ExportSummary& summary_;
 };
+
+// The page above the accounts' folders when the source holds several.
+std::string AccountsPage(const std::vector<std::string>& accounts, const std::vector<std::string>& otherFiles) {
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>ICQ history</title>\n"
+        "<style>body{font-family:sans-serif;margin:2em}</style>\n</head>\n<body>\n<h1>ICQ history</h1>\n"
+        "<p>This backup holds the databases of several accounts.</p>\n<ul>\n";
+    for (const std::string& account : accounts)
+        page += "<li><a href=\"" + RelativeUrl(account + "/index.html") + "\">" + EscapeHtml(account) + "</a></li>\n";
+    page += "</ul>\n";
+    if (!otherFiles.empty()) {
+        page += "<h2>Other files, copied as they are</h2>\n<ul>\n";
+        for (const std::string& file : otherFiles)
+            page += "<li><a href=\"" + RelativeUrl(file) + "\">" + EscapeHtml(file) + "</a></li>\n";
+        page += "</ul>\n";
+    }
+    return page + "</body>\n</html>\n";
+}
 
 // False when the file could not be read to its end.
 bool ReadWhole(const DatabaseBytes& bytes, std::string& whole) {
@@ -186,7 +228,7 @@ ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& op
     if (oneFolderEach && (options.formats & ExportHtml)) {
         std::vector<std::string> accounts;
         for (const DatabasePair* pair : chosen) accounts.push_back(pair->number);
-        files.Write("index.html", AccountsHtml(accounts, otherFiles));
+        files.Write("index.html", AccountsPage(accounts, otherFiles));
     }
     return summary;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/ExportFiles.h"
 #include "history/HistorySource.h"
 
 #include <cstddef>
@@ -10,13 +11,6 @@
 class CancelRequest;
 class ProgressBar;
 class TextDecoder;
-
-// Where an export writes: names are relative, with "/" between folders.
-class ExportFiles {
-public:
-    virtual ~ExportFiles() = default;
-    virtual void Write(const std::string& relativeName, const std::string& bytes) = 0;
-};
 
 enum ExportFormat : unsigned { ExportHtml = 1, ExportText = 2, ExportCsv = 4, ExportJson = 8, ExportAll = 15 };
 

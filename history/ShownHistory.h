@@ -55,3 +55,10 @@ struct ExportFacts {
     std::vector<std::string> problems;       // what could not be read, and why
     std::vector<std::string> otherFiles;     // saved chats, bookmarks, DBase files: listed and copied
 };
+
+// Which files of each contact the export writes; the index links only these.
+struct ExportFormats {
+    bool html = true;
+    bool text = true;
+    bool json = true;
+};

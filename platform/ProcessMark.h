@@ -9,7 +9,7 @@
 // still uses, and from every file of the user's, by its name alone.
 
 // The prefixes of our private names.
-inline constexpr const char* PrivateNamePrefixes[] = {"BVK", "BVS", "BVR", "BVN", "KIV"};
+inline constexpr const char* PrivateNamePrefixes[] = {"BVK", "BVS", "BVR", "BVN", "BVE", "KIV"};
 
 // A new name for a private file or folder of this process; prefix is one of the above.
 std::string MarkedName(const std::string& prefix);

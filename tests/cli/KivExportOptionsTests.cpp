@@ -21,7 +21,9 @@ TEST(KivExportOptions, FormatsAreAListOfKnownNames) {
     for (const auto& c : cases) {
         unsigned formats = 0;
         EXPECT_EQ(ParseExportFormats(c.text, formats), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(formats, c.formats) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(formats, c.formats) << c.text;
+        }
     }
 }
 
@@ -39,7 +41,9 @@ TEST(KivExportOptions, TimeOffsetsAreHoursAndMinutesUpToFourteenHours) {
     for (const auto& c : cases) {
         std::int64_t seconds = 0;
         EXPECT_EQ(ParseTimeOffset(c.text, seconds), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(seconds, c.seconds) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(seconds, c.seconds) << c.text;
+        }
     }
 }
 

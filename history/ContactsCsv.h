@@ -1,0 +1,14 @@
+#pragma once
+
+#include "history/ShownHistory.h"
+
+#include <string>
+#include <vector>
+
+// contacts.csv: one row per contact under a header row, RFC 4180 (CRLF line ends, fields
+// quoted when they hold a comma, a quote, CR or LF, quotes doubled), UTF-8 with a byte
+// order mark, which spreadsheet programs need to read it as UTF-8.
+std::string RenderContactsCsv(const std::vector<ContactSummary>& contacts);
+
+// One field as RFC 4180 writes it.
+std::string CsvField(const std::string& text);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "history/ShownHistory.h"
+
+#include <string>
+#include <vector>
+
+// The export's HTML pages: plain, printable, self-contained (an inline style, no
+// scripts, nothing fetched from elsewhere), UTF-8.
+
+// index.html: the owner, the rules the export followed, every contact with links to the
+// files written for it, what could not be read, and the other files copied.
+std::string RenderIndexPage(const ExportFacts& facts, const std::vector<ContactSummary>& contacts,
+                            const ExportFormats& formats);
+
+// One contact's conversation, in the order given.
+std::string RenderContactPage(const ExportFacts& facts, const ContactSummary& contact,
+                              const std::vector<ShownEvent>& events);

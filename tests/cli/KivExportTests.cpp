@@ -1,0 +1,146 @@
+#include "HistoryDatabaseWriter.h"
+#include "KivRun.h"
+#include "WorkFolder.h"
+#include "platform/FileNames.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Password = "Pl4nted-Secret";
+
+// Every file below a folder, by its path relative to the folder, with its contents.
+std::map<std::string, std::string> Tree(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).generic_string()] = ReadBytes(entry.path().string());
+    return files;
+}
+
+WrittenDatabase Account(std::uint32_t owner) {
+    WrittenDatabase database;
+    database.version = 17;
+    database.owner = {owner, "Me", "Ann", "Lee", {"ann@example.com"}, Password, ""};
+    database.contacts.push_back({2222222, "Bob at work"});
+    database.events.push_back({2222222, 1000000000, "hello Bob"});
+    database.events.push_back({2222222, 1000000060, "hi Ann", 1, WrittenForm::Short, true});
+    database.events.push_back({3333333, 1000000120, "who is this?"});
+    return database;
+}
+
+void WriteAccount(const std::string& folder, std::uint32_t owner) {
+    const WrittenFiles files = WriteHistoryDatabase(Account(owner));
+    WriteBytes(JoinPath(folder, std::to_string(owner) + ".idx"), files.index);
+    WriteBytes(JoinPath(folder, std::to_string(owner) + ".dat"), files.data);
+}
+
+}  // namespace
+
+// One account: its pages at the top, a page, text and JSON per contact (a number that is
+// no contact too), and the password nowhere.
+TEST(KivExport, WritesEveryFormatAndNeverThePassword) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    WriteAccount(work / "db", 123456);
+
+    const KivRun run = Kiv({"export", work / "db", work / "out"});
+
+    ASSERT_EQ(run.status, KivOk) << run.err;
+    EXPECT_NE(run.out.find("Exported 2 contact(s) and 3 event(s) from 1 database(s)"), std::string::npos) << run.out;
+    const std::map<std::string, std::string> files = Tree(work / "out");
+    for (const char* name : {"index.html", "contacts.csv", "2222222 Bob at work.html", "2222222 Bob at work.txt",
+                             "2222222 Bob at work.json", "3333333.html", "3333333.txt", "3333333.json"})
+        EXPECT_EQ(files.count(name), 1u) << name;
+    EXPECT_EQ(files.size(), 8u);
+    for (const auto& [name, bytes] : files) EXPECT_EQ(bytes.find(Password), std::string::npos) << name;
+    EXPECT_NE(files.at("2222222 Bob at work.txt").find("hello Bob"), std::string::npos);
+    for (const std::string& name : FolderEntries(work.Path()))
+        EXPECT_TRUE(name == "db" || name == "out" || work / name + PathDelimiter == work.Temp()) << name << " was left beside the export";
+}
+
+TEST(KivExport, FormatsAndOwnerChooseWhatIsWritten) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    WriteAccount(work / "db", 111111);
+    WriteAccount(work / "db", 222222);
+
+    const KivRun both = Kiv({"export", "--format", "csv,txt", work / "db", work / "both"});
+    ASSERT_EQ(both.status, KivOk) << both.err;
+    const std::map<std::string, std::string> files = Tree(work / "both");
+    EXPECT_EQ(files.count("111111/contacts.csv"), 1u);
+    EXPECT_EQ(files.count("222222/3333333.txt"), 1u);
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(name.size() > 4 && (name.substr(name.size() - 4) == ".csv" || name.substr(name.size() - 4) == ".txt")) << name;
+
+    const KivRun one = Kiv({"export", "--owner", "222222", "--format", "html", work / "db", work / "one"});
+    ASSERT_EQ(one.status, KivOk) << one.err;
+    EXPECT_EQ(Tree(work / "one").count("index.html"), 1u) << "one account's pages are at the top";
+
+    const KivRun none = Kiv({"export", "--owner", "999", work / "db", work / "none"});
+    EXPECT_EQ(none.status, KivDamaged) << "an owner the source lacks is no success";
+}
+
+// A database that cannot be read is named; the others are still exported, and the
+// status says not everything was.
+TEST(KivExport, AnUnreadableDatabaseIsNamedAndTheOthersExported) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    WriteAccount(work / "db", 111111);
+    WriteBytes(work / "db/222222.dat", std::string(300, '\x55'));
+    WriteBytes(work / "db/222222.idx", std::string(40, '\x00'));
+
+    const KivRun run = Kiv({"export", work / "db", work / "out"});
+
+    EXPECT_EQ(run.status, KivDamaged);
+    EXPECT_NE(run.err.find("222222.dat"), std::string::npos) << run.err;
+    EXPECT_EQ(Tree(work / "out").count("111111/2222222 Bob at work.html"), 1u) << run.err;
+}
+
+TEST(KivExport, RefusesWhatItMayNotWrite) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    WriteAccount(work / "db", 123456);
+    ASSERT_TRUE(MakeDirectory(work / "full"));
+    WriteBytes(work / "full/mine.txt", "mine");
+
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"a folder that holds a file", {"export", work / "db", work / "full"}},
+        {"a missing source", {"export", work / "missing", work / "out"}},
+        {"one name only", {"export", work / "db"}},
+        {"an unknown format", {"export", "--format", "pdf", work / "db", work / "out"}},
+        {"a time offset past 14 hours", {"export", "--time-offset", "+15", work / "db", work / "out"}},
+        {"an owner that is no number", {"export", "--owner", "me", work / "db", work / "out"}},
+    };
+    for (const auto& c : cases) {
+        const KivRun run = Kiv(c.args);
+        EXPECT_EQ(run.status, KivUsage) << c.what << ": " << run.err;
+    }
+    EXPECT_EQ(Tree(work / "full"), (std::map<std::string, std::string>{{"mine.txt", "mine"}}));
+    EXPECT_FALSE(DirectoryExists(work / "out"));
+}
+
+// A backup reads as the folder it was made of: the same databases, the same pages.
+TEST(KivExport, ABackupExportsAsTheFolderItWasMadeOf) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    WriteAccount(work / "db", 123456);
+    WriteBytes(work / "manifest.ini", "[WARNING]\r\nREM=x\r\n[2000a]\r\nFilename0=123456.dat\r\nFilename1=123456.idx\r\n");
+    const KivRun create = Kiv({"create", "--manifest", work / "manifest.ini", work / "backup.kiv", work / "db/123456.dat",
+                               work / "db/123456.idx"});
+    ASSERT_EQ(create.status, KivOk) << create.err;
+
+    const KivRun fromBackup = Kiv({"export", work / "backup.kiv", work / "from backup"});
+    const KivRun fromFolder = Kiv({"export", work / "db", work / "from folder"});
+
+    ASSERT_EQ(fromBackup.status, KivOk) << fromBackup.err;
+    ASSERT_EQ(fromFolder.status, KivOk) << fromFolder.err;
+    EXPECT_EQ(Tree(work / "from backup"), Tree(work / "from folder"));
+}
