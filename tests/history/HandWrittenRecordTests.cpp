@@ -129,4 +129,39 @@ TEST(HistoryHandWrittenRecord, LengthCountsTheBytesAfterIt) {
     EXPECT_EQ("entry 2003 at offset 533 of the data file: the message's rich text or UTF-8 copy is cut short", opened.database.Problems()[0]);
 }
 
+// Little-endian fields for laying out a record by hand.
+std::string U16(unsigned value) { return {static_cast<char>(value), static_cast<char>(value >> 8)}; }
+std::string U32(unsigned value) { return U16(value & 0xFFFF) + U16(value >> 16); }
+std::string Text(const std::string& text) { return U16(static_cast<unsigned>(text.size() + 1)) + text + '\0'; }
+std::string Texts(int count) {
+    std::string texts;
+    for (int k = 0; k < count; ++k) texts += Text("");
+    return texts;
+}
+std::string Zeros(std::size_t count) { return std::string(count, '\0'); }
+
+// A 99a contact whose details run to their end: the secondary and old e-mail addresses lie
+// 12 bytes after the picture's name.
+TEST(HistoryHandWrittenRecord, Reads99aDetailsToTheirEnd) {
+    std::string details = Text("Full") + Text("f") + Texts(2) + Text("p@x") + U32(123457) + Zeros(15) + Texts(6) + Zeros(12) + U32(0) +
+                          Text("") + Zeros(12) + Text("s@x") + Text("o@x") + Zeros(18) + Texts(3) + Zeros(4) + Text("") + Zeros(5) + Texts(5) +
+                          Zeros(8) + Texts(3);
+    for (int k = 0; k < 6; ++k) details += Text("") + Zeros(2);
+    details += Zeros(20);
+    for (int k = 0; k < 4; ++k) details += Text("") + Zeros(2);
+    details += Zeros(40);
+    const std::string body = U32(1) + U32(2004) + Hex("E5 23 A3 DB DF B8 D1 11 8A 65 00 60 08 71 A3 91") + U16(205) + "RESU" + U32(2) + U32(0) +
+                             Zeros(40) + U16(205) + U32(0) + Zeros(38) + U16(205) + U32(0) + details;
+    const std::string data = Hex("04 00 00 00 08 00 00 00") + PageHeader() + U32(static_cast<unsigned>(body.size())) + body;
+    const std::string index = Hex("04 00 00 00  14 00 00 00  08 00 00 00  E1 00 00 00  0A 00 00 00") + PageHeader() +
+                              Hex("00 00 00 00  00 00 00 00  F5 00 00 00  FF FF FF FF  FF FF FF FF"
+                                  " FE FF FF FF  D4 07 00 00  FF FF FF FF  FF FF FF FF  D5 00 00 00");
+    const OpenedDatabase opened(index, data);
+    EXPECT_TRUE(opened.database.Problems().empty()) << opened.database.Problems().front();
+    ASSERT_EQ(1u, opened.database.Contacts().size());
+    EXPECT_EQ(123457u, opened.database.Contacts()[0].number);
+    EXPECT_EQ("Full", opened.database.Contacts()[0].displayName);
+    EXPECT_EQ((std::vector<std::string>{"p@x", "s@x", "o@x"}), opened.database.Contacts()[0].emails);
+}
+
 }  // namespace

@@ -95,6 +95,9 @@ std::vector<EventCase> EventCases() {
     cases.push_back({"Url", Event(4, "a page\xFEhttp://example.com/"), [](HistoryEvent& e) {
                          e.kind = EventKind::Url, e.text = "a page", e.address = "http://example.com/";
                      }});
+    cases.push_back({"UrlUnderTheLaterSignature", Event(4, "later\xFEhttp://example.org/", WrittenForm::LaterUrl), [](HistoryEvent& e) {
+                         e.kind = EventKind::Url, e.text = "later", e.address = "http://example.org/";
+                     }});
     // 0xFE inside a 1251 description is its letter: only the last 0xFE separates.
     cases.push_back({"UrlWith1251Yu", Event(4, CyrillicWithYu + "\xFEhttp://example.ru/"), [](HistoryEvent& e) {
                          e.kind = EventKind::Url, e.text = CyrillicWithYu, e.address = "http://example.ru/";

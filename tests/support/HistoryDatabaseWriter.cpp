@@ -10,6 +10,7 @@ constexpr std::uint32_t DataPageSize = PageHeaderSize + SlotsPerPage * DataSlot;
 constexpr std::uint32_t None = 0xFFFFFFFF;
 const char ClassicTail[] = "\x23\xA3\xDB\xDF\xB8\xD1\x11\x8A\x65\x00\x60\x08\x71\xA3\x91";
 const char LongTail[] = "\x3B\xC1\x5C\x5C\x95\xD3\x11\x8D\xD7\x00\x10\x4B\x06\x46\x2E";
+const char LaterUrlTail[] = "\xC0\x0C\x2F\x5C\x95\xD3\x11\x8D\xD7\x00\x10\x4B\x06\x46\x2E";
 
 // Appends little-endian fields to a string.
 class Out {
@@ -189,6 +190,9 @@ std::string EventRecord(const WrittenEvent& event, std::uint32_t entry, std::uin
     if (event.form == WrittenForm::Long) {
         kind = 0x50;
         tail = LongTail;
+    } else if (event.form == WrittenForm::LaterUrl) {
+        kind = 0xA0;
+        tail = LaterUrlTail;
     } else if (event.form == WrittenForm::ChatRequest) {
         kind = 0xE1;
     } else if (event.form == WrittenForm::FileRequest) {

@@ -50,6 +50,7 @@ struct WrittenContact {
 enum class WrittenForm {
     Short,        // a message record of the first releases (every message type)
     Long,         // the later long form, with RTF and UTF-8 copies
+    LaterUrl,     // a short message record under the later URL signature
     ChatRequest,
     FileRequest,
 };
