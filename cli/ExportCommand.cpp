@@ -7,6 +7,7 @@
 #include "history/ExportFolder.h"
 #include "history/HistoryExport.h"
 #include "history/HistorySource.h"
+#include "history/ScrubExport.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 
@@ -104,6 +105,14 @@ int KivExport(const std::vector<std::string>& args, KivContext& context) {
     try {
         ExportFolder folder(parsed.destination);
         const HistorySource source = OpenSource(parsed.source, context);
+        if (parsed.scrub) {
+            const std::vector<std::string> unreadable = ScrubHistory(source, folder);
+            folder.Commit();
+            for (const std::string& line : unreadable) context.err << "kiv: not read whole: " << line << '\n';
+            context.out << "Wrote scrubbed copies of " << source.databases.size() << " database(s) into " << parsed.destination
+                        << ": every text is x and every number another; look them over before you send them\n";
+            return unreadable.empty() ? KivOk : KivDamaged;
+        }
         CommandCancel cancel(context.cancel);
         const ExportSummary summary = ExportHistory(source, parsed.options, folder, &bar, &cancel.Request());
         folder.Commit();

@@ -144,3 +144,25 @@ TEST(KivExport, ABackupExportsAsTheFolderItWasMadeOf) {
     ASSERT_EQ(fromFolder.status, KivOk) << fromFolder.err;
     EXPECT_EQ(Tree(work / "from backup"), Tree(work / "from folder"));
 }
+
+// A scrubbed copy carries neither the messages nor the numbers, yet reads as the original.
+TEST(KivExport, ScrubbedCopiesKeepTheShapeAndNothingPrivate) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    WriteAccount(work / "db", 123456);
+
+    const KivRun scrub = Kiv({"export", "--scrub", work / "db", work / "scrubbed"});
+    ASSERT_EQ(scrub.status, KivOk) << scrub.err;
+    const std::map<std::string, std::string> files = Tree(work / "scrubbed");
+    ASSERT_EQ(files.size(), 2u);
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(name.find("123456"), std::string::npos) << name;
+        for (const char* secret : {Password, "hello Bob", "Bob at work", "ann@example.com", "2222222"})
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << name << " holds " << secret;
+    }
+
+    const KivRun original = Kiv({"export", "--format", "csv", work / "db", work / "original"});
+    const KivRun copy = Kiv({"export", "--format", "csv", work / "scrubbed", work / "copy"});
+    ASSERT_EQ(copy.status, KivOk) << copy.err;
+    EXPECT_EQ(copy.out, original.out.substr(0, original.out.find(" into ")) + " into " + (work / "copy") + "\n");
+}
