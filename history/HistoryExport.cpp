@@ -188,11 +188,11 @@ bool ReadWhole(const DatabaseBytes& bytes, std::string& whole) {
 }  // namespace
 
 std::string TimeRuleText(std::int64_t offsetSeconds) {
-    if (offsetSeconds == 0) return "times as stored: the clock of the computer that wrote them";
+    if (offsetSeconds == 0) return "as stored, by the clock of the computer that wrote them";
     const std::int64_t minutes = (offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) / 60;
     std::string offset = std::to_string(minutes / 60);
     if (minutes % 60) offset += ":" + std::string(minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60);
-    return "times as stored, moved by " + std::string(offsetSeconds < 0 ? "-" : "+") + offset + " hours";
+    return "as stored, moved by " + std::string(offsetSeconds < 0 ? "-" : "+") + offset + " hours";
 }
 
 ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& options, ExportFiles& files,

@@ -49,7 +49,7 @@ struct ExportFacts {
     std::string ownerName;
     std::uint32_t ownerNumber = 0;
     std::string codePageRule;  // e.g. "Windows code page 1252"
-    std::string timeRule;      // e.g. "times as stored (the clock of the computer that wrote them)"
+    std::string timeRule;      // e.g. "as stored, by the clock of the computer that wrote them"
     int databaseVersion = 0;
     bool recovered = false;
     std::vector<std::string> problems;       // what could not be read, and why

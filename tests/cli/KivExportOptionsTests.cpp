@@ -48,7 +48,7 @@ TEST(KivExportOptions, TimeOffsetsAreHoursAndMinutesUpToFourteenHours) {
 }
 
 TEST(KivExportOptions, TheTimeRuleSaysWhatWasDone) {
-    EXPECT_EQ(TimeRuleText(0), "times as stored: the clock of the computer that wrote them");
-    EXPECT_EQ(TimeRuleText(19800), "times as stored, moved by +5:30 hours");
-    EXPECT_EQ(TimeRuleText(-7200), "times as stored, moved by -2 hours");
+    EXPECT_EQ(TimeRuleText(0), "as stored, by the clock of the computer that wrote them");
+    EXPECT_EQ(TimeRuleText(19800), "as stored, moved by +5:30 hours");
+    EXPECT_EQ(TimeRuleText(-7200), "as stored, moved by -2 hours");
 }
