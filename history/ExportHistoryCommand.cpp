@@ -1,5 +1,6 @@
 #include "history/ExportHistoryCommand.h"
 
+#include "archive/MemberCompression.h"
 #include "history/ExportFolder.h"
 #include "messenger/Globals.h"
 #include "platform/CancelRequest.h"
