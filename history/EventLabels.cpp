@@ -53,5 +53,5 @@ std::string Author(const ShownEvent& event, const ExportFacts& facts, const Show
 std::string NameAndNumber(const std::string& name, std::uint32_t number) {
     if (number == 0) return name;
     const std::string digits = std::to_string(number);
-    return name == digits ? name : name + " (" + digits + ")";
+    return name.empty() || name == digits ? digits : name + " (" + digits + ")";
 }

@@ -16,5 +16,6 @@ std::string KindClass(EventKind kind);
 std::vector<std::string> StateLabels(const ShownEvent& event);
 // Who wrote it: the owner for what was sent, else the contact.
 std::string Author(const ShownEvent& event, const ExportFacts& facts, const ShownContact& contact);
-// "NAME (NUMBER)", or the name alone when the number is the name or there is none.
+// "NAME (NUMBER)"; the number alone when there is no other name, the name alone when
+// there is no number.
 std::string NameAndNumber(const std::string& name, std::uint32_t number);

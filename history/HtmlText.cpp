@@ -45,11 +45,10 @@ std::size_t AddressLength(const std::string& text, std::size_t at) {
 
 std::string EscapedLineBreaks(const std::string& text) {
     std::string html;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') html += "<br>";
-        else html += EscapeHtml(std::string(1, text[i]));
-    }
-    return html;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        html += EscapeHtml(text.substr(from, end - from)) + "<br>";
+    return html + EscapeHtml(text.substr(from));
 }
 
 }  // namespace

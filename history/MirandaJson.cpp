@@ -38,9 +38,10 @@ std::string Body(const ShownEvent& event) {
 
 std::string RenderMirandaJson(const ExportFacts& facts, const ContactSummary& contact,
                               const std::vector<ShownEvent>& events) {
+    const ShownContact& shown = contact.contact;
     nlohmann::ordered_json info = {{"proto", "ICQ"}};
-    if (contact.contact.number != 0) info["UIN"] = Setting(DwordSetting, contact.contact.number);
-    info["Nick"] = Setting(Utf8Setting, contact.contact.name);
+    if (shown.number != 0) info["UIN"] = Setting(DwordSetting, shown.number);
+    info["Nick"] = Setting(Utf8Setting, shown.nick.empty() ? shown.name : shown.nick);
 
     nlohmann::ordered_json history = nlohmann::ordered_json::array();
     for (const ShownEvent& event : events) {
@@ -56,10 +57,10 @@ std::string RenderMirandaJson(const ExportFacts& facts, const ContactSummary& co
 
     // How the file was made, for a person who reads it; no reader looks at it.
     const nlohmann::ordered_json made = {{"program", "Brimvel"},
-                                 {"owner", facts.ownerName},
-                                 {"ownerNumber", facts.ownerNumber},
-                                 {"codePage", facts.codePageRule},
-                                 {"times", facts.timeRule}};
+                                         {"owner", facts.ownerName},
+                                         {"ownerNumber", facts.ownerNumber},
+                                         {"codePage", facts.codePageRule},
+                                         {"times", facts.timeRule}};
     const nlohmann::ordered_json root = {{"info", info}, {"export", made}, {"history", history}};
     return root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

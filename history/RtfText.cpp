@@ -3,7 +3,7 @@
 #include "history/Utf8Text.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -33,7 +33,7 @@ constexpr std::size_t MaxParameterDigits = 10;
 
 struct Group {
     bool hidden = false;
-    long fallbackLength = 1;  // \ucN: how many characters follow a \uN for readers without Unicode
+    int fallbackLength = 1;  // \ucN: how many characters follow a \uN for readers without Unicode
 };
 
 int HexValue(char c) {
@@ -141,7 +141,7 @@ private:
         const std::string word = rtf_.substr(start, std::min(at_ - start, MaxWordLength));
         bool negative = false;
         bool hasParameter = false;
-        long parameter = 0;
+        std::int64_t parameter = 0;
         if (at_ < rtf_.size() && rtf_[at_] == '-' && at_ + 1 < rtf_.size() && IsDigit(rtf_[at_ + 1])) {
             negative = true;
             ++at_;
@@ -156,14 +156,14 @@ private:
         Apply(word, hasParameter, parameter, groupStart);
     }
 
-    void Apply(const std::string& word, bool hasParameter, long parameter, bool groupStart) {
+    void Apply(const std::string& word, bool hasParameter, std::int64_t parameter, bool groupStart) {
         if (groupStart && std::find_if(std::begin(HiddenDestinations), std::end(HiddenDestinations),
                                        [&](const char* hidden) { return word == hidden; }) != std::end(HiddenDestinations)) {
             Current().hidden = true;
             return;
         }
         if (word == "uc" && hasParameter) {
-            Current().fallbackLength = std::max(0L, std::min(parameter, 16L));
+            Current().fallbackLength = static_cast<int>(std::max<std::int64_t>(0, std::min<std::int64_t>(parameter, 16)));
             return;
         }
         if (word == "u" && hasParameter) {
@@ -240,7 +240,7 @@ private:
     std::size_t at_ = 0;
     std::vector<Group> groups_;
     bool startOfGroup_ = false;
-    long fallbackLeft_ = 0;
+    int fallbackLeft_ = 0;
     char32_t pendingHighSurrogate_ = 0;
     std::string bytes_;
     std::string text_;

@@ -52,8 +52,7 @@ std::string Labelled(const std::string& label, const std::string& text) {
 std::string Body(const HistoryEvent& event, const EventTexts& texts) {
     switch (event.kind) {
     case EventKind::Message:
-        return texts.Message();
-    case EventKind::Url:
+    case EventKind::Url:  // the description; the address is shown apart
         return texts.Message();
     case EventKind::Added:
         return "You were added by " + texts.Sender();

@@ -39,6 +39,7 @@ TEST(ExportFolder, CommitPutsEveryFileInPlaceInOneStep) {
         if (destinationMade) MakeDirectory(destination);
         ExportFolder folder(destination);
         EXPECT_EQ(ExtractFileDir(folder.Path()), ExtractFileDir(ExpandFileName(destination))) << "beside it";
+        EXPECT_EQ(ExtractFileName(folder.Path()).rfind("BVE~", 0), 0u) << "marked as this process's own";
         folder.Write("index.html", "<!DOCTYPE html>");
         folder.Write("chats/Ann.txt", "text");
         folder.Copy("chats/chat.txt", work / "chat.txt");

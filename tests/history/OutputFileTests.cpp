@@ -154,4 +154,12 @@ TEST(TextPages, HeaderThenOneBlockPerEventInWindowsLines) {
                         "Authorization request from Ann: let me in\r\n");
 }
 
+TEST(TextPages, AnOwnerWithoutANameIsShownByNumber) {
+    ExportFacts facts = Facts();
+    facts.ownerName.clear();
+    const std::string text = RenderContactText(facts, Contact(123456, "Ann"), {Event(951782400, true, false, "hi")});
+    EXPECT_NE(text.find("Owner: 1001\r\n"), std::string::npos);
+    EXPECT_NE(text.find("2000-02-29 00:00:00  1001\r\nhi\r\n"), std::string::npos);
+}
+
 }  // namespace

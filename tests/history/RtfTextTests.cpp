@@ -50,6 +50,7 @@ TEST(RtfToText, KeepsOnlyTheTextAReaderSees) {
         {"hex escape without hex", "a\\'zz", 0, "azz"},
         {"\\u without a number", "a\\u b", 0, "ab"},
         {"not RTF at all", "just text", 0, "just text"},
+        {"numbers too long", "{\\rtf1\\uc99999999999 \\u99999999999 x}y", 0, "\xEE\x8F\xBFy"},
     };
     const auto decoder = SystemDecoder(1252);
     for (const RtfCase& test : cases) EXPECT_EQ(RtfToText(test.rtf, *decoder, test.codePage), test.text) << test.what;
