@@ -1,4 +1,5 @@
 #include "ArchiveBytes.h"
+#include "HistoryDatabaseWriter.h"
 #include "KivRun.h"
 #include "MessengerRegistry.h"
 #include "ProgramStateGuard.h"
@@ -128,3 +129,36 @@ TEST(KivRestore, FailuresEndWithStatusOne) {
 }
 
 }  // namespace
+
+// What a backup carries reads as the installation it was made of: the export of the one
+// is the export of the other, file for file.
+TEST(KivBackupAndExport, TheBackupExportsAsTheInstallation) {
+    WorkFolder work;
+    ProgramStateGuard programState;
+    const std::string installation = work / "ICQ";
+    for (const char* folder : {"", "/2000a", "/Chats", "/Bookmark"}) fs::create_directories(installation + folder);
+    WriteBytes(installation + "/ICQ.exe", "program");
+    WrittenDatabase database;
+    database.owner = {123456, "Me", "Ann", "Lee", {"ann@example.com"}, "secret", ""};
+    database.contacts.push_back({2222222, "Bob"});
+    database.events.push_back({2222222, 1000000000, "hello Bob"});
+    database.events.push_back({2222222, 1000000060, "hi Ann", 1, WrittenForm::Short, true});
+    database.events.push_back({3333333, 1000000120, "who is this?"});
+    const WrittenFiles files = WriteHistoryDatabase(database);
+    WriteBytes(installation + "/2000a/123456.dat", files.data);
+    WriteBytes(installation + "/2000a/123456.idx", files.index);
+    WriteBytes(installation + "/Chats/Bob.txt", "a saved chat");
+    WriteBytes(installation + "/Bookmark/site.url", "a bookmark");
+
+    const KivRun backup = Kiv({"backup", "--icq-dir", installation, "--chats", "--contacts", "--bookmarks", work / "b.kiv"});
+    ASSERT_EQ(backup.status, KivOk) << backup.err;
+    const KivRun fromBackup = Kiv({"export", work / "b.kiv", work / "from backup"});
+    const KivRun fromInstallation = Kiv({"export", installation, work / "from installation"});
+
+    ASSERT_EQ(fromBackup.status, KivOk) << fromBackup.err;
+    ASSERT_EQ(fromInstallation.status, KivOk) << fromInstallation.err;
+    const std::map<std::string, std::string> exported = Tree(work / "from backup");
+    EXPECT_EQ(exported, Tree(work / "from installation"));
+    for (const char* name : {"index.html", "contacts.csv", "2222222 Bob.html", "3333333.json", "Chats/Bob.txt", "Bookmark/site.url"})
+        EXPECT_EQ(exported.count(name), 1u) << name;
+}

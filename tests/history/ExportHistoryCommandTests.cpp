@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class StopRequest : public CancelRequest {
@@ -64,14 +66,14 @@ std::string BackupOfOneAccount() {
                               {"123456.idx", ZlibStream(files.index)}});
 }
 
-struct Run {
+struct ExportRun {
     WorkFolder work;
     FakeWindow window;
     FakeView view;
     ScriptedDialogs dialogs;
     const WindowsTextDecoder decoder;
 
-    Run() {
+    ExportRun() {
         WriteBytes(work / "backup.kiv", BackupOfOneAccount());
         view.backup = work / "backup.kiv";
         view.folder = work / "History";
@@ -82,7 +84,7 @@ struct Run {
 }  // namespace
 
 TEST(ExportHistoryCommand, ExportsWithBusyCaptionsThenOffersTheIndexPage) {
-    Run run;
+    ExportRun run;
     run.dialogs.answers = {DialogAnswer::Yes};
 
     const ExportHistoryOutcome outcome = run.Click();
@@ -97,29 +99,32 @@ TEST(ExportHistoryCommand, ExportsWithBusyCaptionsThenOffersTheIndexPage) {
         << run.dialogs.shown[0].text;
     EXPECT_EQ(run.dialogs.shown[0].buttons, DialogButtons::YesNo);
     EXPECT_EQ(run.view.opened, (std::vector<std::string>{run.work / "History\\index.html"}));
-    ASSERT_GE(run.window.log.size(), 3u);
-    EXPECT_EQ(run.window.log.front(), "offer export");
-    EXPECT_EQ(run.window.log.back(), "caption " + BaseCaption) << "idle again before the question";
+    const std::vector<std::string>& log = run.window.log;
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.front(), "offer export");
+    EXPECT_NE(std::find(log.begin(), log.end(), "caption " + BaseCaption + " - Please wait..."), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "default cursor"), log.end()) << "idle again at the end";
+    EXPECT_EQ(log.back(), "withdraw");
 }
 
 TEST(ExportHistoryCommand, EveryFailureIsOneMessageAndLeavesNoFolder) {
     const struct {
         const char* what;
-        void (*prepare)(Run&);
+        void (*prepare)(ExportRun&);
         const char* message;
     } cases[] = {
         {"a folder that holds a file",
-         [](Run& run) {
+         [](ExportRun& run) {
              MakeDirectory(run.view.folder);
              WriteBytes(run.view.folder + "\\mine.txt", "mine");
          },
          "Cannot export into "},
-        {"a file that is no backup", [](Run& run) { WriteBytes(run.view.backup, std::string(100, 'n')); },
+        {"a file that is no backup", [](ExportRun& run) { WriteBytes(run.view.backup, std::string(100, 'n')); },
          "The history could not be exported: "},
-        {"a stop asked for", [](Run& run) { run.window.stop.requested = true; }, "The export was stopped."},
+        {"a stop asked for", [](ExportRun& run) { run.window.stop.requested = true; }, "The export was stopped."},
     };
     for (const auto& c : cases) {
-        Run run;
+        ExportRun run;
         c.prepare(run);
         const ExportHistoryOutcome outcome = run.Click();
         EXPECT_FALSE(outcome.exported) << c.what;
@@ -135,7 +140,7 @@ TEST(ExportHistoryCommand, EveryFailureIsOneMessageAndLeavesNoFolder) {
 }
 
 TEST(ExportHistoryCommand, ChoosingNothingDoesNothing) {
-    Run run;
+    ExportRun run;
     run.view.folder.clear();
     EXPECT_FALSE(run.Click().exported);
     EXPECT_TRUE(run.dialogs.shown.empty());
