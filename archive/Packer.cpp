@@ -5,6 +5,7 @@
 #include "archive/MemberNameCodec.h"
 #include "archive/MemberStaging.h"
 #include "platform/CancelRequest.h"
+#include "platform/CaughtFailure.h"
 #include "platform/ClampedProgressBar.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
@@ -223,12 +224,6 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
     return true;
 }
 
-std::string FailureText(const std::string& cause, bool existingKept, const std::string& output) {
-    std::string text = "Error!\n\nThe archive could not be written: " + cause;
-    if (existingKept) text += "\nThe file that was there (" + ExpandFileName(output) + ") has been kept as it was.";
-    return text;
-}
-
 // Stages the chosen members and writes them over the output, as KIVPack tells.
 bool PackMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates,
                  const std::string& output, ProgressBar& bar, Dialogs& dialogs, PackReport& result,
@@ -269,18 +264,25 @@ bool PackMembers(const std::vector<std::string>& files, const std::vector<Candid
             const std::int64_t written = DirectoryEntrySize(target);
             result.bytesOut = written < 0 ? 0 : static_cast<std::uint64_t>(written);
             return true;
-        } catch (const Exception& error) {
-            result.failure = error.Message();
+        } catch (const Exception&) {
+            result.failure = CaughtFailureText();
         } catch (const std::bad_alloc&) {
-            result.failure = "there is not enough memory";
+            result.failure = CaughtFailureText();
         }
     }
     result.existingKept = existed;
-    dialogs.ShowMessage(FailureText(result.failure, result.existingKept, output));
+    dialogs.ShowMessage(PackFailureText(result.failure, result.existingKept, output));
+    result.failureShown = true;
     return true;
 }
 
 }  // namespace
+
+std::string PackFailureText(const std::string& cause, bool existingKept, const std::string& output) {
+    std::string text = "Error!\n\nThe archive could not be written: " + cause;
+    if (existingKept) text += "\nThe file that was there (" + ExpandFileName(output) + ") has been kept as it was.";
+    return text;
+}
 
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
              Dialogs& dialogs, PackReport* report, const PackOptions& options) {

@@ -6,6 +6,7 @@
 #include "archive/MemberName.h"
 #include "archive/MemberNameCodec.h"
 #include "platform/CancelRequest.h"
+#include "platform/CaughtFailure.h"
 #include "platform/FileError.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileNameOrder.h"
@@ -50,6 +51,11 @@ std::string LongNameAliasedBy(const std::string& target, const std::string& name
     (void)name;
     return std::string();
 #endif
+}
+
+// Why the extraction stopped, naming the member it was expanding, if any.
+std::string ExtractionFailure(const std::string& member, const std::string& cause) {
+    return member.empty() ? cause : "the member " + member + " could not be expanded: " + cause;
 }
 
 std::string SystemWords(const FileError& error) { return error.SystemText().empty() ? error.Message() : error.SystemText(); }
@@ -137,6 +143,8 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
     RemoveLeftovers(destination);
     const FileIdentity source = IdentityOf(archive);
     FileStream input(archive, FileStream::Mode::OpenRead);
+    // The member being expanded, named in a failure that ends the extraction.
+    std::string expanding;
     try {
         ArchiveWalker walker(input);
         // Without a bar no member is expanded: each is reported instead.
@@ -149,6 +157,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
         std::map<std::string, std::pair<std::string, std::string>, FileNameLess> placed;
         std::size_t members = 0;
         for (;;) {
+            expanding.clear();
             const ArchiveWalker::Step step = walker.Next();
             if (step == ArchiveWalker::Step::End) break;
             if (step == ArchiveWalker::Step::NameTooLong) {
@@ -161,6 +170,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             }
             if (bar) bar->ShowFileCount(members + 1, walker.MemberCount());
             const std::string& name = walker.Name();
+            expanding = name;
             std::string problem = MemberNameProblem(name);
             std::string fileName = name;
             if (problem.empty() && options.names && !options.names->ToLocalName(name, fileName, problem)) {
@@ -201,10 +211,10 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
         result.endedEarly = walker.EndedEarly();
         if (progress) progress->Finished();
         return true;
-    } catch (const Exception& error) {
-        result.failure = error.Message();
+    } catch (const Exception&) {
+        result.failure = ExtractionFailure(expanding, CaughtFailureText());
     } catch (const std::bad_alloc&) {
-        result.failure = "out of memory";
+        result.failure = ExtractionFailure(expanding, CaughtFailureText());
     }
     return false;
 }

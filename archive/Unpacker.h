@@ -26,7 +26,8 @@ struct UnpackReport {
     bool endedEarly = false;
     // The user asked the extraction to stop: the members after those expanded were not looked at.
     bool cancelled = false;
-    // Set when the call failed as a whole (result false after the archive was opened).
+    // Set when the call failed as a whole (result false after the archive was opened):
+    // the member it was expanding, if any, and the cause in the system's words.
     std::string failure;
 };
 

@@ -5,9 +5,10 @@
 #include "backup/OutputName.h"
 #include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
+#include "platform/CaughtFailure.h"
+#include "platform/CommandFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
-#include "platform/CommandFolder.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
 
@@ -54,11 +55,6 @@ std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, 
 
 std::string PreviousBackupKept(const std::string& output) {
     return "\n\nYour previous backup " + output + " was kept as it was.";
-}
-
-// The text with a full stop at its end, unless it has one.
-std::string Sentence(const std::string& text) {
-    return !text.empty() && text.back() == '.' ? text : text + ".";
 }
 
 bool AnyCategoryTicked(const BackupView& view) {
@@ -168,10 +164,9 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
                                    "\n\nPlease make sure you also backup this program: you will need it to restore your backup !" +
                                    RenamedNote(outcome.renamed),
                                DialogKind::Information, DialogButtons::Ok);
-        else
-            dialogs.MessageDlg("Your ICQ backup could not be written to: " + ExpandFileName(output) + "\n\nThe reason: " +
-                                   Sentence(outcome.failure) + kept,
-                               DialogKind::Error, DialogButtons::Ok);
+        else if (!outcome.report.failureShown)
+            // The packer shows "Error!" for what it could not write; the rest is told the same way, once.
+            dialogs.ShowMessage(PackFailureText(outcome.failure, !kept.empty(), output));
     } catch (...) {
         outcome.succeeded = false;
         outcome.failure = CaughtFailureText();

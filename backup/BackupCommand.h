@@ -67,7 +67,8 @@ void BrowseClick(BackupView& view);
 // Files another program holds open are asked about once (Abort, Retry, Ignore) before
 // the archive is written. The success message comes only after a complete archive;
 // files left out are named in a warning first. The closing message of a written archive
-// lists the files stored under a name of their own. From the collection on the user may
+// lists the files stored under a name of their own. An archive that could not be written
+// is told once, as the packer's "Error!" with its cause and whether the old file was kept. From the collection on the user may
 // stop the backup at the next file: nothing is written, the old file stays as it was,
 // and one message says so. An unexpected failure restores the idle window state and is
 // reported as an unexpected error.

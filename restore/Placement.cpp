@@ -7,6 +7,7 @@
 #include "messenger/Installation.h"
 #include "messenger/VersionProbes.h"
 #include "platform/CancelRequest.h"
+#include "platform/CaughtFailure.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"

@@ -6,6 +6,7 @@
 #include "messenger/HeldFiles.h"
 #include "messenger/Installation.h"
 #include "platform/CancelRequest.h"
+#include "platform/CaughtFailure.h"
 #include "platform/CommandFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -170,6 +171,7 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
     expansion.cancel = cancel;
     if (!KIVUnpack(archive, folder.Path() + "\\", &bar, &unpacked, expansion)) {
         outcome.notExpanded = unpacked.notExpanded;
+        outcome.unpackFailure = unpacked.failure.empty() ? "it could not be opened" : unpacked.failure;
         return false;
     }
     outcome.unpacked = true;
@@ -203,12 +205,22 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
 // Why ExpandAndPlan left nothing to place, unless the user stopped it.
 void TellNothingToPlace(const RestoreOutcome& outcome, const std::string& archive, Dialogs& dialogs) {
     if (!outcome.unpacked) {
-        ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
-    } else if (outcome.noManifest) {
+        dialogs.MessageDlg("The backup " + archive + " could not be expanded, so nothing was restored: " +
+                               Sentence(outcome.unpackFailure),
+                           DialogKind::Error, DialogButtons::Ok);
+        return;
+    }
+    if (!outcome.noManifest) return;
+    const auto manifest = std::find_if(outcome.notExpanded.begin(), outcome.notExpanded.end(),
+                                       [](const MemberProblem& problem) { return SameFileName(problem.name, ManifestMemberName); });
+    if (manifest != outcome.notExpanded.end())
+        dialogs.MessageDlg("The restore instructions (" + std::string(ManifestMemberName) + ") of the backup " + archive +
+                               " could not be expanded, so nothing was restored: " + Sentence(manifest->reason),
+                           DialogKind::Error, DialogButtons::Ok);
+    else
         dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
                                "), so nothing was restored.",
                            DialogKind::Error, DialogButtons::Ok);
-    }
 }
 
 std::string CancelledText(const RestoreOutcome& outcome, bool changed) {

@@ -56,6 +56,9 @@ public:
 // How one run of the restore command ended, for callers that want more than the dialogs.
 struct RestoreOutcome {
     bool unpacked = false;
+    // Why the archive could not be expanded, when it was not: the member the extraction
+    // stopped at and the cause in the system's words.
+    std::string unpackFailure;
     // The archive brought no restore instructions: nothing was placed.
     bool noManifest = false;
     std::vector<MemberProblem> notExpanded;

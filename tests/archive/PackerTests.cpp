@@ -500,7 +500,9 @@ TEST(KIVPack, AnExistingArchiveIsKeptWhenTheNewOneIsNotWritten) {
     EXPECT_TRUE(c.report.existingKept);
     EXPECT_NE(c.report.failure.find("restore.ini"), std::string::npos) << c.report.failure;
     EXPECT_EQ(ReadBytes(c.output), "the previous backup");
+    EXPECT_TRUE(c.report.failureShown);
     ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, PackFailureText(c.report.failure, true, c.output));
     EXPECT_EQ(c.dialogs.shown[0].text.rfind("Error!", 0), 0u);
     EXPECT_NE(c.dialogs.shown[0].text.find("has been kept"), std::string::npos) << c.dialogs.shown[0].text;
     EXPECT_EQ(FolderEntries(c.work.Path()), (std::vector<std::string>{"a.txt", "out.kiv", "tmp"})) << "no new file stays beside it";

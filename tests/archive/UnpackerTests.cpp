@@ -405,6 +405,26 @@ TEST(NewTempFileName, MakesAnEmptyBVKFileOrAnswersZero) {
     EXPECT_EQ(NewTempFileName(), "0");
 }
 
+// A bar whose drawing fails once the second member's data is read: a failure the
+// extraction cannot go on from, in the middle of a member.
+class BarFailingAtTheSecondMember : public RecordingProgressBar {
+public:
+    void SetPosition(int position) override {
+        if (fileCounts.size() == 2 && position > 0) throw Exception("the screen went away");
+        RecordingProgressBar::SetPosition(position);
+    }
+};
+
+TEST(KIVUnpack, AFailureThatEndsTheExtractionNamesTheMemberAndTheCause) {
+    UnpackCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({{"first.txt", ZlibStream("one")}, {"second.txt", ZlibStream("two")}}));
+    BarFailingAtTheSecondMember bar;
+    EXPECT_FALSE(KIVUnpack(c.archive, c.DestinationText(), &bar, &c.report));
+    EXPECT_EQ(c.report.failure, "the member second.txt could not be expanded: the screen went away");
+    EXPECT_EQ(c.report.expanded, std::vector<std::string>{"first.txt"});
+    EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"first.txt"}) << "nothing of the second member stays";
+}
+
 #ifdef _WIN32
 TEST(KIVUnpack, AnArchiveHeldOpenRaises) {
     UnpackCase c;

@@ -4,6 +4,7 @@
 #include "backup/Manifest.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/SystemErrors.h"
 #include "platform/TempFiles.h"
 #include "CommandFakes.h"
 #include "MessengerFixture.h"
@@ -205,16 +206,19 @@ TEST_F(BackupCommandTest, AStagingFolderThatCannotBeMadeIsReportedAfterTheIdleSt
     EXPECT_FALSE(FileExists(work / "backup.kiv"));
 }
 
-TEST_F(BackupCommandTest, AnArchiveThatCannotBeWrittenIsNoSuccess) {
+// One message tells the failure: the packer's "Error!" with the system's words for it.
+TEST_F(BackupCommandTest, AnArchiveThatCannotBeWrittenIsNoSuccessAndToldOnce) {
     Make("Chats\\a.txt");
     view.text = "no such folder\\backup.kiv";
     view.chats = true;
     const BackupOutcome outcome = Start();
     EXPECT_TRUE(outcome.started);
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(States(), Joined({BusyStates, {"message Error!"}, IdleState,
-                                {"dialog Your ICQ backup could not be written to: " + work / "no such folder\\backup.kiv"}}));
-    EXPECT_EQ(dialogs.shown.back().kind, DialogKind::Error);
+    EXPECT_EQ(States(), Joined({BusyStates, {"message Error!"}, IdleState}));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].plain);
+    EXPECT_EQ(dialogs.shown[0].text, "Error!\n\nThe archive could not be written: " + outcome.failure);
+    EXPECT_NE(outcome.failure.find(SystemErrorText(ERROR_PATH_NOT_FOUND)), std::string::npos) << outcome.failure;
     EXPECT_TRUE(FolderEntries(work.Temp()).empty());
 }
 
@@ -485,8 +489,11 @@ TEST_F(BackupCommandTest, ABackupBeingWrittenToTheSameNameRefusesASecond) {
     const BackupOutcome outcome = Start();
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(ReadBytes(work / "old.kiv"), "a complete older backup");
-    EXPECT_NE(dialogs.shown.back().text.find("another backup is being written to " + work / "old.kiv" + " right now"),
-              std::string::npos) << dialogs.shown.back().text;
+    ASSERT_EQ(dialogs.shown.size(), 2u) << "the replace question, then one message";
+    EXPECT_TRUE(dialogs.shown[1].plain);
+    EXPECT_EQ(dialogs.shown[1].text, "Error!\n\nThe archive could not be written: another backup is being written to " +
+                                         work / "old.kiv" + " right now\nThe file that was there (" + work / "old.kiv" +
+                                         ") has been kept as it was.");
     EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "old.kiv", "tmp"}));
 }
 
