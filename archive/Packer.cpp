@@ -50,6 +50,12 @@ std::string DescribeLeftOutReason(LeftOutReason reason) {
         return "it is not a regular file (a folder, a pipe or a device)";
     case LeftOutReason::IsTheArchive:
         return "it is the archive being written";
+    case LeftOutReason::DatabaseCollectedLater:
+        return "a file of the same name collected later is backed up instead (an archive holds one file per name)";
+    case LeftOutReason::ManifestLookAlike:
+        return "its name is that of the backup's restore instructions (restore.ini, restorebuf.TMP)";
+    case LeftOutReason::LinkedFolder:
+        return "it is a link to another folder, and links are not followed";
     }
     return std::string();
 }

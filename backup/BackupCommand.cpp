@@ -18,12 +18,12 @@
 
 namespace {
 
-std::string LeftOutWarning(const std::vector<LeftOutOfBackup>& leftOut) {
+std::string LeftOutWarning(const std::vector<LeftOutFile>& leftOut) {
     std::string text = "These files were left out of your ICQ backup:\n";
     bool heldOpen = false;
     for (std::size_t i = 0; i < leftOut.size(); ++i) {
-        if (leftOut[i].reason == DescribeLeftOutReason(LeftOutReason::HeldOpen)) heldOpen = true;
-        if (i < NamesShownInAMessage) text += "\n" + leftOut[i].path + "\n    (" + leftOut[i].reason + ")";
+        if (leftOut[i].reason == LeftOutReason::HeldOpen) heldOpen = true;
+        if (i < NamesShownInAMessage) text += "\n" + leftOut[i].path + "\n    (" + DescribeLeftOut(leftOut[i]) + ")";
     }
     if (leftOut.size() > NamesShownInAMessage)
         text += "\n\nand " + std::to_string(leftOut.size() - NamesShownInAMessage) + " more.";
@@ -44,9 +44,9 @@ std::string RenamedNote(const std::vector<BackupSetEntry>& renamed) {
 }
 
 // The files of the set carried under a name other than their bare name.
-std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, const std::vector<LeftOutOfBackup>& leftOut) {
+std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, const std::vector<LeftOutFile>& leftOut) {
     std::set<std::string> notCarried;
-    for (const LeftOutOfBackup& file : leftOut) notCarried.insert(file.path);
+    for (const LeftOutFile& file : leftOut) notCarried.insert(file.path);
     std::vector<BackupSetEntry> renamed;
     for (const BackupSetEntry& entry : entries)
         if (entry.name != ExtractFileName(entry.path) && !notCarried.count(entry.path)) renamed.push_back(entry);

@@ -40,7 +40,7 @@ struct BackupOutcome {
     bool succeeded = false; // the archive was written to the output name, restore instructions included
     bool aborted = false;   // the user chose Abort about files held open
     bool cancelled = false; // the user stopped the backup
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     // The files carried under a name of their own (another file of the backup has their
     // bare name), each with that name.
     std::vector<BackupSetEntry> renamed;

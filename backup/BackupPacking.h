@@ -50,7 +50,7 @@ struct BackupArchiveResult {
 // be left out the manifest is written anew to name only the files carried, and the
 // archive goes to the incomplete output where there is one. Files left out go to leftOut.
 BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, Dialogs& dialogs,
-                                  std::vector<LeftOutOfBackup>& leftOut);
+                                  std::vector<LeftOutFile>& leftOut);
 
 // "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv" beside the output, its ".kiv" replaced;
 // a name no file has yet.

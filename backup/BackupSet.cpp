@@ -33,7 +33,7 @@ struct Collected {
     std::string subfolders;
 };
 
-std::vector<Collected> Collect(const std::vector<std::string>& folders, std::vector<LeftOutOfBackup>& leftOut) {
+std::vector<Collected> Collect(const std::vector<std::string>& folders, std::vector<LeftOutFile>& leftOut) {
     std::vector<Collected> collected;
     for (const std::string& folder : folders) {
         const std::string directory = ICQDirectory + "\\" + folder;
@@ -46,9 +46,9 @@ std::vector<Collected> Collect(const std::vector<std::string>& folders, std::vec
             std::string subfolders = ExtractFileDir(file.substr(directory.size() + 1));
             collected.push_back({{std::move(file), folder, std::string()}, std::move(subfolders)});
         }
-        for (std::string& link : links) leftOut.push_back({std::move(link), LinkedFolderReason, true});
+        for (std::string& link : links) leftOut.emplace_back(std::move(link), LeftOutReason::LinkedFolder);
         for (std::string& name : namesNotInCodePage)
-            leftOut.push_back({name, DescribeLeftOut({name, LeftOutReason::NameNotRepresentable, NotInSystemCodePage()})});
+            leftOut.emplace_back(std::move(name), LeftOutReason::NameNotRepresentable, NotInSystemCodePage());
     }
     return collected;
 }
@@ -63,17 +63,17 @@ bool IsDatabaseFolder(const std::string& folder) {
 
 // Keeps what the archive can carry: one database file per bare name, the last one
 // collected, and nothing that would pass for the manifest; then names each file.
-std::vector<BackupSetEntry> Carried(std::vector<Collected> collected, std::vector<LeftOutOfBackup>& leftOut) {
+std::vector<BackupSetEntry> Carried(std::vector<Collected> collected, std::vector<LeftOutFile>& leftOut) {
     // Walked from the end, the first database file met of each name is the one to keep.
-    std::vector<std::optional<LeftOutOfBackup>> reasons(collected.size());
+    std::vector<std::optional<LeftOutFile>> reasons(collected.size());
     std::set<std::string, FileNameLess> databaseNames;
     for (std::size_t i = collected.size(); i-- > 0;) {
         const BackupSetEntry& file = collected[i].entry;
         const std::string name = ExtractFileName(file.path);
         if (NamedLikeManifest(name))
-            reasons[i] = LeftOutOfBackup{file.path, ManifestLookAlikeReason};
+            reasons[i].emplace(file.path, LeftOutReason::ManifestLookAlike);
         else if (IsDatabaseFolder(file.section) && !databaseNames.insert(name).second)
-            reasons[i] = LeftOutOfBackup{file.path, SameNameCollectedLaterReason, true};
+            reasons[i].emplace(file.path, LeftOutReason::DatabaseCollectedLater);
     }
     std::vector<BackupSetEntry> carried;
     std::vector<FileToName> naming;
@@ -109,7 +109,7 @@ void WriteBackupManifest(const std::string& manifestPath, const std::vector<Back
 }
 
 void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
-                    std::vector<std::string>& list, std::vector<LeftOutOfBackup>& leftOut,
+                    std::vector<std::string>& list, std::vector<LeftOutFile>& leftOut,
                     std::vector<BackupSetEntry>* entries) {
     std::vector<BackupSetEntry> carried = Carried(Collect(ChosenFolders(chats, contactLists, bookmarks), leftOut), leftOut);
     // The list grows only once its manifest is on disk.

@@ -85,7 +85,8 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     TerminalWindow window(context);
     TerminalDialogs dialogs(context.err, DialogAnswer::Yes, request.waitForUnlock);
     const BackupOutcome outcome = StartButtonClick(view, window, dialogs);
-    for (const LeftOutOfBackup& file : outcome.leftOut) context.err << "kiv: left out " << file.path << ": " << file.reason << '\n';
+    for (const LeftOutFile& file : outcome.leftOut)
+        context.err << "kiv: left out " << file.path << ": " << DescribeLeftOut(file) << '\n';
     for (const BackupSetEntry& file : outcome.renamed)
         context.out << "Stored " << file.path << " as " << file.name << " (another file of the backup has its name)\n";
     if (!outcome.incompleteKeptBeside.empty()) {

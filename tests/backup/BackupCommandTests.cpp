@@ -238,20 +238,20 @@ TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsBeforeTheSuccess) 
     EXPECT_TRUE(outcome.succeeded);
     ASSERT_EQ(outcome.leftOut.size(), 3u);
     EXPECT_EQ(outcome.leftOut[0].path, lookAlike);
-    EXPECT_EQ(outcome.leftOut[0].reason, ManifestLookAlikeReason);
+    EXPECT_EQ(outcome.leftOut[0].reason, LeftOutReason::ManifestLookAlike);
     EXPECT_EQ(outcome.leftOut[1].path, icq + "\\NewDB\\123.idx");
-    EXPECT_EQ(outcome.leftOut[1].reason, SameNameCollectedLaterReason);
+    EXPECT_EQ(outcome.leftOut[1].reason, LeftOutReason::DatabaseCollectedLater);
     EXPECT_EQ(outcome.leftOut[2].path, held);
-    EXPECT_EQ(outcome.leftOut[2].reason, DescribeLeftOutReason(LeftOutReason::HeldOpen));
+    EXPECT_EQ(outcome.leftOut[2].reason, LeftOutReason::HeldOpen);
 
     EXPECT_EQ(States(), Joined({BusyStates, {"dialog " + HeldQuestionStart + "read:"}, IdleState,
                                 {"dialog These files were left out of your ICQ backup:", "dialog " + SuccessStart + work / "backup.kiv"}}));
     const std::string& warning = dialogs.shown[1].text;
     EXPECT_EQ(dialogs.shown[1].kind, DialogKind::Warning);
     EXPECT_EQ(dialogs.shown[1].buttons, DialogButtons::Ok);
-    for (const LeftOutOfBackup& file : outcome.leftOut) {
+    for (const LeftOutFile& file : outcome.leftOut) {
         EXPECT_NE(warning.find(file.path), std::string::npos) << file.path;
-        EXPECT_NE(warning.find(file.reason), std::string::npos) << file.reason;
+        EXPECT_NE(warning.find(DescribeLeftOut(file)), std::string::npos) << DescribeLeftOut(file);
     }
     EXPECT_NE(warning.find("If ICQ is running, close it"), std::string::npos);
 
@@ -535,7 +535,7 @@ TEST_F(BackupCommandTest, FilesHeldOpenAreAskedAboutOnce) {
             EXPECT_EQ(Members(work / "backup.kiv").size(), c.members);
         }
         const bool leftOut = std::any_of(outcome.leftOut.begin(), outcome.leftOut.end(),
-                                         [&](const LeftOutOfBackup& file) { return file.path == held; });
+                                         [&](const LeftOutFile& file) { return file.path == held; });
         EXPECT_EQ(leftOut, c.answer == DialogAnswer::Ignore);
     }
 }
