@@ -194,9 +194,8 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             const auto earlier = placed.find(fileName);
             if (earlier != placed.end()) {
                 const auto [earlierName, earlierFile] = earlier->second;
-                const auto at = std::find(result.expandedFiles.begin(), result.expandedFiles.end(), earlierFile);
-                result.expanded.erase(result.expanded.begin() + (at - result.expandedFiles.begin()));
-                result.expandedFiles.erase(at);
+                result.expanded.erase(std::find_if(result.expanded.begin(), result.expanded.end(),
+                                                   [&](const ExpandedMember& member) { return member.file == earlierFile; }));
                 // In another folder the earlier file was not replaced by the move.
                 if (!SameFileName(earlierFile, target)) RemoveFile(earlierFile);
                 // Named as this system spells it: the member name's bytes may be controls to a terminal here.
@@ -205,8 +204,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 placed.erase(earlier);
             }
             placed.emplace(fileName, std::make_pair(name, target));
-            result.expanded.push_back(name);
-            result.expandedFiles.push_back(target);
+            result.expanded.push_back({name, target});
         }
         result.endedEarly = walker.EndedEarly();
         if (progress) progress->Finished();

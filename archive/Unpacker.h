@@ -16,11 +16,15 @@ struct MemberProblem {
     std::string reason;
 };
 
+// A member now in the destination, and the path of its file.
+struct ExpandedMember {
+    std::string member;
+    std::string file;
+};
+
 struct UnpackReport {
-    // The members now in the destination, by member name.
-    std::vector<std::string> expanded;
-    // The path of each expanded member's file, in the order of expanded.
-    std::vector<std::string> expandedFiles;
+    // The members now in the destination, in archive order.
+    std::vector<ExpandedMember> expanded;
     std::vector<MemberProblem> notExpanded;
     // The file ended before all the members its headers announce.
     bool endedEarly = false;

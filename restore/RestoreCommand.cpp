@@ -139,8 +139,9 @@ std::vector<std::string> FoldersOfTheRestore() {
 // Members expanded that no manifest entry named, in archive order.
 std::vector<std::string> NotNamed(const UnpackReport& unpacked, const PlacementRun& run) {
     std::vector<std::string> names;
-    for (const std::string& name : unpacked.expanded)
-        if (!SameFileName(name, ManifestMemberName) && !run.named.count(name)) names.push_back(name);
+    for (const ExpandedMember& expanded : unpacked.expanded)
+        if (!SameFileName(expanded.member, ManifestMemberName) && !run.named.count(expanded.member))
+            names.push_back(expanded.member);
     return names;
 }
 
@@ -182,7 +183,7 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
     }
 
     run.sourceFolder = folder.Path();
-    for (std::size_t i = 0; i < unpacked.expanded.size(); ++i) run.expanded.emplace(unpacked.expanded[i], unpacked.expandedFiles[i]);
+    for (const ExpandedMember& expanded : unpacked.expanded) run.expanded.emplace(expanded.member, expanded.file);
     const auto manifestFile = run.expanded.find(ManifestMemberName);
     if (manifestFile == run.expanded.end()) {
         outcome.noManifest = true;

@@ -59,7 +59,7 @@ protected:
         UnpackReport report;
         EXPECT_TRUE(KIVUnpack(archive, into, &bar, &report));
         std::vector<std::pair<std::string, std::string>> members;
-        for (const std::string& name : report.expanded) members.emplace_back(name, ReadBytes(into + name));
+        for (const ExpandedMember& expanded : report.expanded) members.emplace_back(expanded.member, ReadBytes(expanded.file));
         fs::remove_all(into);
         return members;
     }
