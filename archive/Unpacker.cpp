@@ -96,14 +96,16 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool ne
                        ExpansionFolder& expansions, MemberExpander& expander, ExtractionProgress& progress) {
     // Compared as files, not names: a link or another spelling may lead to the archive too.
     if (!newInOwnFolder && IdentityOf(target) == source) return "it names the archive being read, which it would replace";
-    bool outputFailed = false;
     try {
-        outputFailed = true;
-        const std::string expansion = newInOwnFolder ? target : expansions.NextPath(ExtractFileDir(target));
+        std::string expansion = target;
+        // Declared first: the file is closed before it is removed.
         RemovedUnlessKept unlessMoved;
-        FileStream output(expansion, FileStream::Mode::Create);
-        unlessMoved.Watch(expansion);
-        outputFailed = false;
+        std::optional<FileStream> output;
+        AsOutput([&] {
+            if (!newInOwnFolder) expansion = expansions.NextPath(ExtractFileDir(target));
+            output.emplace(expansion, FileStream::Mode::Create);
+            unlessMoved.Watch(expansion);
+        });
 
         progress.MemberStarts(walker.DataSize());
         const MemberVerdict verdict = expander.Expand(
@@ -113,20 +115,18 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool ne
                 return read;
             },
             [&](const std::uint8_t* data, std::size_t size) {
-                outputFailed = true;
-                output.Write(data, size);
-                outputFailed = false;
+                AsOutput([&] { output->Write(data, size); });
                 progress.Expanded(size);
             });
         progress.MemberEnds();
         if (!verdict.Sound()) return verdict.Describe();
-        outputFailed = true;
-        output.Close();
-        if (!newInOwnFolder) MoveFileOver(expansion, target, false);
+        AsOutput([&] {
+            output->Close();
+            if (!newInOwnFolder) MoveFileOver(expansion, target, false);
+        });
         unlessMoved.Keep();
         return std::string();
-    } catch (const FileError& error) {
-        if (!outputFailed) throw;
+    } catch (const OutputError& error) {
         return "the file could not be written: " + SystemWords(error);
     }
 }

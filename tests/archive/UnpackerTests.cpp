@@ -405,6 +405,22 @@ TEST(NewTempFileName, MakesAnEmptyBVKFileOrAnswersZero) {
     EXPECT_EQ(NewTempFileName(), "0");
 }
 
+// A member whose file cannot be written is a failure of that member alone: the
+// extraction goes on with the next one.
+TEST(KIVUnpack, AMemberWhoseFileCannotBeWrittenIsReportedAndTheNextExpanded) {
+    UnpackCase c;
+    // A folder holds the first member's name: no file can take its place.
+    fs::create_directories(c.destination + "/taken");
+    EXPECT_TRUE(c.Unpack(BuildArchiveBytes({{"taken", ZlibStream("x")}, {"next.txt", ZlibStream("y")}})));
+    EXPECT_EQ(c.ExpandedNames(), std::vector<std::string>{"next.txt"});
+    ASSERT_EQ(c.report.notExpanded.size(), 1u);
+    EXPECT_EQ(c.report.notExpanded[0].name, "taken");
+    EXPECT_EQ(c.report.notExpanded[0].reason.rfind("the file could not be written: ", 0), 0u) << c.report.notExpanded[0].reason;
+    EXPECT_TRUE(c.report.failure.empty());
+    EXPECT_EQ(FolderEntries(c.destination), (std::vector<std::string>{"next.txt", "taken"}));
+    EXPECT_TRUE(fs::is_empty(c.destination + "/taken"));
+}
+
 // A bar whose drawing fails once the second member's data is read: a failure the
 // extraction cannot go on from, in the middle of a member.
 class BarFailingAtTheSecondMember : public RecordingProgressBar {
