@@ -20,9 +20,8 @@ namespace {
 // the name of its manifest section.
 std::vector<std::string> ChosenFolders(bool chats, bool contactLists, bool bookmarks) {
     std::vector<std::string> folders;
-    if (chats) folders.push_back(ChatsFolder);
-    if (contactLists) folders.insert(folders.end(), ContactListFolders.begin(), ContactListFolders.end());
-    if (bookmarks) folders.push_back(BookmarkFolder);
+    for (const std::string& folder : BackupVisitOrder)
+        if (IsDatabaseFolder(folder) ? contactLists : folder == ChatsFolder ? chats : bookmarks) folders.push_back(folder);
     return folders;
 }
 
@@ -55,10 +54,6 @@ std::vector<Collected> Collect(const std::vector<std::string>& folders, std::vec
 
 bool NamedLikeManifest(const std::string& bareName) {
     return SameFileName(bareName, StagedManifestName) || SameFileName(bareName, ManifestMemberName);
-}
-
-bool IsDatabaseFolder(const std::string& folder) {
-    return std::find(ContactListFolders.begin(), ContactListFolders.end(), folder) != ContactListFolders.end();
 }
 
 // Keeps what the archive can carry: one database file per bare name, the last one

@@ -20,9 +20,7 @@ inline const std::string OpenDialogFilter = "KIV Files (*.kiv)|*.kiv";
 
 // The manifest sections a restore places, in this order: a later section's file
 // replaces an earlier one's of the same name in a shared folder.
-inline const std::array<std::string, 7> RestoreSections = {ChatsFolder,       UINFolder,         Database2000aFolder,
-                                                          NewDatabaseFolder, OldDatabaseFolder, Database99bFolder,
-                                                          BookmarkFolder};
+inline const std::array<std::string, 7> RestoreSections = FoldersInOrder<7>(&MessengerFolderPlaces::restoreSection);
 
 // What the user chose for a restore beyond the archive.
 struct RestoreChoices {
