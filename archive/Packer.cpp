@@ -10,7 +10,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Exception.h"
-#include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 #include "platform/Leftovers.h"
 #include "platform/OrderedWork.h"
@@ -18,7 +17,6 @@
 #include "platform/WriterLock.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <new>
 
@@ -122,18 +120,19 @@ std::vector<Candidate> ChooseMembers(const std::vector<std::string>& files, cons
         }
         named.push_back({i, memberName});
     }
-    std::map<std::string, std::size_t, FileNameLess> owners;
-    for (const bool manifestsFirst : {true, false})
-        for (auto it = named.rbegin(); it != named.rend(); ++it)
-            if (IsManifest(files[it->index]) == manifestsFirst) owners.emplace(it->memberName, it->index);
+    std::vector<std::string> names;
+    std::vector<bool> manifests;
+    for (const Candidate& candidate : named) {
+        names.push_back(candidate.memberName);
+        manifests.push_back(IsManifest(files[candidate.index]));
+    }
+    const std::vector<std::size_t> keepers = NameKeepers(names, manifests);
 
     std::vector<Candidate> chosen;
-    for (const Candidate& candidate : named) {
-        const std::size_t owner = owners.at(candidate.memberName);
-        if (owner == candidate.index) chosen.push_back(candidate);
-        else leftOut.push_back({files[candidate.index], IsManifest(files[owner]) && !IsManifest(files[candidate.index])
-                                                             ? LeftOutReason::ManifestName
-                                                             : LeftOutReason::LaterFileSameName});
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        if (keepers[k] == k) chosen.push_back(named[k]);
+        else leftOut.push_back({files[named[k].index], manifests[keepers[k]] && !manifests[k] ? LeftOutReason::ManifestName
+                                                                                              : LeftOutReason::LaterFileSameName});
     }
     return chosen;
 }
@@ -238,7 +237,7 @@ bool PackMembers(const std::vector<std::string>& files, const std::vector<Candid
     // Lives until the archive is written: large members are read from its staging copies.
     std::unique_ptr<MemberStager> stager;
     if (!candidates.empty()) {
-        const std::string tempDirectory = SystemTempDirectory();
+        const std::string tempDirectory = options.stagingParent.empty() ? SystemTempDirectory() : options.stagingParent;
         if (tempDirectory.empty()) {
             for (const Candidate& candidate : candidates)
                 result.leftOut.push_back({files[candidate.index], LeftOutReason::NoTempDirectory});

@@ -51,6 +51,9 @@ struct PackOptions {
     // Asked before each file is taken, while staging and while writing: a request stops
     // the pack, and nothing is written (cancelled).
     CancelRequest* cancel = nullptr;
+    // The folder the staging folder is made in: a caller's own, so that all the temporary
+    // files of its work are under one root. Empty for the system's temporary directory.
+    std::string stagingParent;
 };
 
 struct PackReport {

@@ -102,8 +102,9 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         outcome.started = true;
         window.SetHourglassCursor();
         const CancelOffer offer(window, "backup");
-        // The manifest is staged in a folder of this backup's own: two backups at once
-        // must not share one manifest file.
+        // The manifest and the members are staged in a folder of this backup's own: two
+        // backups at once must not share one manifest file, and one root holds all the
+        // temporary files of this one.
         staging.emplace(TempDirectory, "BVS", CommandFolder::Leftovers::Removed);
         BackupPacking packing;
         BuildBackupSet(view.ChatsChecked(), view.ContactListsChecked(), view.BookmarksChecked(),
@@ -121,6 +122,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
             else packing.incompleteOutput = beside;
         }
         packing.cancel = &window.Cancel();
+        packing.stagingParent = staging->Path();
         packing.onHeldFiles = [&](const std::vector<std::string>& held) {
             switch (AskAboutHeldFiles(dialogs, held, "read")) {
             case DialogAnswer::Abort: return HeldFilesChoice::Abort;

@@ -63,7 +63,8 @@ void BrowseClick(BackupView& view);
 // existing file of that name is replaced only by a complete archive that carries its
 // manifest and has been read back; a refusal or a failure leaves it as it was and says
 // so. A backup that had to leave files out is written beside it instead, as
-// "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv", and both names are told. The manifest is staged in a folder of this backup's own inside TempDirectory.
+// "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv", and both names are told. The manifest
+// and the members are staged in one folder of this backup's own inside TempDirectory.
 // Files another program holds open are asked about once (Abort, Retry, Ignore) before
 // the archive is written. The success message comes only after a complete archive;
 // files left out are named in a warning first. The closing message of a written archive

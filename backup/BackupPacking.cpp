@@ -17,6 +17,7 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
     options.onHeldFiles = packing.onHeldFiles;
     options.incompleteOutput = packing.incompleteOutput;
     options.cancel = packing.cancel;
+    options.stagingParent = packing.stagingParent;
     // Each file goes under the name the backup set gave it.
     std::map<std::string, std::string> nameOfPath;
     for (const BackupSetEntry& entry : packing.entries) nameOfPath[entry.path] = entry.name;

@@ -25,6 +25,9 @@ struct BackupPacking {
     decltype(PackOptions::onHeldFiles) onHeldFiles;
     // Asked at each file: a request stops the backup with nothing written.
     CancelRequest* cancel = nullptr;
+    // The backup's own temporary folder, which its manifest is staged in: the members are
+    // staged below it too.
+    std::string stagingParent;
 };
 
 // How writing one backup archive ended.

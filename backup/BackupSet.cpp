@@ -1,5 +1,6 @@
 #include "backup/BackupSet.h"
 
+#include "archive/MemberName.h"
 #include "archive/Packer.h"
 #include "backup/Manifest.h"
 #include "backup/ScanFolder.h"
@@ -7,12 +8,10 @@
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
 #include "platform/CodePageNames.h"
-#include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 namespace {
 
@@ -59,17 +58,23 @@ bool NamedLikeManifest(const std::string& bareName) {
 // Keeps what the archive can carry: one database file per bare name, the last one
 // collected, and nothing that would pass for the manifest; then names each file.
 std::vector<BackupSetEntry> Carried(std::vector<Collected> collected, std::vector<LeftOutFile>& leftOut) {
-    // Walked from the end, the first database file met of each name is the one to keep.
     std::vector<std::optional<LeftOutFile>> reasons(collected.size());
-    std::set<std::string, FileNameLess> databaseNames;
-    for (std::size_t i = collected.size(); i-- > 0;) {
+    // The database files (the messenger looks for them by name) by their bare names.
+    std::vector<std::size_t> databases;
+    std::vector<std::string> databaseNames;
+    for (std::size_t i = 0; i < collected.size(); ++i) {
         const BackupSetEntry& file = collected[i].entry;
         const std::string name = ExtractFileName(file.path);
-        if (NamedLikeManifest(name))
+        if (NamedLikeManifest(name)) {
             reasons[i].emplace(file.path, LeftOutReason::ManifestLookAlike);
-        else if (IsDatabaseFolder(file.section) && !databaseNames.insert(name).second)
-            reasons[i].emplace(file.path, LeftOutReason::DatabaseCollectedLater);
+        } else if (IsDatabaseFolder(file.section)) {
+            databases.push_back(i);
+            databaseNames.push_back(name);
+        }
     }
+    const std::vector<std::size_t> keepers = NameKeepers(databaseNames);
+    for (std::size_t k = 0; k < databases.size(); ++k)
+        if (keepers[k] != k) reasons[databases[k]].emplace(collected[databases[k]].entry.path, LeftOutReason::DatabaseCollectedLater);
     std::vector<BackupSetEntry> carried;
     std::vector<FileToName> naming;
     for (std::size_t i = 0; i < collected.size(); ++i) {

@@ -1,3 +1,4 @@
+#include "archive/MemberName.h"
 #include "archive/Packer.h"
 
 #include "archive/ArchiveWriter.h"
@@ -78,6 +79,26 @@ struct PackCase {
         return names;
     }
 };
+
+// One file per name, the manifest's name reserved: the rule the packer and the backup set share.
+TEST(NameKeepers, TheManifestAndOtherwiseTheLastFileOfANameKeepIt) {
+    const struct {
+        std::vector<std::string> names;
+        std::vector<bool> isManifest;
+        std::vector<std::size_t> keepers;
+    } cases[] = {
+        {{"a", "b", "c"}, {}, {0, 1, 2}},
+        {{"a", "b", "a", "b", "a"}, {}, {4, 3, 4, 3, 4}},
+        {{"restore.ini", "x", "restore.ini"}, {true, false, false}, {0, 1, 0}},
+        {{"restore.ini", "restore.ini"}, {false, false}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.size());
+        EXPECT_EQ(NameKeepers(c.names, c.isManifest), c.keepers);
+    }
+    EXPECT_EQ(NameKeepers({"Name", "NAME"}), (std::vector<std::size_t>{SameFileName("Name", "NAME") ? 1u : 0u, 1u}))
+        << "names compared as file names are";
+}
 
 TEST(KIVPack, WorkedExampleIs34Bytes) {
     PackCase c;

@@ -478,6 +478,32 @@ TEST_F(BackupCommandTest, AnIncompleteBackupNeverReplacesTheOldOne) {
     }
 }
 
+// All the temporary files of a backup are under one folder of its own: the manifest and
+// the folder its members are staged in.
+TEST_F(BackupCommandTest, TheManifestAndTheMembersAreStagedUnderOneFolderOfTheBackup) {
+    const std::string held = Make("Chats\\held.txt", "held");
+    Make("Chats\\free.txt", "free");
+    view.text = "backup.kiv";
+    view.chats = true;
+    std::vector<std::string> temp, own;
+    // Asked once the members are staged and before the manifest is.
+    QuestionHook hook(dialogs, [&] {
+        temp = FolderEntries(work.Temp());
+        if (temp.size() == 1) own = FolderEntries(work.Temp() + temp[0]);
+        return DialogAnswer::Ignore;
+    });
+    {
+        FileStream messengerHoldsIt(held, FileStream::Mode::OpenRead);
+        EXPECT_EQ(Start().leftOut.size(), 1u);
+    }
+    ASSERT_EQ(temp.size(), 1u) << "one folder of the backup's own";
+    EXPECT_EQ(temp[0].rfind("BVS", 0), 0u) << temp[0];
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0].rfind("BVK", 0), 0u) << own[0];
+    EXPECT_EQ(own[1], "restorebuf.TMP");
+    EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+}
+
 // Two backups to one name at once: the second refuses, and the old file stays.
 TEST_F(BackupCommandTest, ABackupBeingWrittenToTheSameNameRefusesASecond) {
     Make("Chats\\a.txt", "a chat");
