@@ -123,8 +123,10 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         }
         packing.cancel = &window.Cancel();
         packing.stagingParent = staging->Path();
+        AskTheUser asking(dialogs);
+        HeldFilesPolicy& heldFiles = view.HeldFiles() ? *view.HeldFiles() : asking;
         packing.onHeldFiles = [&](const std::vector<std::string>& held) {
-            switch (AskAboutHeldFiles(dialogs, held, "read")) {
+            switch (heldFiles.Decide(held, "read")) {
             case DialogAnswer::Abort: return HeldFilesChoice::Abort;
             case DialogAnswer::Retry: return HeldFilesChoice::Retry;
             default: return HeldFilesChoice::Ignore;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Dialogs;
+class HeldFilesPolicy;
 class WindowState;
 
 // Settings of the save dialog that asks for the output name. It adds no extension and
@@ -32,6 +33,8 @@ public:
     // True when a backup that left files out may replace an existing file all the same;
     // the window never allows it.
     virtual bool AllowIncompleteReplacement() const { return false; }
+    // What to do about files another program holds open; null for asking the user.
+    virtual HeldFilesPolicy* HeldFiles() { return nullptr; }
 };
 
 // How one run of the backup command ended, for callers that want more than the dialogs.
@@ -65,7 +68,8 @@ void BrowseClick(BackupView& view);
 // so. A backup that had to leave files out is written beside it instead, as
 // "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv", and both names are told. The manifest
 // and the members are staged in one folder of this backup's own inside TempDirectory.
-// Files another program holds open are asked about once (Abort, Retry, Ignore) before
+// Files another program holds open are settled once (Abort, Retry, Ignore: the view's
+// held-files policy decides, or else the user is asked) before
 // the archive is written. The success message comes only after a complete archive;
 // files left out are named in a warning first. The closing message of a written archive
 // lists the files stored under a name of their own. An archive that could not be written

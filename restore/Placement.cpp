@@ -239,9 +239,9 @@ void GiveUpHeldPlacements(PlacementRun& run) {
     run.held.clear();
 }
 
-bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, const std::string& failedTo) {
+bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, HeldFilesPolicy& heldFiles, const std::string& failedTo) {
     while (!run.held.empty()) {
-        switch (AskAboutHeldFiles(dialogs, HeldTargets(run), failedTo)) {
+        switch (heldFiles.Decide(HeldTargets(run), failedTo)) {
         case DialogAnswer::Abort: return false;
         case DialogAnswer::Retry: RetryHeldPlacements(run, dialogs); break;
         default: GiveUpHeldPlacements(run); break;

@@ -60,7 +60,7 @@ std::string PartlyRestoredQuestion(const RestoreOutcome& outcome) {
 
 // The targets another program holds open cannot be kept, so they are not replaced: the
 // user may close that program and try again, go on without them, or stop. False on Abort.
-bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::string& archive, Dialogs& dialogs) {
+bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::string& archive, HeldFilesPolicy& heldFiles) {
     // Drops the planned placements onto these targets, each a failure of the reason.
     const auto giveUp = [&run](const std::vector<std::string>& targets, const std::string& reason) {
         for (auto it = run.planned.begin(); it != run.planned.end();) {
@@ -79,7 +79,7 @@ bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::
         giveUp(std::vector<std::string>(archives, held.end()), ReplacesTheArchive);
         held.erase(archives, held.end());
         if (held.empty()) break;
-        switch (AskAboutHeldFiles(dialogs, held, "replaced")) {
+        switch (heldFiles.Decide(held, "replaced")) {
         case DialogAnswer::Abort: return false;
         case DialogAnswer::Retry: held = KeepReplacedFiles(run, folder, archive); break;
         default:
@@ -94,14 +94,14 @@ bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::
 // must stop: they could not be kept and replacing them for good was not chosen, or the
 // user chose Abort about targets held open.
 bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const std::string& archive, Dialogs& dialogs,
-                        RestoreOutcome& outcome) {
+                        HeldFilesPolicy& heldFiles, RestoreOutcome& outcome) {
     if (!ReplacesAny(run) && choices.resumeFolder.empty()) return true;
     const bool fresh = choices.resumeFolder.empty();
     std::string folder;
     try {
         folder = fresh ? NewKeepFolder(choices.keepParent.empty() ? DefaultKeepParent() : choices.keepParent)
                        : ExpandFileName(choices.resumeFolder);
-        if (SettleHeldTargets(run, folder, archive, dialogs)) {
+        if (SettleHeldTargets(run, folder, archive, heldFiles)) {
             RestoreJournal journal;
             // A folder of this restore's own that kept nothing is of no use to anyone.
             if (fresh && ReadJournal(folder, journal) && journal.replaced.empty()) RemoveFolderTree(folder);
@@ -321,7 +321,9 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
             heldArchive.emplace(archive, FileStream::Mode::OpenRead);
         } catch (const FileError&) {
         }
-        if (!KeepWhatIsReplaced(run, choices, archive, dialogs, outcome)) {
+        AskTheUser asking(dialogs);
+        HeldFilesPolicy& heldFiles = choices.heldFiles ? *choices.heldFiles : asking;
+        if (!KeepWhatIsReplaced(run, choices, archive, dialogs, heldFiles, outcome)) {
             window.WithdrawCancel();
             folder.RemoveAll();
             if (outcome.aborted) dialogs.MessageDlg("The restore was stopped.\n\nNo file was restored.", DialogKind::Warning, DialogButtons::Ok);
@@ -346,7 +348,7 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
             EndCancelledRestore(run, choices, folder, view, window, dialogs, outcome);
             return outcome;
         }
-        outcome.aborted = !SettleHeldFiles(run, dialogs, "replaced");
+        outcome.aborted = !SettleHeldFiles(run, dialogs, heldFiles, "replaced");
         GiveUpHeldPlacements(run);
         heldArchive.reset();
         outcome.brokenDatabases = PutBackBrokenDatabases(run, outcome.keptReplacedIn);

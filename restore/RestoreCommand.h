@@ -12,6 +12,7 @@
 #include <vector>
 
 class Dialogs;
+class HeldFilesPolicy;
 class ProgressBar;
 class WindowState;
 
@@ -34,6 +35,8 @@ struct RestoreChoices {
     std::optional<DatabaseLayout> layout;
     // The kept folder of an interrupted restore of the same archive, taken up again.
     std::string resumeFolder;
+    // What to do about files another program holds open; null for asking the user.
+    HeldFilesPolicy* heldFiles = nullptr;
 };
 
 // The main window as the restore command sees it; tests implement it with a fake.

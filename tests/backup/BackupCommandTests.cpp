@@ -2,6 +2,7 @@
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
 #include "backup/Manifest.h"
+#include "messenger/HeldFiles.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/SystemErrors.h"
@@ -502,6 +503,32 @@ TEST_F(BackupCommandTest, TheManifestAndTheMembersAreStagedUnderOneFolderOfTheBa
     EXPECT_EQ(own[0].rfind("BVK", 0), 0u) << own[0];
     EXPECT_EQ(own[1], "restorebuf.TMP");
     EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+}
+
+// A view with a held-files policy of its own (kiv's waiting) is not asked a question.
+TEST_F(BackupCommandTest, AViewsHeldFilesPolicyDecidesInsteadOfAQuestion) {
+    const std::string held = Make("Chats\\held.txt", "held");
+    Make("Chats\\free.txt", "free");
+    struct RecordingPolicy : HeldFilesPolicy {
+        std::vector<std::string> decided;
+        DialogAnswer Decide(const std::vector<std::string>& files, const std::string& failedTo) override {
+            for (const std::string& file : files) decided.push_back(failedTo + " " + file);
+            return DialogAnswer::Ignore;
+        }
+    } policy;
+    view.heldFiles = &policy;
+    view.text = "backup.kiv";
+    view.chats = true;
+    BackupOutcome outcome;
+    {
+        FileStream messengerHoldsIt(held, FileStream::Mode::OpenRead);
+        outcome = Start();
+    }
+    EXPECT_EQ(policy.decided, std::vector<std::string>{"read " + held});
+    EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),
+                             [](const auto& shown) { return shown.buttons == DialogButtons::AbortRetryIgnore; }));
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].reason, LeftOutReason::HeldOpen);
 }
 
 // Two backups to one name at once: the second refuses, and the old file stays.
