@@ -7,6 +7,7 @@
 #include "app/HelpViewer.h"
 #include "app/Settings.h"
 #include "app/resource.h"
+#include "platform/CaughtFailure.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/UnexpectedError.h"

@@ -3,7 +3,8 @@
 #include <string>
 #include <utility>
 
-// Why the packer left a listed file out of the archive.
+// Why a file was left out of an archive: by the packer, or by the backup that collects
+// the files to pack.
 enum class LeftOutReason {
     Missing,               // no such file
     Unreadable,            // could not be opened or read (detail: the system's text)
@@ -16,7 +17,18 @@ enum class LeftOutReason {
     NameNotRepresentable,  // the name has no member name (detail: the name codec's reason)
     NotRegularFile,        // a folder, a pipe or a device
     IsTheArchive,          // the archive being written itself
+    // Left out by a backup:
+    DatabaseCollectedLater,  // a database file of the same name, from a later-visited folder, is carried
+    ManifestLookAlike,       // named like the backup's restore instructions
+    LinkedFolder,            // a linked folder, which is not followed
 };
+
+// Left out by design, so that the backup is complete without it: a linked folder, or a
+// database superseded by the same-named one of a later-visited database folder (the
+// newest release's copy).
+inline bool LeftOutByDesign(LeftOutReason reason) {
+    return reason == LeftOutReason::DatabaseCollectedLater || reason == LeftOutReason::LinkedFolder;
+}
 
 struct LeftOutFile {
     LeftOutFile(std::string path, LeftOutReason reason, std::string detail = std::string())

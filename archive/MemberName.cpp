@@ -1,6 +1,9 @@
 #include "archive/MemberName.h"
 
+#include "platform/FileNameOrder.h"
+
 #include <cctype>
+#include <map>
 
 namespace {
 
@@ -36,4 +39,16 @@ std::string MemberNameProblem(const std::string& name) {
     if (name.back() == '.' || name.back() == ' ') return "the name ends in a dot or a blank";
     if (IsReservedDeviceName(name)) return "the name is that of a Windows device";
     return std::string();
+}
+
+std::vector<std::size_t> NameKeepers(const std::vector<std::string>& names, const std::vector<bool>& isManifest) {
+    const auto manifest = [&](std::size_t i) { return i < isManifest.size() && isManifest[i]; };
+    std::map<std::string, std::size_t, FileNameLess> keepers;
+    // Walked from the end, the first file met of a name is the one that keeps it.
+    for (const bool manifestsFirst : {true, false})
+        for (std::size_t i = names.size(); i-- > 0;)
+            if (manifest(i) == manifestsFirst) keepers.emplace(names[i], i);
+    std::vector<std::size_t> keeperOf;
+    for (const std::string& name : names) keeperOf.push_back(keepers.at(name));
+    return keeperOf;
 }

@@ -68,7 +68,6 @@ bool MemberStager::Stage(const std::string& path, const std::string& memberName,
     }
     member = StagedMember();
     member.name = memberName;
-    bool stagingFailed = false;
     std::size_t limit = 0;
     try {
         FileStream input(path, FileStream::Mode::OpenRead);
@@ -82,7 +81,7 @@ bool MemberStager::Stage(const std::string& path, const std::string& memberName,
         CompressStream(input, bar, [&](const std::uint8_t* data, std::size_t size) {
             total += size;
             if (total > MaxMemberSize) throw MemberTooLarge();
-            try {
+            AsOutput([&] {
                 if (!copy && total > limit) {
                     const std::string bare = ExtractFileName(path);
                     member.file = AddStagingCopy(bare == StagedManifestName ? memberName : bare);
@@ -92,29 +91,28 @@ bool MemberStager::Stage(const std::string& path, const std::string& memberName,
                 }
                 if (copy) copy->Write(data, size);
                 else member.bytes.insert(member.bytes.end(), data, data + size);
-            } catch (const Exception&) {
-                stagingFailed = true;
-                throw;
-            }
+            });
         }, *compressor);
         // Only a compressor that finished its stream is used again.
         ReturnCompressor(std::move(compressor));
-        if (copy) copy->Close();
+        if (copy) AsOutput([&] { copy->Close(); });
         member.size = static_cast<std::uint32_t>(total);
         memoryLeft_ += limit - member.bytes.size();
         return true;
     } catch (const MemberTooLarge&) {
         why.reason = LeftOutReason::TooLarge;
+    } catch (const OutputError& error) {
+        why.reason = LeftOutReason::NotStaged;
+        why.detail = error.SystemText().empty() ? error.Message() : error.SystemText();
     } catch (const FileError& error) {
-        const bool source = !stagingFailed;
-        if (source && error.Fault() == FileFault::HeldOpen) why.reason = LeftOutReason::HeldOpen;
-        else if (source && error.Fault() == FileFault::NotRegularFile) why.reason = LeftOutReason::NotRegularFile;
+        if (error.Fault() == FileFault::HeldOpen) why.reason = LeftOutReason::HeldOpen;
+        else if (error.Fault() == FileFault::NotRegularFile) why.reason = LeftOutReason::NotRegularFile;
         else {
-            why.reason = source ? LeftOutReason::Unreadable : LeftOutReason::NotStaged;
+            why.reason = LeftOutReason::Unreadable;
             why.detail = error.SystemText().empty() ? error.Message() : error.SystemText();
         }
     } catch (const Exception& error) {
-        why.reason = stagingFailed ? LeftOutReason::NotStaged : LeftOutReason::Unreadable;
+        why.reason = LeftOutReason::Unreadable;
         why.detail = error.Message();
     }
     memoryLeft_ += limit;

@@ -5,11 +5,11 @@
 #include "archive/MemberNameCodec.h"
 #include "archive/MemberStaging.h"
 #include "platform/CancelRequest.h"
+#include "platform/CaughtFailure.h"
 #include "platform/ClampedProgressBar.h"
 #include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Exception.h"
-#include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 #include "platform/Leftovers.h"
 #include "platform/OrderedWork.h"
@@ -17,7 +17,6 @@
 #include "platform/WriterLock.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <new>
 
@@ -49,6 +48,12 @@ std::string DescribeLeftOutReason(LeftOutReason reason) {
         return "it is not a regular file (a folder, a pipe or a device)";
     case LeftOutReason::IsTheArchive:
         return "it is the archive being written";
+    case LeftOutReason::DatabaseCollectedLater:
+        return "a file of the same name collected later is backed up instead (an archive holds one file per name)";
+    case LeftOutReason::ManifestLookAlike:
+        return "its name is that of the backup's restore instructions (restore.ini, restorebuf.TMP)";
+    case LeftOutReason::LinkedFolder:
+        return "it is a link to another folder, and links are not followed";
     }
     return std::string();
 }
@@ -115,18 +120,19 @@ std::vector<Candidate> ChooseMembers(const std::vector<std::string>& files, cons
         }
         named.push_back({i, memberName});
     }
-    std::map<std::string, std::size_t, FileNameLess> owners;
-    for (const bool manifestsFirst : {true, false})
-        for (auto it = named.rbegin(); it != named.rend(); ++it)
-            if (IsManifest(files[it->index]) == manifestsFirst) owners.emplace(it->memberName, it->index);
+    std::vector<std::string> names;
+    std::vector<bool> manifests;
+    for (const Candidate& candidate : named) {
+        names.push_back(candidate.memberName);
+        manifests.push_back(IsManifest(files[candidate.index]));
+    }
+    const std::vector<std::size_t> keepers = NameKeepers(names, manifests);
 
     std::vector<Candidate> chosen;
-    for (const Candidate& candidate : named) {
-        const std::size_t owner = owners.at(candidate.memberName);
-        if (owner == candidate.index) chosen.push_back(candidate);
-        else leftOut.push_back({files[candidate.index], IsManifest(files[owner]) && !IsManifest(files[candidate.index])
-                                                             ? LeftOutReason::ManifestName
-                                                             : LeftOutReason::LaterFileSameName});
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        if (keepers[k] == k) chosen.push_back(named[k]);
+        else leftOut.push_back({files[named[k].index], manifests[keepers[k]] && !manifests[k] ? LeftOutReason::ManifestName
+                                                                                              : LeftOutReason::LaterFileSameName});
     }
     return chosen;
 }
@@ -223,12 +229,6 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
     return true;
 }
 
-std::string FailureText(const std::string& cause, bool existingKept, const std::string& output) {
-    std::string text = "Error!\n\nThe archive could not be written: " + cause;
-    if (existingKept) text += "\nThe file that was there (" + ExpandFileName(output) + ") has been kept as it was.";
-    return text;
-}
-
 // Stages the chosen members and writes them over the output, as KIVPack tells.
 bool PackMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates,
                  const std::string& output, ProgressBar& bar, Dialogs& dialogs, PackReport& result,
@@ -237,7 +237,7 @@ bool PackMembers(const std::vector<std::string>& files, const std::vector<Candid
     // Lives until the archive is written: large members are read from its staging copies.
     std::unique_ptr<MemberStager> stager;
     if (!candidates.empty()) {
-        const std::string tempDirectory = SystemTempDirectory();
+        const std::string tempDirectory = options.stagingParent.empty() ? SystemTempDirectory() : options.stagingParent;
         if (tempDirectory.empty()) {
             for (const Candidate& candidate : candidates)
                 result.leftOut.push_back({files[candidate.index], LeftOutReason::NoTempDirectory});
@@ -269,18 +269,25 @@ bool PackMembers(const std::vector<std::string>& files, const std::vector<Candid
             const std::int64_t written = DirectoryEntrySize(target);
             result.bytesOut = written < 0 ? 0 : static_cast<std::uint64_t>(written);
             return true;
-        } catch (const Exception& error) {
-            result.failure = error.Message();
+        } catch (const Exception&) {
+            result.failure = CaughtFailureText();
         } catch (const std::bad_alloc&) {
-            result.failure = "there is not enough memory";
+            result.failure = CaughtFailureText();
         }
     }
     result.existingKept = existed;
-    dialogs.ShowMessage(FailureText(result.failure, result.existingKept, output));
+    dialogs.ShowMessage(PackFailureText(result.failure, result.existingKept, output));
+    result.failureShown = true;
     return true;
 }
 
 }  // namespace
+
+std::string PackFailureText(const std::string& cause, bool existingKept, const std::string& output) {
+    std::string text = "Error!\n\nThe archive could not be written: " + cause;
+    if (existingKept) text += "\nThe file that was there (" + ExpandFileName(output) + ") has been kept as it was.";
+    return text;
+}
 
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
              Dialogs& dialogs, PackReport* report, const PackOptions& options) {

@@ -51,6 +51,9 @@ struct PackOptions {
     // Asked before each file is taken, while staging and while writing: a request stops
     // the pack, and nothing is written (cancelled).
     CancelRequest* cancel = nullptr;
+    // The folder the staging folder is made in: a caller's own, so that all the temporary
+    // files of its work are under one root. Empty for the system's temporary directory.
+    std::string stagingParent;
 };
 
 struct PackReport {
@@ -64,6 +67,8 @@ struct PackReport {
     // Why no archive was written although files were staged, in the system's own words
     // where it gave them ("There is not enough space on the disk.").
     std::string failure;
+    // "Error!" was shown with the failure: the caller has nothing more to tell.
+    bool failureShown = false;
     // A file that was at the output path before the call is still there, as it was.
     bool existingKept = false;
     // Another run was writing the same output: nothing was done.
@@ -86,6 +91,9 @@ struct PackReport {
 // output as it was and no staging copy or half-written archive behind.
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
              Dialogs& dialogs, PackReport* report = nullptr, const PackOptions& options = {});
+// The text of the "Error!" notice for an archive that could not be written to the
+// output: the cause, and whether the file that was there has been kept.
+std::string PackFailureText(const std::string& cause, bool existingKept, const std::string& output);
 // Writes compressed member files (each named by its bare name) as an archive, by the same
 // write, read back and swap; false on failure, with the output untouched.
 bool KIVWriteArchive(const std::vector<std::string>* staged, const std::string& output, ProgressBar* bar);

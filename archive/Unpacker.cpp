@@ -6,6 +6,7 @@
 #include "archive/MemberName.h"
 #include "archive/MemberNameCodec.h"
 #include "platform/CancelRequest.h"
+#include "platform/CaughtFailure.h"
 #include "platform/FileError.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileNameOrder.h"
@@ -52,6 +53,11 @@ std::string LongNameAliasedBy(const std::string& target, const std::string& name
 #endif
 }
 
+// Why the extraction stopped, naming the member it was expanding, if any.
+std::string ExtractionFailure(const std::string& member, const std::string& cause) {
+    return member.empty() ? cause : "the member " + member + " could not be expanded: " + cause;
+}
+
 std::string SystemWords(const FileError& error) { return error.SystemText().empty() ? error.Message() : error.SystemText(); }
 
 // A private folder inside the destination for the members while they are expanded: on
@@ -90,14 +96,16 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool ne
                        ExpansionFolder& expansions, MemberExpander& expander, ExtractionProgress& progress) {
     // Compared as files, not names: a link or another spelling may lead to the archive too.
     if (!newInOwnFolder && IdentityOf(target) == source) return "it names the archive being read, which it would replace";
-    bool outputFailed = false;
     try {
-        outputFailed = true;
-        const std::string expansion = newInOwnFolder ? target : expansions.NextPath(ExtractFileDir(target));
+        std::string expansion = target;
+        // Declared first: the file is closed before it is removed.
         RemovedUnlessKept unlessMoved;
-        FileStream output(expansion, FileStream::Mode::Create);
-        unlessMoved.Watch(expansion);
-        outputFailed = false;
+        std::optional<FileStream> output;
+        AsOutput([&] {
+            if (!newInOwnFolder) expansion = expansions.NextPath(ExtractFileDir(target));
+            output.emplace(expansion, FileStream::Mode::Create);
+            unlessMoved.Watch(expansion);
+        });
 
         progress.MemberStarts(walker.DataSize());
         const MemberVerdict verdict = expander.Expand(
@@ -107,20 +115,18 @@ std::string ExpandOver(ArchiveWalker& walker, const std::string& target, bool ne
                 return read;
             },
             [&](const std::uint8_t* data, std::size_t size) {
-                outputFailed = true;
-                output.Write(data, size);
-                outputFailed = false;
+                AsOutput([&] { output->Write(data, size); });
                 progress.Expanded(size);
             });
         progress.MemberEnds();
         if (!verdict.Sound()) return verdict.Describe();
-        outputFailed = true;
-        output.Close();
-        if (!newInOwnFolder) MoveFileOver(expansion, target, false);
+        AsOutput([&] {
+            output->Close();
+            if (!newInOwnFolder) MoveFileOver(expansion, target, false);
+        });
         unlessMoved.Keep();
         return std::string();
-    } catch (const FileError& error) {
-        if (!outputFailed) throw;
+    } catch (const OutputError& error) {
         return "the file could not be written: " + SystemWords(error);
     }
 }
@@ -137,6 +143,8 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
     RemoveLeftovers(destination);
     const FileIdentity source = IdentityOf(archive);
     FileStream input(archive, FileStream::Mode::OpenRead);
+    // The member being expanded, named in a failure that ends the extraction.
+    std::string expanding;
     try {
         ArchiveWalker walker(input);
         // Without a bar no member is expanded: each is reported instead.
@@ -149,6 +157,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
         std::map<std::string, std::pair<std::string, std::string>, FileNameLess> placed;
         std::size_t members = 0;
         for (;;) {
+            expanding.clear();
             const ArchiveWalker::Step step = walker.Next();
             if (step == ArchiveWalker::Step::End) break;
             if (step == ArchiveWalker::Step::NameTooLong) {
@@ -161,6 +170,7 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             }
             if (bar) bar->ShowFileCount(members + 1, walker.MemberCount());
             const std::string& name = walker.Name();
+            expanding = name;
             std::string problem = MemberNameProblem(name);
             std::string fileName = name;
             if (problem.empty() && options.names && !options.names->ToLocalName(name, fileName, problem)) {
@@ -184,9 +194,8 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             const auto earlier = placed.find(fileName);
             if (earlier != placed.end()) {
                 const auto [earlierName, earlierFile] = earlier->second;
-                const auto at = std::find(result.expandedFiles.begin(), result.expandedFiles.end(), earlierFile);
-                result.expanded.erase(result.expanded.begin() + (at - result.expandedFiles.begin()));
-                result.expandedFiles.erase(at);
+                result.expanded.erase(std::find_if(result.expanded.begin(), result.expanded.end(),
+                                                   [&](const ExpandedMember& member) { return member.file == earlierFile; }));
                 // In another folder the earlier file was not replaced by the move.
                 if (!SameFileName(earlierFile, target)) RemoveFile(earlierFile);
                 // Named as this system spells it: the member name's bytes may be controls to a terminal here.
@@ -195,16 +204,15 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 placed.erase(earlier);
             }
             placed.emplace(fileName, std::make_pair(name, target));
-            result.expanded.push_back(name);
-            result.expandedFiles.push_back(target);
+            result.expanded.push_back({name, target});
         }
         result.endedEarly = walker.EndedEarly();
         if (progress) progress->Finished();
         return true;
-    } catch (const Exception& error) {
-        result.failure = error.Message();
+    } catch (const Exception&) {
+        result.failure = ExtractionFailure(expanding, CaughtFailureText());
     } catch (const std::bad_alloc&) {
-        result.failure = "out of memory";
+        result.failure = ExtractionFailure(expanding, CaughtFailureText());
     }
     return false;
 }

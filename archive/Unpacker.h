@@ -16,17 +16,22 @@ struct MemberProblem {
     std::string reason;
 };
 
+// A member now in the destination, and the path of its file.
+struct ExpandedMember {
+    std::string member;
+    std::string file;
+};
+
 struct UnpackReport {
-    // The members now in the destination, by member name.
-    std::vector<std::string> expanded;
-    // The path of each expanded member's file, in the order of expanded.
-    std::vector<std::string> expandedFiles;
+    // The members now in the destination, in archive order.
+    std::vector<ExpandedMember> expanded;
     std::vector<MemberProblem> notExpanded;
     // The file ended before all the members its headers announce.
     bool endedEarly = false;
     // The user asked the extraction to stop: the members after those expanded were not looked at.
     bool cancelled = false;
-    // Set when the call failed as a whole (result false after the archive was opened).
+    // Set when the call failed as a whole (result false after the archive was opened):
+    // the member it was expanding, if any, and the cause in the system's words.
     std::string failure;
 };
 

@@ -5,9 +5,10 @@
 #include "backup/OutputName.h"
 #include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
+#include "platform/CaughtFailure.h"
+#include "platform/CommandFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
-#include "platform/CommandFolder.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
 
@@ -17,12 +18,12 @@
 
 namespace {
 
-std::string LeftOutWarning(const std::vector<LeftOutOfBackup>& leftOut) {
+std::string LeftOutWarning(const std::vector<LeftOutFile>& leftOut) {
     std::string text = "These files were left out of your ICQ backup:\n";
     bool heldOpen = false;
     for (std::size_t i = 0; i < leftOut.size(); ++i) {
-        if (leftOut[i].reason == DescribeLeftOutReason(LeftOutReason::HeldOpen)) heldOpen = true;
-        if (i < NamesShownInAMessage) text += "\n" + leftOut[i].path + "\n    (" + leftOut[i].reason + ")";
+        if (leftOut[i].reason == LeftOutReason::HeldOpen) heldOpen = true;
+        if (i < NamesShownInAMessage) text += "\n" + leftOut[i].path + "\n    (" + DescribeLeftOut(leftOut[i]) + ")";
     }
     if (leftOut.size() > NamesShownInAMessage)
         text += "\n\nand " + std::to_string(leftOut.size() - NamesShownInAMessage) + " more.";
@@ -43,9 +44,9 @@ std::string RenamedNote(const std::vector<BackupSetEntry>& renamed) {
 }
 
 // The files of the set carried under a name other than their bare name.
-std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, const std::vector<LeftOutOfBackup>& leftOut) {
+std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, const std::vector<LeftOutFile>& leftOut) {
     std::set<std::string> notCarried;
-    for (const LeftOutOfBackup& file : leftOut) notCarried.insert(file.path);
+    for (const LeftOutFile& file : leftOut) notCarried.insert(file.path);
     std::vector<BackupSetEntry> renamed;
     for (const BackupSetEntry& entry : entries)
         if (entry.name != ExtractFileName(entry.path) && !notCarried.count(entry.path)) renamed.push_back(entry);
@@ -54,11 +55,6 @@ std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, 
 
 std::string PreviousBackupKept(const std::string& output) {
     return "\n\nYour previous backup " + output + " was kept as it was.";
-}
-
-// The text with a full stop at its end, unless it has one.
-std::string Sentence(const std::string& text) {
-    return !text.empty() && text.back() == '.' ? text : text + ".";
 }
 
 bool AnyCategoryTicked(const BackupView& view) {
@@ -106,8 +102,9 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         outcome.started = true;
         window.SetHourglassCursor();
         const CancelOffer offer(window, "backup");
-        // The manifest is staged in a folder of this backup's own: two backups at once
-        // must not share one manifest file.
+        // The manifest and the members are staged in a folder of this backup's own: two
+        // backups at once must not share one manifest file, and one root holds all the
+        // temporary files of this one.
         staging.emplace(TempDirectory, "BVS", CommandFolder::Leftovers::Removed);
         BackupPacking packing;
         BuildBackupSet(view.ChatsChecked(), view.ContactListsChecked(), view.BookmarksChecked(),
@@ -125,8 +122,11 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
             else packing.incompleteOutput = beside;
         }
         packing.cancel = &window.Cancel();
+        packing.stagingParent = staging->Path();
+        AskTheUser asking(dialogs);
+        HeldFilesPolicy& heldFiles = view.HeldFiles() ? *view.HeldFiles() : asking;
         packing.onHeldFiles = [&](const std::vector<std::string>& held) {
-            switch (AskAboutHeldFiles(dialogs, held, "read")) {
+            switch (heldFiles.Decide(held, "read")) {
             case DialogAnswer::Abort: return HeldFilesChoice::Abort;
             case DialogAnswer::Retry: return HeldFilesChoice::Retry;
             default: return HeldFilesChoice::Ignore;
@@ -168,10 +168,9 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
                                    "\n\nPlease make sure you also backup this program: you will need it to restore your backup !" +
                                    RenamedNote(outcome.renamed),
                                DialogKind::Information, DialogButtons::Ok);
-        else
-            dialogs.MessageDlg("Your ICQ backup could not be written to: " + ExpandFileName(output) + "\n\nThe reason: " +
-                                   Sentence(outcome.failure) + kept,
-                               DialogKind::Error, DialogButtons::Ok);
+        else if (!outcome.report.failureShown)
+            // The packer shows "Error!" for what it could not write; the rest is told the same way, once.
+            dialogs.ShowMessage(PackFailureText(outcome.failure, !kept.empty(), output));
     } catch (...) {
         outcome.succeeded = false;
         outcome.failure = CaughtFailureText();

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Dialogs;
+class HeldFilesPolicy;
 class WindowState;
 
 // Settings of the save dialog that asks for the output name. It adds no extension and
@@ -32,6 +33,8 @@ public:
     // True when a backup that left files out may replace an existing file all the same;
     // the window never allows it.
     virtual bool AllowIncompleteReplacement() const { return false; }
+    // What to do about files another program holds open; null for asking the user.
+    virtual HeldFilesPolicy* HeldFiles() { return nullptr; }
 };
 
 // How one run of the backup command ended, for callers that want more than the dialogs.
@@ -40,7 +43,7 @@ struct BackupOutcome {
     bool succeeded = false; // the archive was written to the output name, restore instructions included
     bool aborted = false;   // the user chose Abort about files held open
     bool cancelled = false; // the user stopped the backup
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     // The files carried under a name of their own (another file of the backup has their
     // bare name), each with that name.
     std::vector<BackupSetEntry> renamed;
@@ -63,11 +66,14 @@ void BrowseClick(BackupView& view);
 // existing file of that name is replaced only by a complete archive that carries its
 // manifest and has been read back; a refusal or a failure leaves it as it was and says
 // so. A backup that had to leave files out is written beside it instead, as
-// "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv", and both names are told. The manifest is staged in a folder of this backup's own inside TempDirectory.
-// Files another program holds open are asked about once (Abort, Retry, Ignore) before
+// "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv", and both names are told. The manifest
+// and the members are staged in one folder of this backup's own inside TempDirectory.
+// Files another program holds open are settled once (Abort, Retry, Ignore: the view's
+// held-files policy decides, or else the user is asked) before
 // the archive is written. The success message comes only after a complete archive;
 // files left out are named in a warning first. The closing message of a written archive
-// lists the files stored under a name of their own. From the collection on the user may
+// lists the files stored under a name of their own. An archive that could not be written
+// is told once, as the packer's "Error!" with its cause and whether the old file was kept. From the collection on the user may
 // stop the backup at the next file: nothing is written, the old file stays as it was,
 // and one message says so. An unexpected failure restores the idle window state and is
 // reported as an unexpected error.

@@ -8,7 +8,7 @@
 #include <set>
 
 BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, Dialogs& dialogs,
-                                  std::vector<LeftOutOfBackup>& leftOut) {
+                                  std::vector<LeftOutFile>& leftOut) {
     const std::vector<std::string>& list = packing.list;
     BackupArchiveResult result;
     PackOptions options;
@@ -17,6 +17,7 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
     options.onHeldFiles = packing.onHeldFiles;
     options.incompleteOutput = packing.incompleteOutput;
     options.cancel = packing.cancel;
+    options.stagingParent = packing.stagingParent;
     // Each file goes under the name the backup set gave it.
     std::map<std::string, std::string> nameOfPath;
     for (const BackupSetEntry& entry : packing.entries) nameOfPath[entry.path] = entry.name;
@@ -43,7 +44,7 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
 
     bool manifestCarried = hasManifest;
     for (const LeftOutFile& file : result.report.leftOut) {
-        leftOut.push_back({file.path, DescribeLeftOut(file)});
+        leftOut.push_back(file);
         if (hasManifest && file.path == list.back()) manifestCarried = false;
     }
     result.aborted = result.report.aborted;

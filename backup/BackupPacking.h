@@ -25,6 +25,9 @@ struct BackupPacking {
     decltype(PackOptions::onHeldFiles) onHeldFiles;
     // Asked at each file: a request stops the backup with nothing written.
     CancelRequest* cancel = nullptr;
+    // The backup's own temporary folder, which its manifest is staged in: the members are
+    // staged below it too.
+    std::string stagingParent;
 };
 
 // How writing one backup archive ended.
@@ -50,7 +53,7 @@ struct BackupArchiveResult {
 // be left out the manifest is written anew to name only the files carried, and the
 // archive goes to the incomplete output where there is one. Files left out go to leftOut.
 BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, Dialogs& dialogs,
-                                  std::vector<LeftOutOfBackup>& leftOut);
+                                  std::vector<LeftOutFile>& leftOut);
 
 // "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv" beside the output, its ".kiv" replaced;
 // a name no file has yet.

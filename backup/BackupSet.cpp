@@ -1,5 +1,6 @@
 #include "backup/BackupSet.h"
 
+#include "archive/MemberName.h"
 #include "archive/Packer.h"
 #include "backup/Manifest.h"
 #include "backup/ScanFolder.h"
@@ -7,12 +8,10 @@
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
 #include "platform/CodePageNames.h"
-#include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 namespace {
 
@@ -20,9 +19,8 @@ namespace {
 // the name of its manifest section.
 std::vector<std::string> ChosenFolders(bool chats, bool contactLists, bool bookmarks) {
     std::vector<std::string> folders;
-    if (chats) folders.push_back(ChatsFolder);
-    if (contactLists) folders.insert(folders.end(), ContactListFolders.begin(), ContactListFolders.end());
-    if (bookmarks) folders.push_back(BookmarkFolder);
+    for (const std::string& folder : BackupVisitOrder)
+        if (IsDatabaseFolder(folder) ? contactLists : folder == ChatsFolder ? chats : bookmarks) folders.push_back(folder);
     return folders;
 }
 
@@ -33,7 +31,7 @@ struct Collected {
     std::string subfolders;
 };
 
-std::vector<Collected> Collect(const std::vector<std::string>& folders, std::vector<LeftOutOfBackup>& leftOut) {
+std::vector<Collected> Collect(const std::vector<std::string>& folders, std::vector<LeftOutFile>& leftOut) {
     std::vector<Collected> collected;
     for (const std::string& folder : folders) {
         const std::string directory = ICQDirectory + "\\" + folder;
@@ -46,9 +44,9 @@ std::vector<Collected> Collect(const std::vector<std::string>& folders, std::vec
             std::string subfolders = ExtractFileDir(file.substr(directory.size() + 1));
             collected.push_back({{std::move(file), folder, std::string()}, std::move(subfolders)});
         }
-        for (std::string& link : links) leftOut.push_back({std::move(link), LinkedFolderReason, true});
+        for (std::string& link : links) leftOut.emplace_back(std::move(link), LeftOutReason::LinkedFolder);
         for (std::string& name : namesNotInCodePage)
-            leftOut.push_back({name, DescribeLeftOut({name, LeftOutReason::NameNotRepresentable, NotInSystemCodePage()})});
+            leftOut.emplace_back(std::move(name), LeftOutReason::NameNotRepresentable, NotInSystemCodePage());
     }
     return collected;
 }
@@ -57,24 +55,26 @@ bool NamedLikeManifest(const std::string& bareName) {
     return SameFileName(bareName, StagedManifestName) || SameFileName(bareName, ManifestMemberName);
 }
 
-bool IsDatabaseFolder(const std::string& folder) {
-    return std::find(ContactListFolders.begin(), ContactListFolders.end(), folder) != ContactListFolders.end();
-}
-
 // Keeps what the archive can carry: one database file per bare name, the last one
 // collected, and nothing that would pass for the manifest; then names each file.
-std::vector<BackupSetEntry> Carried(std::vector<Collected> collected, std::vector<LeftOutOfBackup>& leftOut) {
-    // Walked from the end, the first database file met of each name is the one to keep.
-    std::vector<std::optional<LeftOutOfBackup>> reasons(collected.size());
-    std::set<std::string, FileNameLess> databaseNames;
-    for (std::size_t i = collected.size(); i-- > 0;) {
+std::vector<BackupSetEntry> Carried(std::vector<Collected> collected, std::vector<LeftOutFile>& leftOut) {
+    std::vector<std::optional<LeftOutFile>> reasons(collected.size());
+    // The database files (the messenger looks for them by name) by their bare names.
+    std::vector<std::size_t> databases;
+    std::vector<std::string> databaseNames;
+    for (std::size_t i = 0; i < collected.size(); ++i) {
         const BackupSetEntry& file = collected[i].entry;
         const std::string name = ExtractFileName(file.path);
-        if (NamedLikeManifest(name))
-            reasons[i] = LeftOutOfBackup{file.path, ManifestLookAlikeReason};
-        else if (IsDatabaseFolder(file.section) && !databaseNames.insert(name).second)
-            reasons[i] = LeftOutOfBackup{file.path, SameNameCollectedLaterReason, true};
+        if (NamedLikeManifest(name)) {
+            reasons[i].emplace(file.path, LeftOutReason::ManifestLookAlike);
+        } else if (IsDatabaseFolder(file.section)) {
+            databases.push_back(i);
+            databaseNames.push_back(name);
+        }
     }
+    const std::vector<std::size_t> keepers = NameKeepers(databaseNames);
+    for (std::size_t k = 0; k < databases.size(); ++k)
+        if (keepers[k] != k) reasons[databases[k]].emplace(collected[databases[k]].entry.path, LeftOutReason::DatabaseCollectedLater);
     std::vector<BackupSetEntry> carried;
     std::vector<FileToName> naming;
     for (std::size_t i = 0; i < collected.size(); ++i) {
@@ -109,7 +109,7 @@ void WriteBackupManifest(const std::string& manifestPath, const std::vector<Back
 }
 
 void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
-                    std::vector<std::string>& list, std::vector<LeftOutOfBackup>& leftOut,
+                    std::vector<std::string>& list, std::vector<LeftOutFile>& leftOut,
                     std::vector<BackupSetEntry>* entries) {
     std::vector<BackupSetEntry> carried = Carried(Collect(ChosenFolders(chats, contactLists, bookmarks), leftOut), leftOut);
     // The list grows only once its manifest is on disk.

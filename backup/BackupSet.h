@@ -32,9 +32,8 @@ void WriteBackupManifest(const std::string& manifestPath, const std::vector<Back
 // The manifest holds a section only for a folder that yields carried files, numbered
 // from "Filename0" without gaps. A manifest left at the path by an earlier, interrupted
 // backup is removed first. A manifest that cannot be written raises
-// "Unable to write to <path>"; the paths appended so far stay in the list. Files left
-// out by design are marked intended. With entries, the files carried and their sections
+// "Unable to write to <path>"; the paths appended so far stay in the list. With entries, the files carried and their sections
 // are given there too, with the names they are stored under.
 void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
-                    std::vector<std::string>& list, std::vector<LeftOutOfBackup>& leftOut,
+                    std::vector<std::string>& list, std::vector<LeftOutFile>& leftOut,
                     std::vector<BackupSetEntry>* entries = nullptr);

@@ -5,7 +5,7 @@
 bool IconvDescriptor::Convert(const std::string& input, std::string& output, std::size_t& failedAt) const {
     output.clear();
     // A failed call may leave a shift state behind; every text starts afresh.
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    iconv(handle_.get(), nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
     char buffer[256];
@@ -13,8 +13,8 @@ bool IconvDescriptor::Convert(const std::string& input, std::string& output, std
     for (bool inputDone = false;;) {
         char* out = buffer;
         std::size_t outLeft = sizeof buffer;
-        const std::size_t result = inputDone ? iconv(handle_, nullptr, nullptr, &out, &outLeft)
-                                             : iconv(handle_, &in, &inLeft, &out, &outLeft);
+        const std::size_t result = inputDone ? iconv(handle_.get(), nullptr, nullptr, &out, &outLeft)
+                                             : iconv(handle_.get(), &in, &inLeft, &out, &outLeft);
         output.append(buffer, sizeof buffer - outLeft);
         if (result == static_cast<std::size_t>(-1)) {
             if (errno == E2BIG) continue;

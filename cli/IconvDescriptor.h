@@ -1,20 +1,26 @@
 #pragma once
 
+#include "platform/UniqueHandle.h"
+
 #include <iconv.h>
 
 #include <cstddef>
 #include <string>
 
-// Owns one iconv conversion descriptor; closed exactly once.
+struct CloseIconv {
+    void operator()(iconv_t handle) const { iconv_close(handle); }
+};
+// iconv_open reports failure with (iconv_t)-1.
+struct NoIconv {
+    static iconv_t Value() { return reinterpret_cast<iconv_t>(-1); }
+};
+using IconvHandle = UniqueHandle<iconv_t, CloseIconv, NoIconv>;
+
+// One iconv conversion from one encoding to another.
 class IconvDescriptor {
 public:
     IconvDescriptor(const std::string& to, const std::string& from) : handle_(iconv_open(to.c_str(), from.c_str())) {}
-    ~IconvDescriptor() {
-        if (*this) iconv_close(handle_);
-    }
-    IconvDescriptor(const IconvDescriptor&) = delete;
-    IconvDescriptor& operator=(const IconvDescriptor&) = delete;
-    explicit operator bool() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
 
     // Converts the whole text. False when it holds a sequence that is invalid in the
     // source encoding or has no equivalent in the target; failedAt is then its offset
@@ -28,5 +34,5 @@ public:
     bool ConvertSome(const char*& in, std::size_t& inLeft, std::string& output) const;
 
 private:
-    iconv_t handle_;
+    IconvHandle handle_;
 };

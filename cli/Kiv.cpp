@@ -3,6 +3,7 @@
 #include "cli/ArchiveCommands.h"
 #include "cli/CodePageOption.h"
 #include "cli/ExportCommand.h"
+#include "platform/CaughtFailure.h"
 #ifdef _WIN32
 #include "cli/MessengerCommands.h"
 #include "cli/RestoreCommands.h"
@@ -159,9 +160,11 @@ int NameNotInCodePageError(KivContext& context, const std::string& arg) {
     return KivUsage;
 }
 
-int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
-           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage, CancelRequest* cancel,
-           std::uint64_t largestMember) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+               std::istream* in, const std::vector<std::string>& argumentsNotInCodePage, CancelRequest* cancel,
+               std::uint64_t largestMember) {
     KivContext context{out, err, errIsTerminal, in};
     context.cancel = cancel;
     context.largestMember = largestMember;
@@ -205,4 +208,18 @@ int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "restore") return KivRestore(rest, context);
 #endif
     return UnknownCommandError(err, command);
+}
+
+}  // namespace
+
+int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal,
+           std::istream* in, const std::vector<std::string>& argumentsNotInCodePage, CancelRequest* cancel,
+           std::uint64_t largestMember) {
+    // The one place a failure no command expected is told: kiv says what it was and ends.
+    try {
+        return RunCommand(args, out, err, errIsTerminal, in, argumentsNotInCodePage, cancel, largestMember);
+    } catch (...) {
+        err << "kiv: " << CaughtFailureText() << '\n';
+        return KivUsage;
+    }
 }

@@ -18,7 +18,8 @@ enum KivStatus { KivOk = 0, KivDamaged = 1, KivUsage = 2 };
 // for what does not fit) whose text the system's code page cannot write: on Windows no
 // file can be opened under them. The long commands stop at their next file when cancel
 // asks them to, or without one on Ctrl+C, and end with status 1. A smaller largestMember
-// lets the tests reach the largest member size with small data.
+// lets the tests reach the largest member size with small data. A failure no command
+// expected (out of memory) is told on err and ends the run with status 2.
 int RunKiv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal = false,
            std::istream* in = nullptr, const std::vector<std::string>& argumentsNotInCodePage = {},
            CancelRequest* cancel = nullptr, std::uint64_t largestMember = MaxMemberSize);

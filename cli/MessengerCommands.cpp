@@ -29,7 +29,8 @@ struct BackupRequest {
 // the user asked for, and nothing asks for the focus or a dialog.
 class TerminalBackupView : public BackupView {
 public:
-    explicit TerminalBackupView(const BackupRequest& request) : request_(request) {}
+    TerminalBackupView(const BackupRequest& request, KivContext& context)
+        : request_(request), heldFiles_(context.err, request.waitForUnlock) {}
     std::string OutputFilename() const override { return request_.archive; }
     void SetOutputFilename(const std::string&) override {}
     bool ChatsChecked() const override { return request_.chats; }
@@ -39,9 +40,11 @@ public:
     void FocusChats() override {}
     bool RunSaveDialog(std::string&) override { return false; }
     bool AllowIncompleteReplacement() const override { return request_.allowIncomplete; }
+    HeldFilesPolicy* HeldFiles() override { return &heldFiles_; }
 
 private:
     const BackupRequest& request_;
+    WaitForUnlock heldFiles_;
 };
 
 }  // namespace
@@ -81,11 +84,12 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     if (!SelectInstallation(request.icqDirectory, context)) return KivUsage;
 
     // The same command as the Start button; --force is the Yes to its replace question.
-    TerminalBackupView view(request);
+    TerminalBackupView view(request, context);
     TerminalWindow window(context);
-    TerminalDialogs dialogs(context.err, DialogAnswer::Yes, request.waitForUnlock);
+    TerminalDialogs dialogs(context.err, DialogAnswer::Yes);
     const BackupOutcome outcome = StartButtonClick(view, window, dialogs);
-    for (const LeftOutOfBackup& file : outcome.leftOut) context.err << "kiv: left out " << file.path << ": " << file.reason << '\n';
+    for (const LeftOutFile& file : outcome.leftOut)
+        context.err << "kiv: left out " << file.path << ": " << DescribeLeftOut(file) << '\n';
     for (const BackupSetEntry& file : outcome.renamed)
         context.out << "Stored " << file.path << " as " << file.name << " (another file of the backup has its name)\n";
     if (!outcome.incompleteKeptBeside.empty()) {

@@ -84,8 +84,9 @@ std::string RegisteredInstallation() {
 }
 
 int Undo(const std::string& folder, const RestoreRequest& request, KivContext& context) {
-    TerminalDialogs dialogs(context.err, DialogAnswer::No, request.waitForUnlock);
-    const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs);
+    TerminalDialogs dialogs(context.err, DialogAnswer::No);
+    WaitForUnlock heldFiles(context.err, request.waitForUnlock);
+    const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs, &heldFiles);
     if (!outcome.journalRead) {
         context.err << "kiv: " << folder << " is no folder of files a restore replaced (it holds no readable "
                     << JournalName << ")\n";
@@ -204,9 +205,11 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
         }
     }
 
+    WaitForUnlock heldFiles(context.err, request.waitForUnlock);
+    request.choices.heldFiles = &heldFiles;
     TerminalRestoreView view(archive, request.choices, context);
     TerminalWindow window(context);
-    TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No, request.waitForUnlock);
+    TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No);
     const RestoreOutcome outcome = RestoreBackup1Click(view, window, dialogs);
     if (outcome.cancelled) {
         for (const std::string& target : outcome.notPutBack) context.err << "kiv: not put back " << target << '\n';

@@ -132,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else if (name == LinkName) Require(fs::is_symlink(entry.path()) && fs::read_symlink(entry.path()) == LinkTarget);
         else std::abort();
     }
-    for (const std::string& name : report.expanded) Require(HoldsACompleteMember(members, name, playground.destination / name));
+    for (const ExpandedMember& expanded : report.expanded)
+        Require(HoldsACompleteMember(members, expanded.member, playground.destination / expanded.member));
     return 0;
 }

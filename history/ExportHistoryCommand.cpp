@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
-#include "platform/UnexpectedError.h"
+#include "platform/CaughtFailure.h"
 #include "platform/WindowState.h"
 
 namespace {

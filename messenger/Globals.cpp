@@ -5,5 +5,4 @@
 std::string ICQDirectory;
 std::string TempDirectory;
 std::string BaseCaption;
-const std::array<std::string, 4> DatabaseFolders = {Database2000aFolder, Database99bFolder, NewDatabaseFolder,
-                                                    OldDatabaseFolder};
+const std::array<std::string, 4> DatabaseFolders = FoldersInOrder<4>(&MessengerFolderPlaces::databaseFolder);

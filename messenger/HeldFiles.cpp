@@ -8,11 +8,14 @@ std::string NamedFiles(const std::vector<std::string>& files) {
     return text;
 }
 
+std::string HeldFilesQuestion(const std::vector<std::string>& files, const std::string& failedTo) {
+    return "These files are held open by another program, most likely a running ICQ, and could not be " + failedTo +
+           ":\n" + NamedFiles(files) +
+           "\n\nClose ICQ, then choose Retry to try these files again, Ignore to go on without them, or Abort to stop.";
+}
+
 DialogAnswer AskAboutHeldFiles(Dialogs& dialogs, const std::vector<std::string>& files, const std::string& failedTo) {
-    const std::string text = "These files are held open by another program, most likely a running ICQ, and could not be " +
-                             failedTo + ":\n" + NamedFiles(files) +
-                             "\n\nClose ICQ, then choose Retry to try these files again, Ignore to go on without them, "
-                             "or Abort to stop.";
     return AnswerAmong(DialogButtons::AbortRetryIgnore,
-                       dialogs.MessageDlg(text, DialogKind::Warning, DialogButtons::AbortRetryIgnore));
+                       dialogs.MessageDlg(HeldFilesQuestion(files, failedTo), DialogKind::Warning,
+                                          DialogButtons::AbortRetryIgnore));
 }

@@ -26,10 +26,46 @@ inline const std::string Database2000aFolder = "2000a";
 inline const std::string Database99bFolder = "Db99b";
 inline const std::string NewDatabaseFolder = "NewDB";
 inline const std::string OldDatabaseFolder = "DBase";
-// The order in which a backup visits the database folders (a restore keeps its own
-// orders, in DatabaseFolders and its section list).
-inline const std::array<std::string, 4> ContactListFolders = {NewDatabaseFolder, OldDatabaseFolder, Database99bFolder,
-                                                              Database2000aFolder};
+
+// The messenger's data folders and where each comes in each order the program walks them
+// in (0 first, -1 not at all): the order a backup visits them in (a later database
+// folder's file of a name replaces an earlier one's: the newest release's copy is the one
+// kept), the order of DatabaseFolders (the folders a database is copied into), and the
+// order a restore places the sections in (a later section's file replaces an earlier
+// one's of the same name in a shared folder). A new-format database section is copied
+// into every database folder of a 99b installation.
+struct MessengerFolderPlaces {
+    std::string name;
+    int backupVisit;
+    int databaseFolder;
+    int restoreSection;
+    bool newDatabase;
+};
+inline const std::array<MessengerFolderPlaces, 7> MessengerFolders = {{
+    // folder             backup visit  database folder  restore section  new database
+    {ChatsFolder,         0,            -1,              0,               false},
+    {UINFolder,           -1,           -1,              1,               false},
+    {Database2000aFolder, 4,            0,               2,               true},
+    {NewDatabaseFolder,   1,            2,               3,               true},
+    {OldDatabaseFolder,   2,            3,               4,               false},
+    {Database99bFolder,   3,            1,               5,               true},
+    {BookmarkFolder,      5,            -1,              6,               false},
+}};
+
+// The folders that have a place in one of the orders above, in that order.
+template <std::size_t Count>
+std::array<std::string, Count> FoldersInOrder(int MessengerFolderPlaces::*order) {
+    std::array<std::string, Count> folders;
+    for (const MessengerFolderPlaces& folder : MessengerFolders)
+        if (folder.*order >= 0) folders.at(static_cast<std::size_t>(folder.*order)) = folder.name;
+    return folders;
+}
+
+// The order in which a backup visits the folders of the categories chosen.
+inline const std::array<std::string, 6> BackupVisitOrder = FoldersInOrder<6>(&MessengerFolderPlaces::backupVisit);
+
+// True for the database folders of the messenger's releases.
+bool IsDatabaseFolder(const std::string& folder);
 
 // Reads "ICQPath" into path as stored. False when the messenger's key cannot be opened;
 // a value that is not text raises the registry's "Invalid data type" failure.

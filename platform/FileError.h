@@ -30,3 +30,22 @@ private:
     std::string systemText_;
     unsigned long code_;
 };
+
+// A file operation that failed on the output side of some work that also reads: raised by
+// AsOutput, so that a handler of both sides tells them apart by the type caught.
+class OutputError : public FileError {
+public:
+    explicit OutputError(const FileError& error) : FileError(error) {}
+};
+
+// Runs the output side of some work: a FileError it raises is raised as an OutputError.
+template <typename Write>
+auto AsOutput(Write&& write) -> decltype(write()) {
+    try {
+        return write();
+    } catch (const OutputError&) {
+        throw;
+    } catch (const FileError& error) {
+        throw OutputError(error);
+    }
+}

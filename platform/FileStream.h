@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/InputStream.h"
+#include "platform/SystemHandles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +10,13 @@
 // A file opened without sharing: while it is open no other handle, in this process
 // or another, can open it. Readers open for reading only; writers create the file,
 // replacing an existing one. Pipes, devices and folders are refused. Failures raise
-// FileError: the class library's text followed by the system's own.
+// FileError: the class library's text followed by the system's own. The file is closed
+// when the stream goes, without a word: Close it first where a failed close matters.
 class FileStream final : public InputStream {
 public:
     enum class Mode { OpenRead, Create };
 
     FileStream(const std::string& path, Mode mode);
-    ~FileStream();
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
@@ -33,13 +34,14 @@ public:
     void Flush();
     std::uint64_t Size() const override;
     std::uint64_t Position() const override;
+    // Closes the file; raises FileError when the system reports the close failed (what
+    // was written may not all be in the file). Closing a closed stream does nothing.
     void Close();
 
 private:
 #ifdef _WIN32
-    void* handle_;
+    FileHandle handle_;
 #else
-    [[noreturn]] void Fail(const std::string& action);
-    int fd_;
+    FileDescriptor fd_;
 #endif
 };

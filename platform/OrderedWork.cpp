@@ -1,6 +1,7 @@
 #include "platform/OrderedWork.h"
 
 #include "platform/Exception.h"
+#include "platform/SystemHandles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,12 +27,11 @@ public:
     Semaphore() : handle_(CreateSemaphoreA(nullptr, 0, LONG_MAX, nullptr)) {
         if (!handle_) throw Exception("Cannot create a semaphore");
     }
-    ~Semaphore() { CloseHandle(handle_); }
-    void Post() { ReleaseSemaphore(handle_, 1, nullptr); }
-    void Wait() { WaitForSingleObject(handle_, INFINITE); }
+    void Post() { ReleaseSemaphore(handle_.get(), 1, nullptr); }
+    void Wait() { WaitForSingleObject(handle_.get(), INFINITE); }
 
 private:
-    HANDLE handle_;
+    KernelHandle handle_;
 #else
     void Post() {
         {
@@ -96,19 +96,16 @@ public:
 #ifdef _WIN32
     explicit Worker(Tasks& tasks) : handle_(CreateThread(nullptr, 0, &Worker::Run, &tasks, 0, nullptr)) {}
     ~Worker() {
-        if (handle_) {
-            WaitForSingleObject(handle_, INFINITE);
-            CloseHandle(handle_);
-        }
+        if (handle_) WaitForSingleObject(handle_.get(), INFINITE);
     }
-    bool Started() const { return handle_ != nullptr; }
+    bool Started() const { return static_cast<bool>(handle_); }
 
 private:
     static DWORD WINAPI Run(void* tasks) {
         static_cast<Tasks*>(tasks)->Serve();
         return 0;
     }
-    HANDLE handle_;
+    KernelHandle handle_;
 #else
     explicit Worker(Tasks& tasks) {
         try {

@@ -43,7 +43,7 @@ std::string Registry::ReadString(const std::string& name) const {
 bool Registry::SubkeyPresent(const std::string& name) const {
     const HKEY key = current_ ? current_.get() : root_;
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(key, name.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExA(key, name.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
     RegistryKey subkey(opened);
     return true;
 }

@@ -1,10 +1,6 @@
 #include "platform/UnexpectedError.h"
 
 #include "platform/Dialogs.h"
-#include "platform/Exception.h"
-
-#include <exception>
-#include <new>
 
 #include <windows.h>
 
@@ -14,18 +10,4 @@ void ReportUnexpectedError(Dialogs& dialogs, const std::string& message) {
     dialogs.MessageDlg("Brimvel caused an unexpected Windows error.\n\nError code: " + std::to_string(code) +
                            "\nError message: " + message,
                        DialogKind::Error, DialogButtons::Ok);
-}
-
-std::string CaughtFailureText() {
-    try {
-        throw;
-    } catch (const Exception& error) {
-        return error.Message();
-    } catch (const std::bad_alloc&) {
-        return "Out of memory";
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "Unknown failure";
-    }
 }

@@ -53,6 +53,25 @@ void MoveFileOver(const std::string& from, const std::string& to, bool writeThro
         throw FileError::FromLastError(action);
 }
 
+namespace {
+
+// True when another program holds the file open: it cannot be opened without sharing.
+bool HeldOpenByAnother(const std::string& path) {
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !file && ClassifySystemError(GetLastError()) == FileFault::HeldOpen;
+}
+
+}  // namespace
+
+void RenameOver(const std::string& from, const std::string& to) {
+    // The move is tried first and the target looked at only when it is refused: looking
+    // up a name costs a read of the whole folder under Wine when the name is new.
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return;
+    const DWORD error = GetLastError();
+    SetLastError(error == ERROR_ACCESS_DENIED && HeldOpenByAnother(to) ? ERROR_SHARING_VIOLATION : error);
+    throw FileError::FromLastError("Cannot replace " + to);
+}
+
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix) {
     for (;;) {
         const std::string candidate = JoinPath(parent, MarkedName(prefix));
@@ -97,6 +116,10 @@ void MoveFileOver(const std::string& from, const std::string& to, bool writeThro
         const FileDescriptor folder(::open(ExtractFileDir(ExpandFileName(to)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder) ::fsync(folder.get());
     }
+}
+
+void RenameOver(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) throw FileError::FromLastError("Cannot replace " + to);
 }
 
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix) {

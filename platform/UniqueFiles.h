@@ -32,6 +32,13 @@ void FlushFile(const std::string& path, const std::string& action);
 // reason; then nothing has moved.
 void MoveFileOver(const std::string& from, const std::string& to, bool writeThrough);
 
+// Renames a finished file over the target in one step, replacing a file of that name, and
+// flushes nothing: for a caller that flushes what it placed itself. A target another
+// program holds open is told as a sharing violation (Windows refuses it as "access
+// denied"), since that cause goes away once the program lets go. Raises FileError with
+// the system's code; then nothing has moved.
+void RenameOver(const std::string& from, const std::string& to);
+
 // A new file under a unique name in a folder, for a replacement while it is made: it is
 // removed when the owner goes, unless it was moved over its target first.
 class PendingFile {
@@ -43,6 +50,9 @@ public:
     const std::string& Path() const { return unlessMoved_.Path(); }
     // MoveFileOver; afterwards the file is the target's and no longer this owner's.
     void MoveOver(const std::string& target, bool writeThrough);
+    // The file is no longer this owner's: moved away by the caller, or left where it is
+    // because it holds data that exists nowhere else.
+    void Keep() { unlessMoved_.Keep(); }
 
 private:
     RemovedUnlessKept unlessMoved_;

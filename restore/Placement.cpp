@@ -7,6 +7,7 @@
 #include "messenger/Installation.h"
 #include "messenger/VersionProbes.h"
 #include "platform/CancelRequest.h"
+#include "platform/CaughtFailure.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
@@ -21,7 +22,8 @@
 #include <windows.h>
 
 bool IsNewDatabaseSection(const std::string& section) {
-    return section == Database2000aFolder || section == Database99bFolder || section == NewDatabaseFolder;
+    return std::any_of(MessengerFolders.begin(), MessengerFolders.end(),
+                       [&](const MessengerFolderPlaces& folder) { return folder.newDatabase && folder.name == section; });
 }
 
 namespace {
@@ -32,9 +34,7 @@ const std::string MissingValue = "ERROR";
 // folders whatever the release: the backup takes them from there and the messenger
 // looks for them there. The database sections follow the installed release.
 std::string MoveTargetFolder(const std::string& section, bool is99b, bool is2000a) {
-    const bool databaseSection =
-        std::find(DatabaseFolders.begin(), DatabaseFolders.end(), section) != DatabaseFolders.end();
-    if (!databaseSection) return section;
+    if (!IsDatabaseFolder(section)) return section;
     if (is2000a) return Database2000aFolder;
     if (is99b) return Database99bFolder;
     return section;
@@ -239,9 +239,9 @@ void GiveUpHeldPlacements(PlacementRun& run) {
     run.held.clear();
 }
 
-bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, const std::string& failedTo) {
+bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, HeldFilesPolicy& heldFiles, const std::string& failedTo) {
     while (!run.held.empty()) {
-        switch (AskAboutHeldFiles(dialogs, HeldTargets(run), failedTo)) {
+        switch (heldFiles.Decide(HeldTargets(run), failedTo)) {
         case DialogAnswer::Abort: return false;
         case DialogAnswer::Retry: RetryHeldPlacements(run, dialogs); break;
         default: GiveUpHeldPlacements(run); break;

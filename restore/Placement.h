@@ -12,6 +12,7 @@
 
 class CancelRequest;
 class Dialogs;
+class HeldFilesPolicy;
 class ManifestReader;
 class ProgressBar;
 
@@ -144,8 +145,8 @@ bool SameBytes(const std::string& a, const std::string& b);
 // failures are shown and recorded. A copy-to-all source whose last copy is now in place
 // is removed.
 void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs);
-// One question for every file held open ("...could not be " + failedTo), asked again
-// after each Retry that leaves some held. False when the user chose Abort.
-bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, const std::string& failedTo);
+// One decision of the policy for every file held open ("...could not be " + failedTo),
+// taken again after each Retry that leaves some held. False on Abort.
+bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, HeldFilesPolicy& heldFiles, const std::string& failedTo);
 // The held placements are given up: recorded as failures, their sources kept.
 void GiveUpHeldPlacements(PlacementRun& run);

@@ -6,6 +6,7 @@
 #include "messenger/HeldFiles.h"
 #include "messenger/Installation.h"
 #include "platform/CancelRequest.h"
+#include "platform/CaughtFailure.h"
 #include "platform/CommandFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
@@ -59,7 +60,7 @@ std::string PartlyRestoredQuestion(const RestoreOutcome& outcome) {
 
 // The targets another program holds open cannot be kept, so they are not replaced: the
 // user may close that program and try again, go on without them, or stop. False on Abort.
-bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::string& archive, Dialogs& dialogs) {
+bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::string& archive, HeldFilesPolicy& heldFiles) {
     // Drops the planned placements onto these targets, each a failure of the reason.
     const auto giveUp = [&run](const std::vector<std::string>& targets, const std::string& reason) {
         for (auto it = run.planned.begin(); it != run.planned.end();) {
@@ -78,7 +79,7 @@ bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::
         giveUp(std::vector<std::string>(archives, held.end()), ReplacesTheArchive);
         held.erase(archives, held.end());
         if (held.empty()) break;
-        switch (AskAboutHeldFiles(dialogs, held, "replaced")) {
+        switch (heldFiles.Decide(held, "replaced")) {
         case DialogAnswer::Abort: return false;
         case DialogAnswer::Retry: held = KeepReplacedFiles(run, folder, archive); break;
         default:
@@ -93,14 +94,14 @@ bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::
 // must stop: they could not be kept and replacing them for good was not chosen, or the
 // user chose Abort about targets held open.
 bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const std::string& archive, Dialogs& dialogs,
-                        RestoreOutcome& outcome) {
+                        HeldFilesPolicy& heldFiles, RestoreOutcome& outcome) {
     if (!ReplacesAny(run) && choices.resumeFolder.empty()) return true;
     const bool fresh = choices.resumeFolder.empty();
     std::string folder;
     try {
         folder = fresh ? NewKeepFolder(choices.keepParent.empty() ? DefaultKeepParent() : choices.keepParent)
                        : ExpandFileName(choices.resumeFolder);
-        if (SettleHeldTargets(run, folder, archive, dialogs)) {
+        if (SettleHeldTargets(run, folder, archive, heldFiles)) {
             RestoreJournal journal;
             // A folder of this restore's own that kept nothing is of no use to anyone.
             if (fresh && ReadJournal(folder, journal) && journal.replaced.empty()) RemoveFolderTree(folder);
@@ -138,8 +139,9 @@ std::vector<std::string> FoldersOfTheRestore() {
 // Members expanded that no manifest entry named, in archive order.
 std::vector<std::string> NotNamed(const UnpackReport& unpacked, const PlacementRun& run) {
     std::vector<std::string> names;
-    for (const std::string& name : unpacked.expanded)
-        if (!SameFileName(name, ManifestMemberName) && !run.named.count(name)) names.push_back(name);
+    for (const ExpandedMember& expanded : unpacked.expanded)
+        if (!SameFileName(expanded.member, ManifestMemberName) && !run.named.count(expanded.member))
+            names.push_back(expanded.member);
     return names;
 }
 
@@ -170,6 +172,7 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
     expansion.cancel = cancel;
     if (!KIVUnpack(archive, folder.Path() + "\\", &bar, &unpacked, expansion)) {
         outcome.notExpanded = unpacked.notExpanded;
+        outcome.unpackFailure = unpacked.failure.empty() ? "it could not be opened" : unpacked.failure;
         return false;
     }
     outcome.unpacked = true;
@@ -180,7 +183,7 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
     }
 
     run.sourceFolder = folder.Path();
-    for (std::size_t i = 0; i < unpacked.expanded.size(); ++i) run.expanded.emplace(unpacked.expanded[i], unpacked.expandedFiles[i]);
+    for (const ExpandedMember& expanded : unpacked.expanded) run.expanded.emplace(expanded.member, expanded.file);
     const auto manifestFile = run.expanded.find(ManifestMemberName);
     if (manifestFile == run.expanded.end()) {
         outcome.noManifest = true;
@@ -203,12 +206,22 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
 // Why ExpandAndPlan left nothing to place, unless the user stopped it.
 void TellNothingToPlace(const RestoreOutcome& outcome, const std::string& archive, Dialogs& dialogs) {
     if (!outcome.unpacked) {
-        ReportUnexpectedError(dialogs, "KIVUnpack() internal error");
-    } else if (outcome.noManifest) {
+        dialogs.MessageDlg("The backup " + archive + " could not be expanded, so nothing was restored: " +
+                               Sentence(outcome.unpackFailure),
+                           DialogKind::Error, DialogButtons::Ok);
+        return;
+    }
+    if (!outcome.noManifest) return;
+    const auto manifest = std::find_if(outcome.notExpanded.begin(), outcome.notExpanded.end(),
+                                       [](const MemberProblem& problem) { return SameFileName(problem.name, ManifestMemberName); });
+    if (manifest != outcome.notExpanded.end())
+        dialogs.MessageDlg("The restore instructions (" + std::string(ManifestMemberName) + ") of the backup " + archive +
+                               " could not be expanded, so nothing was restored: " + Sentence(manifest->reason),
+                           DialogKind::Error, DialogButtons::Ok);
+    else
         dialogs.MessageDlg("The backup " + archive + " holds no restore instructions (" + ManifestMemberName +
                                "), so nothing was restored.",
                            DialogKind::Error, DialogButtons::Ok);
-    }
 }
 
 std::string CancelledText(const RestoreOutcome& outcome, bool changed) {
@@ -308,7 +321,9 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
             heldArchive.emplace(archive, FileStream::Mode::OpenRead);
         } catch (const FileError&) {
         }
-        if (!KeepWhatIsReplaced(run, choices, archive, dialogs, outcome)) {
+        AskTheUser asking(dialogs);
+        HeldFilesPolicy& heldFiles = choices.heldFiles ? *choices.heldFiles : asking;
+        if (!KeepWhatIsReplaced(run, choices, archive, dialogs, heldFiles, outcome)) {
             window.WithdrawCancel();
             folder.RemoveAll();
             if (outcome.aborted) dialogs.MessageDlg("The restore was stopped.\n\nNo file was restored.", DialogKind::Warning, DialogButtons::Ok);
@@ -333,7 +348,7 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
             EndCancelledRestore(run, choices, folder, view, window, dialogs, outcome);
             return outcome;
         }
-        outcome.aborted = !SettleHeldFiles(run, dialogs, "replaced");
+        outcome.aborted = !SettleHeldFiles(run, dialogs, heldFiles, "replaced");
         GiveUpHeldPlacements(run);
         heldArchive.reset();
         outcome.brokenDatabases = PutBackBrokenDatabases(run, outcome.keptReplacedIn);

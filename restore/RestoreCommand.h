@@ -12,6 +12,7 @@
 #include <vector>
 
 class Dialogs;
+class HeldFilesPolicy;
 class ProgressBar;
 class WindowState;
 
@@ -20,9 +21,7 @@ inline const std::string OpenDialogFilter = "KIV Files (*.kiv)|*.kiv";
 
 // The manifest sections a restore places, in this order: a later section's file
 // replaces an earlier one's of the same name in a shared folder.
-inline const std::array<std::string, 7> RestoreSections = {ChatsFolder,       UINFolder,         Database2000aFolder,
-                                                          NewDatabaseFolder, OldDatabaseFolder, Database99bFolder,
-                                                          BookmarkFolder};
+inline const std::array<std::string, 7> RestoreSections = FoldersInOrder<7>(&MessengerFolderPlaces::restoreSection);
 
 // What the user chose for a restore beyond the archive.
 struct RestoreChoices {
@@ -36,6 +35,8 @@ struct RestoreChoices {
     std::optional<DatabaseLayout> layout;
     // The kept folder of an interrupted restore of the same archive, taken up again.
     std::string resumeFolder;
+    // What to do about files another program holds open; null for asking the user.
+    HeldFilesPolicy* heldFiles = nullptr;
 };
 
 // The main window as the restore command sees it; tests implement it with a fake.
@@ -56,6 +57,9 @@ public:
 // How one run of the restore command ended, for callers that want more than the dialogs.
 struct RestoreOutcome {
     bool unpacked = false;
+    // Why the archive could not be expanded, when it was not: the member the extraction
+    // stopped at and the cause in the system's words.
+    std::string unpackFailure;
     // The archive brought no restore instructions: nothing was placed.
     bool noManifest = false;
     std::vector<MemberProblem> notExpanded;

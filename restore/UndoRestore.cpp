@@ -7,7 +7,7 @@
 #include "platform/WindowState.h"
 #include "restore/ReplacedFiles.h"
 
-UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs) {
+UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs, HeldFilesPolicy* heldFiles) {
     UndoOutcome outcome;
     RestoreJournal journal;
     if (!ReadJournal(folder, journal)) return outcome;
@@ -28,7 +28,8 @@ UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs) {
     }
     ClassifyPlanned(run);
     PlacePlanned(run, dialogs);
-    outcome.aborted = !SettleHeldFiles(run, dialogs, "put back");
+    AskTheUser asking(dialogs);
+    outcome.aborted = !SettleHeldFiles(run, dialogs, heldFiles ? *heldFiles : asking, "put back");
     GiveUpHeldPlacements(run);
     outcome.putBack = run.placed;
     outcome.notPutBack = run.failures;

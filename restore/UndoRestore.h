@@ -6,6 +6,7 @@
 #include <vector>
 
 class Dialogs;
+class HeldFilesPolicy;
 
 // How putting back a restore's kept files ended.
 struct UndoOutcome {
@@ -21,9 +22,9 @@ struct UndoOutcome {
 // Puts the installation back as it was before the restore whose kept folder this is:
 // every file it replaced from its kept copy, every file it made new moved into "Removed
 // by undo" in the folder, each written beside its place and swapped in. Files held open
-// by another program are asked about as a restore asks. Undoing again changes nothing
-// more; the kept copies stay.
-UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs);
+// by another program are settled by the policy, or else asked about as a restore asks.
+// Undoing again changes nothing more; the kept copies stay.
+UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs, HeldFilesPolicy* heldFiles = nullptr);
 
 class WindowState;
 

@@ -20,8 +20,8 @@ void ExpectNumberedFoldersLeaveNoFilePastTheLargestSize(std::optional<std::uint6
     ASSERT_TRUE(KIVUnpack(c.archive, c.DestinationText(), &bar, &c.report, options));
 
     const std::string dest = c.DestinationText();
-    EXPECT_EQ(c.report.expanded, std::vector<std::string>{"next.txt"});
-    EXPECT_EQ(c.report.expandedFiles, std::vector<std::string>{dest + "1" + PathDelimiter + "next.txt"});
+    EXPECT_EQ(c.ExpandedNames(), std::vector<std::string>{"next.txt"});
+    EXPECT_EQ(c.ExpandedFiles(), std::vector<std::string>{dest + "1" + PathDelimiter + "next.txt"});
     ASSERT_EQ(c.NotExpandedNames(), std::vector<std::string>{"bomb.dat"});
     EXPECT_EQ(c.report.notExpanded[0].reason, "the data expands to more than the " + limit + " bytes a member can hold");
     EXPECT_EQ(FolderEntries(dest + "0"), std::vector<std::string>{});

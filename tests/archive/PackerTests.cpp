@@ -1,3 +1,4 @@
+#include "archive/MemberName.h"
 #include "archive/Packer.h"
 
 #include "archive/ArchiveWriter.h"
@@ -78,6 +79,26 @@ struct PackCase {
         return names;
     }
 };
+
+// One file per name, the manifest's name reserved: the rule the packer and the backup set share.
+TEST(NameKeepers, TheManifestAndOtherwiseTheLastFileOfANameKeepIt) {
+    const struct {
+        std::vector<std::string> names;
+        std::vector<bool> isManifest;
+        std::vector<std::size_t> keepers;
+    } cases[] = {
+        {{"a", "b", "c"}, {}, {0, 1, 2}},
+        {{"a", "b", "a", "b", "a"}, {}, {4, 3, 4, 3, 4}},
+        {{"restore.ini", "x", "restore.ini"}, {true, false, false}, {0, 1, 0}},
+        {{"restore.ini", "restore.ini"}, {false, false}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.size());
+        EXPECT_EQ(NameKeepers(c.names, c.isManifest), c.keepers);
+    }
+    EXPECT_EQ(NameKeepers({"Name", "NAME"}), (std::vector<std::size_t>{SameFileName("Name", "NAME") ? 1u : 0u, 1u}))
+        << "names compared as file names are";
+}
 
 TEST(KIVPack, WorkedExampleIs34Bytes) {
     PackCase c;
@@ -266,17 +287,21 @@ TEST(KIVWriteArchive, CopiesIn10240ByteReads) {
         SCOPED_TRACE(c.size);
         WorkFolder work;
         const std::string data = ZlibStream(BytesWithStreamSize(c.size, 3));
-        ASSERT_EQ(data.size(), c.size);
+        EXPECT_EQ(data.size(), c.size);
         WriteBytes(work / "staged", data);
         std::vector<std::string> staged{work / "staged"};
         RecordingProgressBar bar;
-        ASSERT_TRUE(KIVWriteArchive(&staged, work / "out.kiv", &bar));
+        const bool written = KIVWriteArchive(&staged, work / "out.kiv", &bar);
+        EXPECT_TRUE(written);
+        if (!written) continue;
         EXPECT_EQ(bar.Positions(), c.positions);
         EXPECT_EQ(bar.calls[1], "Max=" + std::to_string(c.size));
         EXPECT_EQ(std::count(bar.calls.begin(), bar.calls.end(), "Update"), 0) << "the writer never forces a repaint";
         const std::vector<Member> members = ParseArchive(ReadBytes(work / "out.kiv"));
-        ASSERT_EQ(members.size(), 1u);
-        EXPECT_EQ(members[0].data, data);
+        EXPECT_EQ(members.size(), 1u);
+        if (members.size() == 1) {
+            EXPECT_EQ(members[0].data, data);
+        }
     }
 }
 
@@ -404,25 +429,33 @@ TEST(KIVPack, EveryThreadCountWritesTheSameArchiveAndOnlyTheCallerMovesTheBar) {
         PackCase c;
         PackOptions options;
         options.compressionThreads = threads;
-        ASSERT_TRUE(c.Pack(paths, options));
-        ASSERT_TRUE(c.report.archiveWritten) << c.report.failure;
+        const bool packed = c.Pack(paths, options);
+        EXPECT_TRUE(packed);
+        EXPECT_TRUE(c.report.archiveWritten) << c.report.failure;
+        if (!packed || !c.report.archiveWritten) continue;
         const std::string archive = ReadBytes(c.output);
         if (threads == 1) oneThread = archive;
         EXPECT_TRUE(archive == oneThread) << "the archive differs from the one-thread run";
         EXPECT_EQ(ParseArchive(archive).size(), paths.size() - 1);
-        ASSERT_EQ(c.report.leftOut.size(), 1u);
-        EXPECT_EQ(c.report.leftOut[0].path, files / "missing.txt");
+        EXPECT_EQ(c.report.leftOut.size(), 1u);
+        if (c.report.leftOut.size() == 1) {
+            EXPECT_EQ(c.report.leftOut[0].path, files / "missing.txt");
+        }
         EXPECT_TRUE(FolderEntries(c.work.Temp()).empty());
 
         // Staging shows one step per member, in list order, before the archive is written.
         const int staged = static_cast<int>(paths.size() - 1);
-        ASSERT_FALSE(c.bar.calls.empty());
-        EXPECT_EQ(c.bar.calls[0], "Max=" + std::to_string(staged));
+        EXPECT_FALSE(c.bar.calls.empty());
+        if (!c.bar.calls.empty()) {
+            EXPECT_EQ(c.bar.calls[0], "Max=" + std::to_string(staged));
+        }
         std::vector<int> expected;
         for (int position = 0; position <= staged; ++position) expected.push_back(position);
         const std::vector<int> positions = c.bar.Positions();
-        ASSERT_GE(positions.size(), expected.size());
-        EXPECT_EQ(std::vector<int>(positions.begin(), positions.begin() + static_cast<long>(expected.size())), expected);
+        EXPECT_GE(positions.size(), expected.size());
+        if (positions.size() >= expected.size()) {
+            EXPECT_EQ(std::vector<int>(positions.begin(), positions.begin() + static_cast<long>(expected.size())), expected);
+        }
     }
 }
 
@@ -450,7 +483,7 @@ TEST(KIVPack, AStopAtAnyFileKeepsTheOldArchiveAndLeavesNothing) {
             PackOptions options;
             options.compressionThreads = threads;
             options.cancel = &cancel;
-            ASSERT_TRUE(c.Pack(paths, options));
+            EXPECT_TRUE(c.Pack(paths, options));
             EXPECT_TRUE(c.report.cancelled);
             EXPECT_FALSE(c.report.archiveWritten);
             EXPECT_TRUE(c.report.existingKept);
@@ -488,7 +521,9 @@ TEST(KIVPack, AnExistingArchiveIsKeptWhenTheNewOneIsNotWritten) {
     EXPECT_TRUE(c.report.existingKept);
     EXPECT_NE(c.report.failure.find("restore.ini"), std::string::npos) << c.report.failure;
     EXPECT_EQ(ReadBytes(c.output), "the previous backup");
+    EXPECT_TRUE(c.report.failureShown);
     ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, PackFailureText(c.report.failure, true, c.output));
     EXPECT_EQ(c.dialogs.shown[0].text.rfind("Error!", 0), 0u);
     EXPECT_NE(c.dialogs.shown[0].text.find("has been kept"), std::string::npos) << c.dialogs.shown[0].text;
     EXPECT_EQ(FolderEntries(c.work.Path()), (std::vector<std::string>{"a.txt", "out.kiv", "tmp"})) << "no new file stays beside it";
@@ -636,7 +671,7 @@ TEST(KIVPack, HeldFilesAreAskedAboutOnceAfterStaging) {
                 }
             };
         }
-        ASSERT_TRUE(c.Pack({c.work / "held.dat", c.work / "free.dat"}, options));
+        EXPECT_TRUE(c.Pack({c.work / "held.dat", c.work / "free.dat"}, options));
         EXPECT_EQ(asked.size(), test.questions);
         for (const auto& files : asked) EXPECT_EQ(files, std::vector<std::string>{c.work / "held.dat"});
         EXPECT_EQ(c.report.archiveWritten, test.written);
@@ -648,8 +683,8 @@ TEST(KIVPack, HeldFilesAreAskedAboutOnceAfterStaging) {
             EXPECT_TRUE(c.report.existingKept);
         }
         const bool heldLeftOut = test.members.size() == 1 && test.written;
-        ASSERT_EQ(c.report.leftOut.size(), heldLeftOut ? 1u : 0u);
-        if (heldLeftOut) {
+        EXPECT_EQ(c.report.leftOut.size(), heldLeftOut ? 1u : 0u);
+        if (heldLeftOut && c.report.leftOut.size() == 1) {
             EXPECT_EQ(c.report.leftOut[0].reason, LeftOutReason::HeldOpen);
         }
         EXPECT_TRUE(c.dialogs.shown.empty());

@@ -27,6 +27,16 @@ struct UnpackCase {
         WriteBytes(archive, bytes);
         return KIVUnpack(archive, DestinationText(), &bar, &report);
     }
+    std::vector<std::string> ExpandedNames() const {
+        std::vector<std::string> names;
+        for (const ExpandedMember& expanded : report.expanded) names.push_back(expanded.member);
+        return names;
+    }
+    std::vector<std::string> ExpandedFiles() const {
+        std::vector<std::string> files;
+        for (const ExpandedMember& expanded : report.expanded) files.push_back(expanded.file);
+        return files;
+    }
     std::vector<std::string> NotExpandedNames() const {
         std::vector<std::string> names;
         for (const MemberProblem& problem : report.notExpanded) names.push_back(problem.name);

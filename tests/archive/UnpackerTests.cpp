@@ -129,7 +129,7 @@ TEST(KIVUnpack, BadMembersAreReportedAndLeaveTheFilesOfTheirNamesAsTheyWere) {
         EXPECT_EQ(c.report.notExpanded[i].name, bad[i].name);
         EXPECT_EQ(ReadBytes(c.destination + "/" + bad[i].name), "the older " + bad[i].name);
     }
-    EXPECT_EQ(c.report.expanded, std::vector<std::string>{"good.dat"});
+    EXPECT_EQ(c.ExpandedNames(), std::vector<std::string>{"good.dat"});
     EXPECT_EQ(FolderEntries(c.destination).size(), std::size(bad) + 1) << "no partial file stays beside them";
     c.ExpectNothingOutsideTheDestination();
 }
@@ -238,11 +238,11 @@ TEST(KIVUnpack, AStopBeforeAMemberKeepsTheMembersBeforeItWhole) {
                 expanded.push_back(members[i].name);
                 counts.push_back(std::to_string(i + 1) + " of 3");
             }
-            EXPECT_EQ(c.report.expanded, expanded);
-            ASSERT_EQ(c.report.expandedFiles.size(), expanded.size());
+            EXPECT_EQ(c.ExpandedNames(), expanded);
+            ASSERT_EQ(c.ExpandedFiles().size(), expanded.size());
             for (std::size_t i = 0; i < expanded.size(); ++i) {
-                EXPECT_EQ(ReadBytes(c.report.expandedFiles[i]), ZlibExpand(members[i].data));
-                shown.push_back(fs::path(c.report.expandedFiles[i]).filename().string());
+                EXPECT_EQ(ReadBytes(c.ExpandedFiles()[i]), ZlibExpand(members[i].data));
+                shown.push_back(fs::path(c.ExpandedFiles()[i]).filename().string());
             }
             EXPECT_EQ(c.bar.fileCounts, counts);
             // Only the expanded files, in the destination or its numbered folders.
@@ -287,8 +287,8 @@ TEST(KIVUnpack, InNumberedFoldersEachNameHasOneFileAndDamagedMembersLeaveNone) {
     ASSERT_TRUE(KIVUnpack(c.archive, c.DestinationText(), &c.bar, &c.report, options));
 
     const std::string dest = c.DestinationText();
-    EXPECT_EQ(c.report.expanded, (std::vector<std::string>{"c.txt", "a.txt"}));
-    EXPECT_EQ(c.report.expandedFiles, (std::vector<std::string>{dest + "1" + PathDelimiter + "c.txt",
+    EXPECT_EQ(c.ExpandedNames(), (std::vector<std::string>{"c.txt", "a.txt"}));
+    EXPECT_EQ(c.ExpandedFiles(), (std::vector<std::string>{dest + "1" + PathDelimiter + "c.txt",
                                                                  dest + "1" + PathDelimiter + "a.txt"}));
     EXPECT_EQ(c.NotExpandedNames(), (std::vector<std::string>{"b.txt", "a.txt", "c.txt"}));
     EXPECT_EQ(FolderEntries(dest + "0"), std::vector<std::string>{}) << "the damaged b.txt and the replaced a.txt are gone";
@@ -326,14 +326,14 @@ TEST(KIVUnpack, AMemberOfAnEarlierMembersNameReplacesItAndBothAreReported) {
         UnpackCase c;
         EXPECT_TRUE(c.Unpack(BuildArchiveBytes({{test.earlier, ZlibStream("earlier")}, {test.later, ZlibStream("later")}})));
         if (test.sameFile) {
-            EXPECT_EQ(c.report.expanded, std::vector<std::string>{test.later});
+            EXPECT_EQ(c.ExpandedNames(), std::vector<std::string>{test.later});
             EXPECT_EQ(c.NotExpandedNames(), std::vector<std::string>{test.earlier});
             for (const MemberProblem& problem : c.report.notExpanded)
                 EXPECT_NE(problem.reason.find(test.later), std::string::npos) << problem.reason;
             EXPECT_EQ(FolderEntries(c.destination).size(), 1u);
             EXPECT_EQ(ReadBytes(c.destination + "/" + test.later), "later");
         } else {
-            EXPECT_EQ(c.report.expanded, (std::vector<std::string>{test.earlier, test.later}));
+            EXPECT_EQ(c.ExpandedNames(), (std::vector<std::string>{test.earlier, test.later}));
             EXPECT_TRUE(c.report.notExpanded.empty());
         }
     }
@@ -403,6 +403,42 @@ TEST(NewTempFileName, MakesAnEmptyBVKFileOrAnswersZero) {
     EXPECT_EQ(fs::file_size(name), 0u);
     work.BreakTempDirectory();
     EXPECT_EQ(NewTempFileName(), "0");
+}
+
+// A member whose file cannot be written is a failure of that member alone: the
+// extraction goes on with the next one.
+TEST(KIVUnpack, AMemberWhoseFileCannotBeWrittenIsReportedAndTheNextExpanded) {
+    UnpackCase c;
+    // A folder holds the first member's name: no file can take its place.
+    fs::create_directories(c.destination + "/taken");
+    EXPECT_TRUE(c.Unpack(BuildArchiveBytes({{"taken", ZlibStream("x")}, {"next.txt", ZlibStream("y")}})));
+    EXPECT_EQ(c.ExpandedNames(), std::vector<std::string>{"next.txt"});
+    ASSERT_EQ(c.report.notExpanded.size(), 1u);
+    EXPECT_EQ(c.report.notExpanded[0].name, "taken");
+    EXPECT_EQ(c.report.notExpanded[0].reason.rfind("the file could not be written: ", 0), 0u) << c.report.notExpanded[0].reason;
+    EXPECT_TRUE(c.report.failure.empty());
+    EXPECT_EQ(FolderEntries(c.destination), (std::vector<std::string>{"next.txt", "taken"}));
+    EXPECT_TRUE(fs::is_empty(c.destination + "/taken"));
+}
+
+// A bar whose drawing fails once the second member's data is read: a failure the
+// extraction cannot go on from, in the middle of a member.
+class BarFailingAtTheSecondMember : public RecordingProgressBar {
+public:
+    void SetPosition(int position) override {
+        if (fileCounts.size() == 2 && position > 0) throw Exception("the screen went away");
+        RecordingProgressBar::SetPosition(position);
+    }
+};
+
+TEST(KIVUnpack, AFailureThatEndsTheExtractionNamesTheMemberAndTheCause) {
+    UnpackCase c;
+    WriteBytes(c.archive, BuildArchiveBytes({{"first.txt", ZlibStream("one")}, {"second.txt", ZlibStream("two")}}));
+    BarFailingAtTheSecondMember bar;
+    EXPECT_FALSE(KIVUnpack(c.archive, c.DestinationText(), &bar, &c.report));
+    EXPECT_EQ(c.report.failure, "the member second.txt could not be expanded: the screen went away");
+    EXPECT_EQ(c.ExpandedNames(), std::vector<std::string>{"first.txt"});
+    EXPECT_EQ(FolderEntries(c.destination), std::vector<std::string>{"first.txt"}) << "nothing of the second member stays";
 }
 
 #ifdef _WIN32

@@ -2,8 +2,10 @@
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
 #include "backup/Manifest.h"
+#include "messenger/HeldFiles.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/SystemErrors.h"
 #include "platform/TempFiles.h"
 #include "CommandFakes.h"
 #include "MessengerFixture.h"
@@ -58,7 +60,7 @@ protected:
         UnpackReport report;
         EXPECT_TRUE(KIVUnpack(archive, into, &bar, &report));
         std::vector<std::pair<std::string, std::string>> members;
-        for (const std::string& name : report.expanded) members.emplace_back(name, ReadBytes(into + name));
+        for (const ExpandedMember& expanded : report.expanded) members.emplace_back(expanded.member, ReadBytes(expanded.file));
         fs::remove_all(into);
         return members;
     }
@@ -205,16 +207,19 @@ TEST_F(BackupCommandTest, AStagingFolderThatCannotBeMadeIsReportedAfterTheIdleSt
     EXPECT_FALSE(FileExists(work / "backup.kiv"));
 }
 
-TEST_F(BackupCommandTest, AnArchiveThatCannotBeWrittenIsNoSuccess) {
+// One message tells the failure: the packer's "Error!" with the system's words for it.
+TEST_F(BackupCommandTest, AnArchiveThatCannotBeWrittenIsNoSuccessAndToldOnce) {
     Make("Chats\\a.txt");
     view.text = "no such folder\\backup.kiv";
     view.chats = true;
     const BackupOutcome outcome = Start();
     EXPECT_TRUE(outcome.started);
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(States(), Joined({BusyStates, {"message Error!"}, IdleState,
-                                {"dialog Your ICQ backup could not be written to: " + work / "no such folder\\backup.kiv"}}));
-    EXPECT_EQ(dialogs.shown.back().kind, DialogKind::Error);
+    EXPECT_EQ(States(), Joined({BusyStates, {"message Error!"}, IdleState}));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].plain);
+    EXPECT_EQ(dialogs.shown[0].text, "Error!\n\nThe archive could not be written: " + outcome.failure);
+    EXPECT_NE(outcome.failure.find(SystemErrorText(ERROR_PATH_NOT_FOUND)), std::string::npos) << outcome.failure;
     EXPECT_TRUE(FolderEntries(work.Temp()).empty());
 }
 
@@ -234,20 +239,20 @@ TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsBeforeTheSuccess) 
     EXPECT_TRUE(outcome.succeeded);
     ASSERT_EQ(outcome.leftOut.size(), 3u);
     EXPECT_EQ(outcome.leftOut[0].path, lookAlike);
-    EXPECT_EQ(outcome.leftOut[0].reason, ManifestLookAlikeReason);
+    EXPECT_EQ(outcome.leftOut[0].reason, LeftOutReason::ManifestLookAlike);
     EXPECT_EQ(outcome.leftOut[1].path, icq + "\\NewDB\\123.idx");
-    EXPECT_EQ(outcome.leftOut[1].reason, SameNameCollectedLaterReason);
+    EXPECT_EQ(outcome.leftOut[1].reason, LeftOutReason::DatabaseCollectedLater);
     EXPECT_EQ(outcome.leftOut[2].path, held);
-    EXPECT_EQ(outcome.leftOut[2].reason, DescribeLeftOutReason(LeftOutReason::HeldOpen));
+    EXPECT_EQ(outcome.leftOut[2].reason, LeftOutReason::HeldOpen);
 
     EXPECT_EQ(States(), Joined({BusyStates, {"dialog " + HeldQuestionStart + "read:"}, IdleState,
                                 {"dialog These files were left out of your ICQ backup:", "dialog " + SuccessStart + work / "backup.kiv"}}));
     const std::string& warning = dialogs.shown[1].text;
     EXPECT_EQ(dialogs.shown[1].kind, DialogKind::Warning);
     EXPECT_EQ(dialogs.shown[1].buttons, DialogButtons::Ok);
-    for (const LeftOutOfBackup& file : outcome.leftOut) {
+    for (const LeftOutFile& file : outcome.leftOut) {
         EXPECT_NE(warning.find(file.path), std::string::npos) << file.path;
-        EXPECT_NE(warning.find(file.reason), std::string::npos) << file.reason;
+        EXPECT_NE(warning.find(DescribeLeftOut(file)), std::string::npos) << DescribeLeftOut(file);
     }
     EXPECT_NE(warning.find("If ICQ is running, close it"), std::string::npos);
 
@@ -474,6 +479,58 @@ TEST_F(BackupCommandTest, AnIncompleteBackupNeverReplacesTheOldOne) {
     }
 }
 
+// All the temporary files of a backup are under one folder of its own: the manifest and
+// the folder its members are staged in.
+TEST_F(BackupCommandTest, TheManifestAndTheMembersAreStagedUnderOneFolderOfTheBackup) {
+    const std::string held = Make("Chats\\held.txt", "held");
+    Make("Chats\\free.txt", "free");
+    view.text = "backup.kiv";
+    view.chats = true;
+    std::vector<std::string> temp, own;
+    // Asked once the members are staged and before the manifest is.
+    QuestionHook hook(dialogs, [&] {
+        temp = FolderEntries(work.Temp());
+        if (temp.size() == 1) own = FolderEntries(work.Temp() + temp[0]);
+        return DialogAnswer::Ignore;
+    });
+    {
+        FileStream messengerHoldsIt(held, FileStream::Mode::OpenRead);
+        EXPECT_EQ(Start().leftOut.size(), 1u);
+    }
+    ASSERT_EQ(temp.size(), 1u) << "one folder of the backup's own";
+    EXPECT_EQ(temp[0].rfind("BVS", 0), 0u) << temp[0];
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0].rfind("BVK", 0), 0u) << own[0];
+    EXPECT_EQ(own[1], "restorebuf.TMP");
+    EXPECT_TRUE(FolderEntries(work.Temp()).empty());
+}
+
+// A view with a held-files policy of its own (kiv's waiting) is not asked a question.
+TEST_F(BackupCommandTest, AViewsHeldFilesPolicyDecidesInsteadOfAQuestion) {
+    const std::string held = Make("Chats\\held.txt", "held");
+    Make("Chats\\free.txt", "free");
+    struct RecordingPolicy : HeldFilesPolicy {
+        std::vector<std::string> decided;
+        DialogAnswer Decide(const std::vector<std::string>& files, const std::string& failedTo) override {
+            for (const std::string& file : files) decided.push_back(failedTo + " " + file);
+            return DialogAnswer::Ignore;
+        }
+    } policy;
+    view.heldFiles = &policy;
+    view.text = "backup.kiv";
+    view.chats = true;
+    BackupOutcome outcome;
+    {
+        FileStream messengerHoldsIt(held, FileStream::Mode::OpenRead);
+        outcome = Start();
+    }
+    EXPECT_EQ(policy.decided, std::vector<std::string>{"read " + held});
+    EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),
+                             [](const auto& shown) { return shown.buttons == DialogButtons::AbortRetryIgnore; }));
+    ASSERT_EQ(outcome.leftOut.size(), 1u);
+    EXPECT_EQ(outcome.leftOut[0].reason, LeftOutReason::HeldOpen);
+}
+
 // Two backups to one name at once: the second refuses, and the old file stays.
 TEST_F(BackupCommandTest, ABackupBeingWrittenToTheSameNameRefusesASecond) {
     Make("Chats\\a.txt", "a chat");
@@ -485,8 +542,11 @@ TEST_F(BackupCommandTest, ABackupBeingWrittenToTheSameNameRefusesASecond) {
     const BackupOutcome outcome = Start();
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(ReadBytes(work / "old.kiv"), "a complete older backup");
-    EXPECT_NE(dialogs.shown.back().text.find("another backup is being written to " + work / "old.kiv" + " right now"),
-              std::string::npos) << dialogs.shown.back().text;
+    ASSERT_EQ(dialogs.shown.size(), 2u) << "the replace question, then one message";
+    EXPECT_TRUE(dialogs.shown[1].plain);
+    EXPECT_EQ(dialogs.shown[1].text, "Error!\n\nThe archive could not be written: another backup is being written to " +
+                                         work / "old.kiv" + " right now\nThe file that was there (" + work / "old.kiv" +
+                                         ") has been kept as it was.");
     EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "old.kiv", "tmp"}));
 }
 
@@ -528,7 +588,7 @@ TEST_F(BackupCommandTest, FilesHeldOpenAreAskedAboutOnce) {
             EXPECT_EQ(Members(work / "backup.kiv").size(), c.members);
         }
         const bool leftOut = std::any_of(outcome.leftOut.begin(), outcome.leftOut.end(),
-                                         [&](const LeftOutOfBackup& file) { return file.path == held; });
+                                         [&](const LeftOutFile& file) { return file.path == held; });
         EXPECT_EQ(leftOut, c.answer == DialogAnswer::Ignore);
     }
 }

@@ -46,7 +46,7 @@ TEST_F(BackupSetTest, ThreeChatsAndTwoDatabaseFilesMakeTheWorkedManifest) {
     const std::vector<std::string> databases{Make("2000a\\123456.dat"), Make("2000a\\123456.idx")};
     Make("Bookmark\\not chosen.url");
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, true, false, manifestPath, list, leftOut);
 
     ASSERT_EQ(list.size(), 6u);
@@ -72,7 +72,7 @@ TEST_F(BackupSetTest, WithNoCategoryTheManifestHoldsOnlyItsHeaderAndIsTheOnlyEnt
     Make("Chats\\a.txt");
     Make("NewDB\\b.dat");
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(false, false, false, manifestPath, list, leftOut);
     EXPECT_EQ(list, std::vector<std::string>{manifestPath});
     EXPECT_EQ(ManifestLines(manifestPath), std::vector<std::string>(std::begin(HeaderLines), std::end(HeaderLines)));
@@ -84,7 +84,7 @@ TEST_F(BackupSetTest, FoldersThatYieldNoFilesLeaveNoSection) {
     Make("Db99b\\.hidden folder\\x.dat");
     fs::create_directories(icq + "\\Bookmark\\Sub");  // folders but no files
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, true, true, manifestPath, list, leftOut);  // no Chats, no 2000a at all
     EXPECT_EQ(list, std::vector<std::string>{manifestPath});
     EXPECT_EQ(ManifestLines(manifestPath), std::vector<std::string>(std::begin(HeaderLines), std::end(HeaderLines)));
@@ -98,7 +98,7 @@ TEST_F(BackupSetTest, CategoriesAndDatabaseFoldersComeInTheirVisitingOrder) {
     Make("NewDB\\new.dat");
     Make("Chats\\chat.txt");
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, true, true, manifestPath, list, leftOut);
     EXPECT_EQ(list, (std::vector<std::string>{icq + "\\Chats\\chat.txt", icq + "\\NewDB\\new.dat", icq + "\\DBase\\base.dat",
                                               icq + "\\Db99b\\b99.dat", icq + "\\2000a\\a2000.dat",
@@ -113,7 +113,7 @@ TEST_F(BackupSetTest, CategoriesAndDatabaseFoldersComeInTheirVisitingOrder) {
 TEST_F(BackupSetTest, TwelveFilesAreNumberedInDecimalFromZero) {
     for (int i = 0; i < 12; ++i) Make("Chats\\chat" + std::to_string(i) + ".txt");
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, false, false, manifestPath, list, leftOut);
     ASSERT_EQ(list.size(), 13u);
     const ManifestReader manifest(manifestPath);
@@ -132,13 +132,13 @@ TEST_F(BackupSetTest, OfDatabaseFilesSharingABareNameOnlyTheLastCollectedIsCarri
     Make("2000a\\OWNER.DAT", "current release");  // the same name as Windows compares them
     Make("2000a\\last.dat");
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, true, false, manifestPath, list, leftOut);
 
     ASSERT_EQ(leftOut.size(), 1u);
     EXPECT_EQ(leftOut[0].path, icq + "\\NewDB\\Owner.dat");
-    EXPECT_EQ(leftOut[0].reason, SameNameCollectedLaterReason);
-    EXPECT_TRUE(leftOut[0].intended) << "the newest release's copy is the one a backup needs";
+    EXPECT_EQ(leftOut[0].reason, LeftOutReason::DatabaseCollectedLater);
+    EXPECT_TRUE(LeftOutByDesign(leftOut[0].reason)) << "the newest release's copy is the one a backup needs";
 
     EXPECT_EQ(std::count(list.begin(), list.end(), icq + "\\2000a\\OWNER.DAT"), 1);
     EXPECT_EQ(list.size(), 5u);
@@ -162,11 +162,11 @@ TEST_F(BackupSetTest, ChatsAndBookmarksOfOneNameAreEachStoredUnderANameOfTheirOw
     const std::string bookmark = Make("Bookmark\\Alice.txt", "a bookmark");
     const std::string database = Make("2000a\\Alice (2001 March).TXT", "a database of the name a chat would get");
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     std::vector<BackupSetEntry> entries;
     BuildBackupSet(true, true, true, manifestPath, list, leftOut, &entries);
 
-    EXPECT_TRUE(leftOut.empty()) << leftOut.front().path << ": " << leftOut.front().reason;
+    EXPECT_TRUE(leftOut.empty()) << leftOut.front().path << ": " << DescribeLeftOut(leftOut.front());
     ASSERT_EQ(list.size(), 7u);
     ASSERT_EQ(entries.size(), 6u);
     std::map<std::string, std::string> names;
@@ -201,9 +201,9 @@ TEST_F(BackupSetTest, NamesThatOnlyReadAlikeAreAllCarried) {
                                          Make("Chats\\\xE6.txt"), Make("Chats\\ae.txt"), Make("Chats\\a\xAD" "b.txt"),
                                          Make("Chats\\ab.txt"), Make("Chats\\restore\xAD.ini")};
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, false, false, manifestPath, list, leftOut);
-    EXPECT_TRUE(leftOut.empty()) << leftOut.front().path << ": " << leftOut.front().reason;
+    EXPECT_TRUE(leftOut.empty()) << leftOut.front().path << ": " << DescribeLeftOut(leftOut.front());
     list.pop_back();
     EXPECT_EQ(Sorted(list), Sorted(chats));
 }
@@ -213,11 +213,11 @@ TEST_F(BackupSetTest, FilesNamedLikeTheManifestAreLeftOut) {
     const std::string asSource = Make("Chats\\Sub\\RESTOREBUF.tmp");
     const std::string kept = Make("Chats\\kept.txt");
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, false, false, manifestPath, list, leftOut);
     EXPECT_EQ(list, (std::vector<std::string>{kept, manifestPath}));
     ASSERT_EQ(leftOut.size(), 2u);
-    for (const LeftOutOfBackup& file : leftOut) EXPECT_EQ(file.reason, ManifestLookAlikeReason) << file.path;
+    for (const LeftOutFile& file : leftOut) EXPECT_EQ(file.reason, LeftOutReason::ManifestLookAlike) << file.path;
     EXPECT_EQ(Sorted({leftOut[0].path, leftOut[1].path}), Sorted({asMember, asSource}));
     EXPECT_EQ(ManifestLines(manifestPath),
               (std::vector<std::string>{HeaderLines[0], HeaderLines[1], "[Chats]", "Filename0=kept.txt"}));
@@ -235,13 +235,13 @@ TEST_F(BackupSetTest, FilesAndFoldersWhoseNamesTheCodePageCannotWriteAreLeftOutW
     ASSERT_TRUE(WriteWideNamedFile(chats + L"\u65E5\u672C\\inner.txt", "inside"));
 
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, false, false, manifestPath, list, leftOut);
     EXPECT_EQ(list, (std::vector<std::string>{plain, manifestPath}));
     std::vector<std::string> leftOutPaths;
-    for (const LeftOutOfBackup& file : leftOut) {
-        EXPECT_EQ(file.reason, DescribeLeftOutReason(LeftOutReason::NameNotRepresentable) + ": " + NotInSystemCodePage())
-            << file.path;
+    for (const LeftOutFile& file : leftOut) {
+        EXPECT_EQ(file.reason, LeftOutReason::NameNotRepresentable) << file.path;
+        EXPECT_EQ(file.detail, NotInSystemCodePage()) << file.path;
         leftOutPaths.push_back(file.path);
     }
     EXPECT_EQ(Sorted(leftOutPaths), Sorted({icq + "\\Chats\\?.txt", icq + "\\Chats\\??.txt", icq + "\\Chats\\??"}));
@@ -253,7 +253,7 @@ TEST_F(BackupSetTest, ALeftoverManifestIsRemovedFirst) {
     WriteBytes(manifestPath, "[WARNING]\r\nREM=old\r\n[Chats]\r\nFilename0=gone.txt\r\nFilename1=gone too.txt\r\n[UIN]\r\nx=y\r\n");
     Make("Chats\\new.txt");
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, false, false, manifestPath, list, leftOut);
     EXPECT_EQ(ManifestLines(manifestPath),
               (std::vector<std::string>{HeaderLines[0], HeaderLines[1], "[Chats]", "Filename0=new.txt"}));
@@ -263,7 +263,7 @@ TEST_F(BackupSetTest, AManifestThatCannotBeWrittenRaisesWithItsPath) {
     Make("Chats\\a.txt");
     const std::string unwritable = work / "missing\\restorebuf.TMP";
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     try {
         BuildBackupSet(true, false, false, unwritable, list, leftOut);
         FAIL() << "no failure raised";
@@ -281,12 +281,12 @@ TEST_F(BackupSetTest, LinkedFoldersAreReportedNotEntered) {
     const FolderLink linked(link, icq + "\\Elsewhere");
     if (!linked.Made()) GTEST_SKIP() << "this system makes no links to folders";
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, false, false, manifestPath, list, leftOut);
     EXPECT_EQ(list, (std::vector<std::string>{icq + "\\Chats\\a.txt", manifestPath}));
     ASSERT_EQ(leftOut.size(), 1u);
     EXPECT_EQ(leftOut[0].path, link);
-    EXPECT_EQ(leftOut[0].reason, LinkedFolderReason);
+    EXPECT_EQ(leftOut[0].reason, LeftOutReason::LinkedFolder);
 }
 
 // An empty ICQDirectory makes the folders "\Chats", "\NewDB"... at the root of the
@@ -313,7 +313,7 @@ TEST_F(BackupSetTest, AnEmptyMessengerDirectoryLooksAtTheRootOfTheCurrentDrive) 
 
     ICQDirectory.clear();
     std::vector<std::string> list;
-    std::vector<LeftOutOfBackup> leftOut;
+    std::vector<LeftOutFile> leftOut;
     BuildBackupSet(true, true, false, manifestPath, list, leftOut);
     const auto chatAt = std::find(list.begin(), list.end(), "\\Chats\\" + unique + ".txt");
     const auto databaseAt = std::find(list.begin(), list.end(), "\\2000a\\" + unique + ".dat");

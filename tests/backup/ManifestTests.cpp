@@ -31,9 +31,7 @@ TEST(Manifest, WhatTheWriterWritesTheReaderReadsBack) {
 
 // One write of the whole text gives the bytes that the profile writer gives entry by entry.
 TEST(Manifest, IsWrittenInOneGoWithTheProfileWritersBytes) {
-    std::vector<std::string> sections = {ChatsFolder};
-    sections.insert(sections.end(), ContactListFolders.begin(), ContactListFolders.end());
-    sections.push_back(BookmarkFolder);
+    const std::vector<std::string> sections(BackupVisitOrder.begin(), BackupVisitOrder.end());
     WorkFolder work;
     const std::string reference = work / "profile.TMP";
     ManifestWriter writer(work / "restorebuf.TMP");

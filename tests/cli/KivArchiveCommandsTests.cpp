@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <sstream>
 
 #ifndef _WIN32
@@ -99,6 +100,22 @@ TEST(KivCommands, AStoppedCreateOrExtractEndsWithStatusOneAndLeavesNothingOfItsO
                            (work / "out") + PathDelimiter + "\n");
     EXPECT_EQ(FolderEntries(work / "out"), (std::vector<std::string>{"a.txt", "b.txt"})) << "no file of c.txt, no private folder";
     for (const std::string name : {"a.txt", "b.txt"}) EXPECT_EQ(ReadBytes(work / ("out/" + name)), ReadBytes(work / name));
+}
+
+// A user whose wish to stop cannot even be asked for: the failure no command expects.
+class CancelOutOfMemory : public CancelRequest {
+public:
+    bool Requested() override { throw std::bad_alloc(); }
+};
+
+TEST(KivCommands, AFailureNoCommandExpectsIsToldOnceAndEndsWithStatusTwo) {
+    WorkFolder work;
+    WriteBytes(work / "a.txt", "a");
+    CancelOutOfMemory cancel;
+    const KivRun run = Kiv({"create", work / "out.kiv", work / "a.txt"}, nullptr, &cancel);
+    EXPECT_EQ(run.status, KivUsage);
+    EXPECT_EQ(run.err, "kiv: There is not enough memory\n");
+    EXPECT_FALSE(FileExists(work / "out.kiv"));
 }
 
 TEST(KivCommands, DamagedArchivesAreNamedAndFail) {

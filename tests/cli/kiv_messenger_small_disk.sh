@@ -44,7 +44,7 @@ status=0
 "$@" backup --icq-dir icq --chats --force "$disk\\old.kiv" >/dev/null 2>backup.err || status=$?
 [ "$status" -eq 1 ] || fail "backup onto a full disk exited with $status: $(cat backup.err)"
 cmp -s disk/old.kiv old.copy || fail "the old backup changed"
-grep -q "was kept as it was" backup.err || fail "backup did not say the old backup was kept: $(cat backup.err)"
+grep -q "has been kept as it was" backup.err || fail "backup did not say the old backup was kept: $(cat backup.err)"
 [ "$(ls disk)" = "$(printf 'ICQ\nfiller\nold.kiv')" ] || fail "the backup left files behind: $(ls disk)"
 
 # The files a restore replaces are kept first: with no room for the copies, nothing is placed.

@@ -1,4 +1,5 @@
 #include "messenger/Installation.h"
+#include "messenger/Globals.h"
 #include "platform/Exception.h"
 #include "MessengerRegistry.h"
 #include "WorkFolder.h"
@@ -8,6 +9,16 @@
 #include <filesystem>
 
 namespace {
+
+// Each order the folders are walked in comes from the one table of folders.
+TEST(Installation, TheFolderTableGivesEveryOrder) {
+    EXPECT_EQ(BackupVisitOrder, (std::array<std::string, 6>{"Chats", "NewDB", "DBase", "Db99b", "2000a", "Bookmark"}));
+    EXPECT_EQ(DatabaseFolders, (std::array<std::string, 4>{"2000a", "Db99b", "NewDB", "DBase"}));
+    EXPECT_EQ(FoldersInOrder<7>(&MessengerFolderPlaces::restoreSection),
+              (std::array<std::string, 7>{"Chats", "UIN", "2000a", "NewDB", "DBase", "Db99b", "Bookmark"}));
+    for (const std::string folder : {"2000a", "Db99b", "NewDB", "DBase"}) EXPECT_TRUE(IsDatabaseFolder(folder)) << folder;
+    for (const std::string folder : {"Chats", "UIN", "Bookmark", "db99b"}) EXPECT_FALSE(IsDatabaseFolder(folder)) << folder;
+}
 
 TEST(Installation, ReadsTheMessengerPathFromTheRegistry) {
     MessengerRegistry messenger;

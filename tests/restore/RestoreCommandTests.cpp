@@ -173,15 +173,36 @@ TEST(RestoreBackup1Click, CancelOrAMissingFileDoesNothing) {
     }
 }
 
-TEST(RestoreBackup1Click, AnUnpackFailureIsReportedAndNothingPlaced) {
+// What stopped the extraction reaches the user, in one error message.
+TEST(RestoreBackup1Click, AnUnpackFailureIsToldWithItsCauseAndNothingPlaced) {
     RestoreCommandCase c;
     // A header whose name is longer than any file name stops the unpacker.
     WriteBytes(c.archive, MemberFrame(1, 8, 1000, std::string(1000, 'n'), ZlibStream("")));
-    c.Run();
+    const RestoreOutcome outcome = c.Run();
+    EXPECT_FALSE(outcome.unpacked);
     ASSERT_EQ(c.dialogs.shown.size(), 1u);
-    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Brimvel caused an unexpected Windows error.\n\nError code: ", 0), 0u);
-    EXPECT_NE(c.dialogs.shown[0].text.find("\nError message: KIVUnpack() internal error"), std::string::npos);
+    EXPECT_EQ(c.dialogs.shown[0].text, "The backup " + c.archive +
+                                           " could not be expanded, so nothing was restored: a member name is longer "
+                                           "than 260 bytes.");
+    EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Error);
     EXPECT_TRUE(c.window.states.empty()) << "captions are not touched on this path";
+    EXPECT_FALSE(fs::exists(c.InIcq("Chats"))) << "nothing placed";
+}
+
+// Restore instructions that were in the backup but could not be expanded are named with
+// the reason, not taken for missing.
+TEST(RestoreBackup1Click, RestoreInstructionsThatCannotBeExpandedAreNamedWithTheReason) {
+    RestoreCommandCase c;
+    const std::string manifest = ZlibStream("[Chats]\r\nFilename0=chat.txt\r\n");
+    WriteBytes(c.archive, BuildArchiveBytes({{"chat.txt", ZlibStream("a chat")},
+                                             {"restore.ini", manifest.substr(0, manifest.size() - 3)}}));
+    const RestoreOutcome outcome = c.Run();
+    EXPECT_TRUE(outcome.noManifest);
+    EXPECT_FALSE(fs::exists(c.InIcq("Chats"))) << "nothing placed";
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, "The restore instructions (restore.ini) of the backup " + c.archive +
+                                           " could not be expanded, so nothing was restored: the data is cut short.");
+    EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Error);
 }
 
 TEST(RestoreBackup1Click, AnArchiveWithoutItsManifestIsAFailure) {
