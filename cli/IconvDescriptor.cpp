@@ -32,13 +32,13 @@ bool IconvDescriptor::Convert(const std::string& input, std::string& output, std
 }
 
 bool IconvDescriptor::ConvertSome(const char*& in, std::size_t& inLeft, std::string& output) const {
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    iconv(handle_.get(), nullptr, nullptr, nullptr, nullptr);
     char buffer[256];
     while (inLeft > 0) {
         char* out = buffer;
         std::size_t outLeft = sizeof buffer;
         char* from = const_cast<char*>(in);
-        const std::size_t result = iconv(handle_, &from, &inLeft, &out, &outLeft);
+        const std::size_t result = iconv(handle_.get(), &from, &inLeft, &out, &outLeft);
         in = from;
         output.append(buffer, sizeof buffer - outLeft);
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG) return false;

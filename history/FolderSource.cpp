@@ -96,21 +96,15 @@ HistorySource OpenHistoryFolder(const std::string& folder) {
     DatabaseFiles databases;
     bool installation = false;
     // The order a backup visits them in, so the same database wins here as in a backup.
-    for (const std::string& name : ContactListFolders) {
+    for (const std::string& name : BackupVisitOrder) {
         const std::string found = FindSubfolder(entries, name);
         if (found.empty()) continue;
         installation = true;
         const std::string path = JoinPath(folder, found);
-        if (name == OldDatabaseFolder)
-            CopyFilesOf(path, OldDatabaseFolder, source);
+        if (name == ChatsFolder || name == BookmarkFolder || name == OldDatabaseFolder)
+            CopyFilesOf(path, name, source);
         else
             databases.Take(path);
-    }
-    for (const std::string& name : {ChatsFolder, BookmarkFolder}) {
-        const std::string found = FindSubfolder(entries, name);
-        if (found.empty()) continue;
-        installation = true;
-        CopyFilesOf(JoinPath(folder, found), name, source);
     }
     if (!installation) databases.Take(folder);
     databases.AddTo(source);

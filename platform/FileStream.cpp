@@ -70,7 +70,7 @@ void FileStream::Skip(std::uint64_t count) {
 void FileStream::SeekTo(std::uint64_t position) {
     LARGE_INTEGER distance;
     distance.QuadPart = static_cast<LONGLONG>(position);
-    if (!SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN)) throw FileError::FromLastError(ReadError);
+    if (!SetFilePointerEx(handle_.get(), distance, nullptr, FILE_BEGIN)) throw FileError::FromLastError(ReadError);
 }
 
 void FileStream::Flush() {
@@ -146,7 +146,7 @@ void FileStream::Skip(std::uint64_t count) {
 }
 
 void FileStream::SeekTo(std::uint64_t position) {
-    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) throw FileError::FromLastError(ReadError);
+    if (::lseek(fd_.get(), static_cast<off_t>(position), SEEK_SET) < 0) throw FileError::FromLastError(ReadError);
 }
 
 void FileStream::Flush() {
