@@ -193,7 +193,8 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             }
             const auto earlier = placed.find(fileName);
             if (earlier != placed.end()) {
-                const auto [earlierName, earlierFile] = earlier->second;
+                const std::string earlierName = earlier->second.first;
+                const std::string earlierFile = earlier->second.second;
                 result.expanded.erase(std::find_if(result.expanded.begin(), result.expanded.end(),
                                                    [&](const ExpandedMember& member) { return member.file == earlierFile; }));
                 // In another folder the earlier file was not replaced by the move.

@@ -9,6 +9,11 @@
 
 namespace {
 
+// A record by its entry number and a hash of its bytes, to find copies of it.
+std::pair<std::uint32_t, std::size_t> RecordKey(const DataRecord& record) {
+    return {record.entry, std::hash<std::string>()(record.bytes)};
+}
+
 std::string RecordPlace(std::uint32_t entry, std::uint64_t offset) {
     return "entry " + std::to_string(entry) + " at offset " + std::to_string(offset) + " of the data file";
 }
@@ -23,10 +28,14 @@ int VersionOfStamp(std::uint16_t stamp) {
 }  // namespace
 
 HistoryDatabase::HistoryDatabase(const DatabaseBytes* index, const DatabaseBytes& data, const HistoryReadOptions& options) : data_(data) {
-    if (index) version_ = IndexVersion(*index);
-    if (index && !options.recover) ReadThroughIndex(*index);
+    if (index) {
+        version_ = IndexVersion(*index);
+        ReadThroughIndex(*index);
+    }
     const bool foundNothing = owner_.number == 0 && contacts_.empty() && events_.empty();
-    if (options.recover || !index || foundNothing) {
+    if (index && !foundNothing && options.recover) {
+        ScanBesidesIndex();
+    } else if (!index || foundNothing) {
         if (!index) problems_.push_back("there is no index file: the data file was scanned for records");
         owner_ = {};
         groups_.clear();
@@ -60,9 +69,31 @@ void HistoryDatabase::ReadThroughIndex(const DatabaseBytes& index) {
             problems_.push_back(RecordPlace(entry.entry, entry.dataOffset) + ": the record there is entry " + std::to_string(record.entry));
             continue;
         }
-        TakeRecord(record, false);
+        if (TakeRecord(record, false)) indexed_.emplace(RecordKey(record), record.offset);
     }
     if (owner_.number == 0 && contacts_.empty() && events_.empty()) problems_.push_back("the index led to no readable record: the data file was scanned for records");
+}
+
+// What the index reached is taken already: a record is recovered only where it is not
+// one of those, nor an identical copy of one (a stale copy in a freed slot).
+void HistoryDatabase::ScanBesidesIndex() {
+    ScanDataFile(data_, [this](const DataRecord& record) {
+        if (IsIndexedRecord(record)) return true;
+        if (!TakeRecord(record, true)) return false;
+        scannedBesidesIndex_ = true;
+        return true;
+    });
+    indexed_.clear();
+}
+
+bool HistoryDatabase::IsIndexedRecord(const DataRecord& record) const {
+    for (auto [it, end] = indexed_.equal_range(RecordKey(record)); it != end; ++it) {
+        DataRecord taken;
+        std::string why;
+        if (it->second == record.offset || (ReadDataRecord(data_, it->second, taken, why) && taken.bytes == record.bytes))
+            return true;
+    }
+    return false;
 }
 
 void HistoryDatabase::ScanData() {

@@ -3,8 +3,11 @@
 #include "history/DatabaseBytes.h"
 #include "history/HistoryRecords.h"
 
+#include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DataRecord;
@@ -16,7 +19,8 @@ public:
 };
 
 struct HistoryReadOptions {
-    // Scan the data file for records instead of (or when it fails, besides) following the index.
+    // Besides following the index, scan the data file for the records it no longer
+    // reaches. Without an index that can be used, the data file is scanned anyway.
     bool recover = false;
 };
 
@@ -30,8 +34,11 @@ public:
     HistoryDatabase(const DatabaseBytes* index, const DatabaseBytes& data, const HistoryReadOptions& options);
 
     int Version() const { return version_; }
-    // True when the records were found by scanning the data file.
+    // True when the records were found by scanning the data file, its index being
+    // missing or of no use.
     bool Recovered() const { return recovered_; }
+    // True when, besides what the index reached, scanning found records it no longer does.
+    bool ScannedBesidesIndex() const { return scannedBesidesIndex_; }
     const HistoryOwner& Owner() const { return owner_; }
     const std::vector<HistoryGroup>& Groups() const { return groups_; }
     const std::vector<HistoryContact>& Contacts() const { return contacts_; }
@@ -47,11 +54,19 @@ private:
     // Keeps what one record holds; false (with a problem line) when it does not parse.
     bool TakeRecord(const DataRecord& record, bool recovered);
     void ReadThroughIndex(const DatabaseBytes& index);
+    // Scans the whole data file, for a database whose index cannot be used.
     void ScanData();
+    // Scans the data file for the records the index no longer reaches.
+    void ScanBesidesIndex();
+    // True for a record the index reached, or an identical copy of one.
+    bool IsIndexedRecord(const DataRecord& record) const;
 
     const DatabaseBytes& data_;
     int version_ = 0;
     bool recovered_ = false;
+    bool scannedBesidesIndex_ = false;
+    // The records read through the index, by RecordKey, while the scan besides it runs.
+    std::multimap<std::pair<std::uint32_t, std::size_t>, std::uint64_t> indexed_;
     HistoryOwner owner_;
     std::vector<HistoryGroup> groups_;
     std::vector<HistoryContact> contacts_;

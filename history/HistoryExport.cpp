@@ -99,6 +99,7 @@ public:
         facts.timeRule = TimeRuleText(options_.timeOffsetSeconds);
         facts.databaseVersion = database->Version();
         facts.recovered = database->Recovered();
+        facts.scannedBesidesIndex = database->ScannedBesidesIndex();
         if (!pair.index)
             facts.problems.push_back("the index file (" + pair.number + ".idx) is missing: the records were found by scanning the data file");
         facts.problems.insert(facts.problems.end(), database->Problems().begin(), database->Problems().end());

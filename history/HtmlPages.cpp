@@ -91,7 +91,10 @@ std::string RenderIndexPage(const ExportFacts& facts, const std::vector<ContactS
                        "</h1>\n" + FactsList(facts);
     page += "<ul class=\"database\">\n" + Item("Database version", std::to_string(facts.databaseVersion)) +
             Item("Records", facts.recovered ? "recovered by scanning the data file: some may be missing or old"
-                                            : "read through the index") +
+                            : facts.scannedBesidesIndex
+                                ? "read through the index; the data file was scanned for records the index no longer "
+                                  "leads to, which are labelled recovered"
+                                : "read through the index") +
             "</ul>\n";
     page += "<h2>Contacts</h2>\n";
     if (contacts.empty()) {

@@ -52,6 +52,8 @@ struct ExportFacts {
     std::string timeRule;      // e.g. "as stored, by the clock of the computer that wrote them"
     int databaseVersion = 0;
     bool recovered = false;
+    // Read through the index, and the data file scanned for records it no longer reaches.
+    bool scannedBesidesIndex = false;
     std::vector<std::string> problems;       // what could not be read, and why
     std::vector<std::string> otherFiles;     // saved chats, bookmarks, DBase files: listed and copied
 };

@@ -88,8 +88,11 @@ INSTANTIATE_TEST_SUITE_P(History, HistoryHandWritten, ::testing::Values(false, t
 
 TEST_P(HistoryHandWritten, ReadsTheRecordsAsLaidOut) {
     const OpenedDatabase opened(HandWrittenIndex(), HandWrittenData(), GetParam());
-    EXPECT_EQ(10, opened.database.Version());
-    EXPECT_TRUE(opened.database.Problems().empty()) << opened.database.Problems().front();
+    // A scan alone learns the version from the owner's record, which these records lack.
+    if (!GetParam()) {
+        EXPECT_EQ(10, opened.database.Version());
+    }
+    EXPECT_TRUE(opened.Problems().empty()) << opened.Problems().front();
 
     ASSERT_EQ(1u, opened.database.Contacts().size());
     const HistoryContact& contact = opened.database.Contacts()[0];

@@ -179,7 +179,7 @@ TEST_P(EachVersion, ReadsEveryEventKindAsWritten) {
         EXPECT_EQ(opened.database.Events()[k].contact, events[k].contact);
         EXPECT_EQ(opened.database.Events()[k].time, events[k].time);
     }
-    EXPECT_TRUE(opened.database.Problems().empty()) << opened.database.Problems().front();
+    EXPECT_TRUE(opened.Problems().empty()) << opened.Problems().front();
 }
 
 TEST_P(EachVersion, ReadsTheOwnerGroupsAndContacts) {
@@ -311,7 +311,32 @@ TEST_P(EachVersion, ReadsEachEventOnceDespiteIndexOddities) {
     EXPECT_EQ("hello Bob", events[0].text);
     EXPECT_EQ("second", events[1].text);
     EXPECT_EQ(files.eventOffsets[0], opened.database.Events()[0].offset);
-    EXPECT_TRUE(opened.database.Problems().empty()) << opened.database.Problems().front();
+    EXPECT_TRUE(opened.Problems().empty()) << opened.Problems().front();
+}
+
+// Recovery beside a sound index: what the index reaches stays as read through it, a stale
+// copy of it is no second event, and a record the index no longer leads to is recovered.
+TEST(HistoryIndex, RecoveryBesideTheIndexAddsOnlyWhatItNoLongerReaches) {
+    WrittenDatabase db = Sample(17);
+    db.staleCopy = true;
+    const WrittenFiles before = WriteHistoryDatabase(db);
+    db.events.push_back({Carol, 1000000001, "forgotten by the index"});
+    const WrittenFiles after = WriteHistoryDatabase(db);
+    ASSERT_EQ(before.eventOffsets[0], after.eventOffsets[0]) << "the writer lays the first records out alike";
+
+    const OpenedDatabase exact(before.index, after.data, false);
+    ASSERT_EQ(1u, exact.database.Events().size());
+    EXPECT_FALSE(exact.database.ScannedBesidesIndex());
+
+    MemoryBytes index(before.index), data(after.data);
+    const HistoryDatabase recovered(&index, data, HistoryReadOptions{true});
+    ASSERT_EQ(2u, recovered.Events().size());
+    EXPECT_FALSE(recovered.Recovered()) << "the index was used";
+    EXPECT_TRUE(recovered.ScannedBesidesIndex());
+    EXPECT_FALSE(recovered.Events()[0].recovered);
+    EXPECT_TRUE(recovered.Events()[1].recovered);
+    EXPECT_EQ("forgotten by the index", recovered.ReadEvent(recovered.Events()[1]).text);
+    EXPECT_EQ(exact.database.Contacts().size(), recovered.Contacts().size()) << "no contact twice";
 }
 
 TEST(HistoryIndex, ScansTheDataFileWhenThereIsNoIndex) {

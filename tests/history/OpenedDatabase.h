@@ -7,15 +7,23 @@
 #include <string>
 #include <vector>
 
-// A database pair held in memory and opened, for as long as the test needs it.
+// A database pair held in memory and opened, for as long as the test needs it: through
+// its index, or with recover by scanning the data file alone.
 struct OpenedDatabase {
     MemoryBytes index, data;
     HistoryDatabase database;
 
     OpenedDatabase(const std::string& indexBytes, const std::string& dataBytes, bool recover = false, bool withIndex = true)
-        : index(indexBytes), data(dataBytes), database(withIndex ? &index : nullptr, data, HistoryReadOptions{recover}) {}
+        : index(indexBytes), data(dataBytes), database(withIndex && !recover ? &index : nullptr, data, HistoryReadOptions{recover}) {}
     explicit OpenedDatabase(const WrittenFiles& files, bool recover = false, bool withIndex = true)
         : OpenedDatabase(files.index, files.data, recover, withIndex) {}
+
+    // The problems met, less the note that a scan without the index was made.
+    std::vector<std::string> Problems() const {
+        std::vector<std::string> problems = database.Problems();
+        if (!problems.empty() && problems.front().rfind("there is no index file", 0) == 0) problems.erase(problems.begin());
+        return problems;
+    }
 
     std::vector<HistoryEvent> Events() const {
         std::vector<HistoryEvent> events;
