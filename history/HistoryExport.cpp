@@ -1,35 +1,29 @@
 #include "history/HistoryExport.h"
 
-#include "history/HistoryDatabase.h"
 #include "history/ContactsCsv.h"
 #include "history/FileStems.h"
+#include "history/HistoryDatabase.h"
 #include "history/HtmlPages.h"
 #include "history/HtmlText.h"
 #include "history/MirandaJson.h"
 #include "history/ShownEvents.h"
 #include "history/ShownHistory.h"
-#include "history/TextPages.h"
 #include "history/TextDecoder.h"
+#include "history/TextPages.h"
 #include "platform/CancelRequest.h"
 #include "platform/ProgressBar.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 
 namespace {
 
-std::string Joined(const std::string& first, const std::string& second) {
-    if (first.empty()) return second;
-    if (second.empty()) return first;
-    return first + " " + second;
-}
-
 std::string OwnerName(const HistoryOwner& owner, const TextDecoder& decoder) {
-    if (!owner.nick.empty()) return decoder.ToUtf8(owner.nick);
-    const std::string name = Joined(decoder.ToUtf8(owner.first), decoder.ToUtf8(owner.last));
-    return name.empty() ? std::to_string(owner.number) : name;
+    // A database whose owner's record could not be read.
+    if (owner.number == 0 && owner.nick.empty() && owner.first.empty() && owner.last.empty()) return "Unknown owner";
+    return ContactName(owner.number, std::string(), decoder.ToUtf8(owner.nick), decoder.ToUtf8(owner.first),
+                       decoder.ToUtf8(owner.last));
 }
 
 // One contact of the export, and where its events lie.
