@@ -31,10 +31,11 @@ struct Collected {
     std::string subfolders;
 };
 
-std::vector<Collected> Collect(const std::vector<std::string>& folders, std::vector<LeftOutFile>& leftOut) {
+std::vector<Collected> Collect(const std::string& installation, const std::vector<std::string>& folders,
+                               std::vector<LeftOutFile>& leftOut) {
     std::vector<Collected> collected;
     for (const std::string& folder : folders) {
-        const std::string directory = ICQDirectory + "\\" + folder;
+        const std::string directory = installation + "\\" + folder;
         if (!DirectoryExists(directory)) continue;
         std::vector<std::string> files;
         std::vector<std::string> links;
@@ -108,13 +109,20 @@ void WriteBackupManifest(const std::string& manifestPath, const std::vector<Back
     manifest.Flush();
 }
 
-void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
-                    std::vector<std::string>& list, std::vector<LeftOutFile>& leftOut,
+void BuildBackupSet(const std::string& installation, bool chats, bool contactLists, bool bookmarks,
+                    const std::string& manifestPath, std::vector<std::string>& list, std::vector<LeftOutFile>& leftOut,
                     std::vector<BackupSetEntry>* entries) {
-    std::vector<BackupSetEntry> carried = Carried(Collect(ChosenFolders(chats, contactLists, bookmarks), leftOut), leftOut);
+    std::vector<BackupSetEntry> carried =
+        Carried(Collect(installation, ChosenFolders(chats, contactLists, bookmarks), leftOut), leftOut);
     // The list grows only once its manifest is on disk.
     WriteBackupManifest(manifestPath, carried);
     for (const BackupSetEntry& file : carried) list.push_back(file.path);
     list.push_back(manifestPath);
     if (entries) *entries = std::move(carried);
+}
+
+void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
+                    std::vector<std::string>& list, std::vector<LeftOutFile>& leftOut,
+                    std::vector<BackupSetEntry>* entries) {
+    BuildBackupSet(ICQDirectory, chats, contactLists, bookmarks, manifestPath, list, leftOut, entries);
 }

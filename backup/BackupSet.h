@@ -17,7 +17,7 @@ struct BackupSetEntry {
 // together), replacing a file of that name; raises "Unable to write to <path>".
 void WriteBackupManifest(const std::string& manifestPath, const std::vector<BackupSetEntry>& files);
 
-// Collects the backup set of the chosen categories below ICQDirectory and writes its
+// Collects the backup set of the chosen categories below the installation folder and writes its
 // restore manifest. Appends to list the full path of every file carried (category order,
 // then folder order, then scan order) and last the manifest path; every file collected
 // but not carried goes to leftOut with its reason:
@@ -34,6 +34,10 @@ void WriteBackupManifest(const std::string& manifestPath, const std::vector<Back
 // backup is removed first. A manifest that cannot be written raises
 // "Unable to write to <path>"; the paths appended so far stay in the list. With entries, the files carried and their sections
 // are given there too, with the names they are stored under.
+void BuildBackupSet(const std::string& installation, bool chats, bool contactLists, bool bookmarks,
+                    const std::string& manifestPath, std::vector<std::string>& list, std::vector<LeftOutFile>& leftOut,
+                    std::vector<BackupSetEntry>* entries = nullptr);
+// The same below ICQDirectory.
 void BuildBackupSet(bool chats, bool contactLists, bool bookmarks, const std::string& manifestPath,
                     std::vector<std::string>& list, std::vector<LeftOutFile>& leftOut,
                     std::vector<BackupSetEntry>* entries = nullptr);

@@ -1,10 +1,12 @@
 #include "cli/MessengerCommands.h"
 
-#include "backup/BackupCommand.h"
+#include "backup/BackupDialogs.h"
+#include "cli/ConsoleInterrupt.h"
 #include "cli/InstallationLookup.h"
 #include "cli/Kiv.h"
+#include "cli/KivContext.h"
 #include "cli/TerminalDialogs.h"
-#include "cli/TerminalWindow.h"
+#include "cli/TerminalProgressBar.h"
 #include "cli/WaitSeconds.h"
 #include "messenger/Globals.h"
 #include "platform/FileNames.h"
@@ -14,43 +16,20 @@
 
 namespace {
 
-struct BackupRequest {
+// What the command line asks of a backup.
+struct BackupArguments {
     std::string icqDirectory;
-    bool chats = false;
-    bool contactLists = false;
-    bool bookmarks = false;
+    BackupCategories categories;
     bool force = false;
     bool allowIncomplete = false;
     std::chrono::seconds waitForUnlock{0};
     std::string archive;
 };
 
-// The Start page filled in from the command line; the checks of the command see what
-// the user asked for, and nothing asks for the focus or a dialog.
-class TerminalBackupView : public BackupView {
-public:
-    TerminalBackupView(const BackupRequest& request, KivContext& context)
-        : request_(request), heldFiles_(context.err, request.waitForUnlock) {}
-    std::string OutputFilename() const override { return request_.archive; }
-    void SetOutputFilename(const std::string&) override {}
-    bool ChatsChecked() const override { return request_.chats; }
-    bool ContactListsChecked() const override { return request_.contactLists; }
-    bool BookmarksChecked() const override { return request_.bookmarks; }
-    void FocusOutputFilename() override {}
-    void FocusChats() override {}
-    bool RunSaveDialog(std::string&) override { return false; }
-    bool AllowIncompleteReplacement() const override { return request_.allowIncomplete; }
-    HeldFilesPolicy* HeldFiles() override { return &heldFiles_; }
-
-private:
-    const BackupRequest& request_;
-    WaitForUnlock heldFiles_;
-};
-
 }  // namespace
 
 int KivBackup(const std::vector<std::string>& args, KivContext& context) {
-    BackupRequest request;
+    BackupArguments request;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--icq-dir") {
@@ -60,9 +39,9 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
             if (i + 1 == args.size() || !ParseWaitSeconds(args[i + 1], request.waitForUnlock))
                 return UsageError(context, "--wait-for-unlock needs a number of seconds");
             ++i;
-        } else if (args[i] == "--chats") request.chats = true;
-        else if (args[i] == "--contacts") request.contactLists = true;
-        else if (args[i] == "--bookmarks") request.bookmarks = true;
+        } else if (args[i] == "--chats") request.categories.chats = true;
+        else if (args[i] == "--contacts") request.categories.contactLists = true;
+        else if (args[i] == "--bookmarks") request.categories.bookmarks = true;
         else if (args[i] == "--force") request.force = true;
         else if (args[i] == "--allow-incomplete") request.allowIncomplete = true;
         else if (args[i].rfind("--", 0) == 0) return UsageError(context, "unknown option " + args[i]);
@@ -70,7 +49,7 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     }
     if (positional.size() != 1) return UsageError(context, "backup needs one archive name");
     if (request.allowIncomplete && !request.force) return UsageError(context, "--allow-incomplete goes with --force");
-    if (!request.chats && !request.contactLists && !request.bookmarks)
+    if (!request.categories.Any())
         return UsageError(context, "backup needs at least one of --chats, --contacts, --bookmarks");
     request.archive = positional[0];
     if (DirectoryExists(request.archive)) {
@@ -83,11 +62,21 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     }
     if (!SelectInstallation(request.icqDirectory, context)) return KivUsage;
 
-    // The same command as the Start button; --force is the Yes to its replace question.
-    TerminalBackupView view(request, context);
-    TerminalWindow window(context);
+    // The window's checks and messages, printed; --force is the Yes to its replace question.
     TerminalDialogs dialogs(context.err, DialogAnswer::Yes);
-    const BackupOutcome outcome = StartButtonClick(view, window, dialogs);
+    BackupOutcome outcome;
+    TerminalProgressBar bar(context.err, context.errIsTerminal);
+    if (CheckBackupRequest(request.archive, request.categories, dialogs) == BackupCheck::Passed) {
+        WaitForUnlock heldFiles(context.err, request.waitForUnlock);
+        {
+            CommandCancel cancel(context.cancel);
+            BackupTools tools{bar, cancel.Request(), heldFiles, dialogs, nullptr};
+            outcome = RunBackup({ICQDirectory, request.categories, request.archive, request.allowIncomplete}, tools);
+        }
+        // The bar ends empty before the closing messages, as the window's does.
+        bar.SetPosition(0);
+        TellBackupOutcome(outcome, dialogs);
+    }
     for (const LeftOutFile& file : outcome.leftOut)
         context.err << "kiv: left out " << file.path << ": " << DescribeLeftOut(file) << '\n';
     for (const BackupSetEntry& file : outcome.renamed)

@@ -1,10 +1,12 @@
 #include "cli/RestoreCommands.h"
 
 #include "cli/ArchiveCommands.h"
+#include "cli/ConsoleInterrupt.h"
 #include "cli/InstallationLookup.h"
 #include "cli/Kiv.h"
+#include "cli/KivContext.h"
 #include "cli/TerminalDialogs.h"
-#include "cli/TerminalWindow.h"
+#include "cli/TerminalProgressBar.h"
 #include "cli/WaitSeconds.h"
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
@@ -13,7 +15,8 @@
 #include "platform/FileNames.h"
 #include "platform/Processes.h"
 #include "restore/ReplacedFiles.h"
-#include "restore/RestoreCommand.h"
+#include "restore/RestoreCore.h"
+#include "restore/RestoreDialogs.h"
 #include "restore/UndoRestore.h"
 
 #include <algorithm>
@@ -23,27 +26,6 @@
 #include <ostream>
 
 namespace {
-
-// The archive is named on the command line; the messenger starts only with --start.
-class TerminalRestoreView : public RestoreView {
-public:
-    TerminalRestoreView(std::string archive, RestoreChoices choices, KivContext& context)
-        : archive_(std::move(archive)), choices_(std::move(choices)), context_(context) {}
-    void ShowICQDirectoryPage() override {}
-    bool RunOpenDialog(std::string& chosen) override {
-        chosen = archive_;
-        return true;
-    }
-    void StartMessenger(const std::string& program) override {
-        if (!StartProgram(program)) context_.err << "kiv: could not start " << program << '\n';
-    }
-    RestoreChoices Choices() const override { return choices_; }
-
-private:
-    std::string archive_;
-    RestoreChoices choices_;
-    KivContext& context_;
-};
 
 struct RestoreRequest {
     std::string named;
@@ -103,9 +85,9 @@ int Undo(const std::string& folder, const RestoreRequest& request, KivContext& c
 }
 
 int DryRun(const std::string& archive, const RestoreChoices& choices, KivContext& context) {
-    TerminalWindow window(context);
+    TerminalProgressBar bar(context.err, context.errIsTerminal);
     TerminalDialogs dialogs(context.err, DialogAnswer::No);
-    const RestorePreview preview = PreviewRestore(ExpandFileName(archive), choices, window.Progress(), dialogs);
+    const RestorePreview preview = PreviewRestore(ExpandFileName(archive), choices, bar, dialogs);
     if (!preview.outcome.unpacked || preview.outcome.noManifest) return KivDamaged;
     for (const RestorePreview::File& file : preview.files) {
         switch (file.state) {
@@ -205,12 +187,24 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
         }
     }
 
-    WaitForUnlock heldFiles(context.err, request.waitForUnlock);
-    request.choices.heldFiles = &heldFiles;
-    TerminalRestoreView view(archive, request.choices, context);
-    TerminalWindow window(context);
+    // The window's messages, printed; --start is the Yes to its closing question.
     TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No);
-    const RestoreOutcome outcome = RestoreBackup1Click(view, window, dialogs);
+    TerminalProgressBar bar(context.err, context.errIsTerminal);
+    WaitForUnlock heldFiles(context.err, request.waitForUnlock);
+    const std::string fullArchive = ExpandFileName(archive);
+    bool placing = false;
+    RestoreOutcome outcome;
+    {
+        CommandCancel cancel(context.cancel);
+        RestoreTools tools{bar, cancel.Request(), heldFiles, dialogs, [&placing] { placing = true; }, nullptr};
+        outcome = RunRestore({fullArchive, request.choices}, tools);
+    }
+    // The bar ends empty before the closing messages where the window's does.
+    if (placing || outcome.cancelled || outcome.failed) bar.SetPosition(0);
+    if (TellRestoreOutcome(outcome, fullArchive, dialogs)) {
+        const std::string program = ICQDirectory + "\\" + MessengerProgram;
+        if (!StartProgram(program)) context.err << "kiv: could not start " << program << '\n';
+    }
     if (outcome.cancelled) {
         for (const std::string& target : outcome.notPutBack) context.err << "kiv: not put back " << target << '\n';
         context.err << "kiv: the restore of " << archive << " was cancelled\n";

@@ -1,4 +1,5 @@
 #include "backup/BackupCommand.h"
+#include "backup/BackupDialogs.h"
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
 #include "backup/Manifest.h"
@@ -41,6 +42,16 @@ protected:
     }
 
     BackupOutcome Start() { return StartButtonClick(view, window, dialogs); }
+
+    // The core as kiv runs it, with the view's name and categories: no checks before it,
+    // the given held-files policy, and the outcome told through the dialogs.
+    BackupOutcome RunCore(HeldFilesPolicy& heldFiles, bool allowIncomplete) {
+        const BackupJob job{ICQDirectory, {view.chats, view.contactLists, view.bookmarks}, view.text, allowIncomplete};
+        BackupTools tools{window.Progress(), window.Cancel(), heldFiles, dialogs, nullptr};
+        BackupOutcome outcome = RunBackup(job, tools);
+        TellBackupOutcome(outcome, dialogs);
+        return outcome;
+    }
 
     // The log without the packer's own progress; the idle state's "progress 0" stays.
     EventLog States() const {
@@ -445,15 +456,21 @@ TEST_F(BackupCommandTest, AnIncompleteBackupNeverReplacesTheOldOne) {
         for (const std::string& file : c.files) Make(file, file);
         WriteBytes(work / "old.kiv", "a complete older backup");
         dialogs.shown.clear();
-        dialogs.answers = {DialogAnswer::Yes, DialogAnswer::Ignore};
         view.text = "old.kiv";
         view.chats = view.contactLists = true;
-        view.allowIncomplete = c.allowIncomplete;
         BackupOutcome outcome;
         {
             std::optional<FileStream> holder;
             if (c.holdChat) holder.emplace(icq + "\\Chats\\b.txt", FileStream::Mode::OpenRead);
-            outcome = Start();
+            // The window never allows the replacement; kiv's --allow-incomplete runs the core so.
+            if (c.allowIncomplete) {
+                dialogs.answers = {DialogAnswer::Ignore};
+                AskTheUser asking(dialogs);
+                outcome = RunCore(asking, true);
+            } else {
+                dialogs.answers = {DialogAnswer::Yes, DialogAnswer::Ignore};
+                outcome = Start();
+            }
         }
         EXPECT_EQ(outcome.succeeded, c.replaced);
         const std::string written = c.replaced ? work / "old.kiv" : outcome.incompleteKeptBeside;
@@ -505,8 +522,8 @@ TEST_F(BackupCommandTest, TheManifestAndTheMembersAreStagedUnderOneFolderOfTheBa
     EXPECT_TRUE(FolderEntries(work.Temp()).empty());
 }
 
-// A view with a held-files policy of its own (kiv's waiting) is not asked a question.
-TEST_F(BackupCommandTest, AViewsHeldFilesPolicyDecidesInsteadOfAQuestion) {
+// A held-files policy of the caller's own (kiv's waiting) decides; no question is asked.
+TEST_F(BackupCommandTest, ACallersHeldFilesPolicyDecidesInsteadOfAQuestion) {
     const std::string held = Make("Chats\\held.txt", "held");
     Make("Chats\\free.txt", "free");
     struct RecordingPolicy : HeldFilesPolicy {
@@ -516,19 +533,35 @@ TEST_F(BackupCommandTest, AViewsHeldFilesPolicyDecidesInsteadOfAQuestion) {
             return DialogAnswer::Ignore;
         }
     } policy;
-    view.heldFiles = &policy;
     view.text = "backup.kiv";
     view.chats = true;
     BackupOutcome outcome;
     {
         FileStream messengerHoldsIt(held, FileStream::Mode::OpenRead);
-        outcome = Start();
+        outcome = RunCore(policy, false);
     }
     EXPECT_EQ(policy.decided, std::vector<std::string>{"read " + held});
     EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),
                              [](const auto& shown) { return shown.buttons == DialogButtons::AbortRetryIgnore; }));
     ASSERT_EQ(outcome.leftOut.size(), 1u);
     EXPECT_EQ(outcome.leftOut[0].reason, LeftOutReason::HeldOpen);
+}
+
+// The core backs up the installation it is given, whatever ICQDirectory says, and tells
+// nothing itself.
+TEST_F(BackupCommandTest, TheCoreBacksUpTheInstallationItIsGiven) {
+    Make("Chats\\a.txt", "a chat");
+    const std::string installation = ICQDirectory;
+    ICQDirectory = work / "elsewhere";
+    AskTheUser asking(dialogs);
+    BackupTools tools{window.Progress(), window.Cancel(), asking, dialogs, nullptr};
+    const BackupOutcome outcome = RunBackup({installation, {true, false, false}, work / "backup.kiv", false}, tools);
+    ICQDirectory = installation;
+    EXPECT_TRUE(outcome.succeeded) << outcome.failure;
+    const auto members = Members(work / "backup.kiv");
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0], (std::pair<std::string, std::string>{"a.txt", "a chat"}));
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 // Two backups to one name at once: the second refuses, and the old file stays.

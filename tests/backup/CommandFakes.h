@@ -86,8 +86,6 @@ public:
     bool BookmarksChecked() const override { return bookmarks; }
     void FocusOutputFilename() override { log_.push_back("focus OutputFilename"); }
     void FocusChats() override { log_.push_back("focus Chats"); }
-    bool AllowIncompleteReplacement() const override { return allowIncomplete; }
-    HeldFilesPolicy* HeldFiles() override { return heldFiles; }
     bool RunSaveDialog(std::string& chosen) override {
         log_.push_back("save dialog");
         if (!saveDialogAnswer) return false;
@@ -99,8 +97,6 @@ public:
     bool chats = false;
     bool contactLists = false;
     bool bookmarks = false;
-    bool allowIncomplete = false;
-    HeldFilesPolicy* heldFiles = nullptr;
     const char* saveDialogAnswer = nullptr;
 
 private:

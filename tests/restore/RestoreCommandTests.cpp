@@ -1,4 +1,6 @@
 #include "restore/RestoreCommand.h"
+#include "restore/RestoreDialogs.h"
+#include "messenger/HeldFiles.h"
 
 #include "ArchiveBytes.h"
 #include "CancelAfterFiles.h"
@@ -84,6 +86,38 @@ struct RestoreCommandCase : RestoreFixture {
                notRestored + "\n\nDo you want to start ICQ ?";
     }
 };
+
+// The core works with the caller's tools and tells nothing itself: what it did is in the
+// outcome, which TellRestoreOutcome turns into the window's closing question.
+TEST(RunRestore, PlacesWithTheCallersToolsAndLeavesTheTellingToTheCaller) {
+    RestoreCommandCase c;
+    fs::create_directories(c.InIcq("Chats"));
+    WriteBytes(c.InIcq("Chats\\chat.txt"), "an older chat");
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"chat.txt", ZlibStream("a chat")},
+        {"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n[Chats]\r\nFilename0=chat.txt\r\n")},
+    }));
+    AskTheUser asking(c.dialogs);
+    bool placing = false;
+    std::vector<std::string> remembered;
+    RestoreTools tools{c.window.bar, c.window.cancel, asking, c.dialogs, [&] { placing = true; },
+                       [&](const std::string& folder) { remembered.push_back(folder); }};
+    const RestoreOutcome outcome = RunRestore({c.archive, c.view.choices}, tools);
+
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_TRUE(placing);
+    EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
+    ASSERT_FALSE(outcome.keptReplacedIn.empty());
+    EXPECT_EQ(remembered, std::vector<std::string>{outcome.keptReplacedIn});
+    EXPECT_TRUE(c.dialogs.shown.empty());
+    EXPECT_TRUE(c.window.states.empty());
+    EXPECT_TRUE(c.view.calls.empty());
+
+    c.dialogs.answers = {DialogAnswer::No};
+    EXPECT_FALSE(TellRestoreOutcome(outcome, c.archive, c.dialogs));
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText(outcome.keptReplacedIn));
+}
 
 TEST(RestoreBackup1Click, RestoresTheArchiveAndStartsTheMessengerOnYes) {
     RestoreCommandCase c;

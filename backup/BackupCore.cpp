@@ -1,0 +1,81 @@
+#include "backup/BackupCore.h"
+
+#include "backup/BackupPacking.h"
+#include "messenger/Globals.h"
+#include "messenger/HeldFiles.h"
+#include "platform/CaughtFailure.h"
+#include "platform/CommandFolder.h"
+#include "platform/FileNames.h"
+
+#include <optional>
+#include <set>
+
+#include <windows.h>
+
+namespace {
+
+// The files of the set carried under a name other than their bare name.
+std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, const std::vector<LeftOutFile>& leftOut) {
+    std::set<std::string> notCarried;
+    for (const LeftOutFile& file : leftOut) notCarried.insert(file.path);
+    std::vector<BackupSetEntry> renamed;
+    for (const BackupSetEntry& entry : entries)
+        if (entry.name != ExtractFileName(entry.path) && !notCarried.count(entry.path)) renamed.push_back(entry);
+    return renamed;
+}
+
+}  // namespace
+
+BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
+    BackupOutcome outcome;
+    outcome.started = true;
+    outcome.output = job.output;
+    // Outside the guarded block, so that a failure is caught before its clean-up.
+    std::optional<CommandFolder> staging;
+    try {
+        outcome.outputExisted = FileExists(job.output);
+        // The manifest and the members are staged in a folder of this backup's own: two
+        // backups at once must not share one manifest file, and one root holds all the
+        // temporary files of this one.
+        staging.emplace(TempDirectory, "BVS", CommandFolder::Leftovers::Removed);
+        BackupPacking packing;
+        BuildBackupSet(job.installation, job.categories.chats, job.categories.contactLists, job.categories.bookmarks,
+                       *staging / StagedManifestName, packing.list, outcome.leftOut, &packing.entries);
+        if (tools.packingBegins) tools.packingBegins();
+        packing.output = job.output;
+        // A backup that is not complete never takes the place of one that may be.
+        if (FileExists(job.output) && !job.allowIncompleteReplacement) {
+            const std::string beside = IncompleteBackupName(ExpandFileName(job.output));
+            if (AnyFileMissing(outcome.leftOut)) packing.output = beside;
+            else packing.incompleteOutput = beside;
+        }
+        packing.cancel = &tools.cancel;
+        packing.stagingParent = staging->Path();
+        packing.onHeldFiles = [&](const std::vector<std::string>& held) {
+            switch (tools.heldFiles.Decide(held, "read")) {
+            case DialogAnswer::Abort: return HeldFilesChoice::Abort;
+            case DialogAnswer::Retry: return HeldFilesChoice::Retry;
+            default: return HeldFilesChoice::Ignore;
+            }
+        };
+        BackupArchiveResult write = PackBackupSet(packing, tools.bar, tools.packerDialogs, outcome.leftOut);
+        if (write.written && write.writtenTo != job.output) outcome.incompleteKeptBeside = write.writtenTo;
+        outcome.succeeded = write.written && outcome.incompleteKeptBeside.empty();
+        outcome.aborted = write.aborted;
+        outcome.cancelled = write.cancelled;
+        outcome.failure = write.failure;
+        outcome.report = std::move(write.report);
+        if (write.written) outcome.renamed = Renamed(packing.entries, outcome.leftOut);
+        // No backup was written, so nothing was left out of one.
+        if (outcome.cancelled) outcome.leftOut.clear();
+    } catch (...) {
+        outcome.succeeded = false;
+        outcome.unexpected = true;
+        outcome.failure = CaughtFailureText();
+    }
+    // The clean-up must not change the error code a report of the failure names.
+    const DWORD lastError = GetLastError();
+    staging.reset();
+    SetLastError(lastError);
+    return outcome;
+}
