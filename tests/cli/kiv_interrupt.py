@@ -60,7 +60,14 @@ if private_files() or os.listdir(os.path.join(work, "tmp")):
 
 if subprocess.run([kiv, "create", "--force", archive] + inputs, env=env, stdout=subprocess.DEVNULL).returncode != 0:
     fail("create without an interrupt failed")
-status, err = interrupted(["extract", archive, os.path.join(work, "out")])
+# On a busy machine the whole extraction may end before this script is scheduled again to
+# send the signal: a run that finished untouched says nothing, so it is made again.
+for attempt in range(5):
+    shutil.rmtree(os.path.join(work, "out"))
+    os.makedirs(os.path.join(work, "out"))
+    status, err = interrupted(["extract", archive, os.path.join(work, "out")])
+    if status != 0:
+        break
 if status != 1 or "cancelled" not in err:
     fail("extract: status %s, %r" % (status, err))
 expanded = sorted(os.listdir(os.path.join(work, "out")))
