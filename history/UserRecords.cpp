@@ -105,6 +105,17 @@ bool ReadGroups2000(ByteCursor& cursor, std::vector<HistoryGroup>& groups) {
     return true;
 }
 
+// The names and addresses of the later releases' property blocks, the owner's and a
+// contact's alike.
+template <typename Person>
+void TakeNames(const PropertyValues& values, Person& person) {
+    person.number = values.Number("UIN");
+    person.nick = values.Text("NickName");
+    person.first = values.Text("FirstName");
+    person.last = values.Text("LastName");
+    for (const char* name : {"PrimaryEmail", "SecondaryEmail", "OldEmail"}) AddEmail(person.emails, values.Text(name));
+}
+
 bool IsUserRecord(const DataRecord& record, std::string& why) {
     ByteCursor cursor(record.bytes, layout::RecordBodyAt, record.bytes.size());
     if (cursor.U32() != layout::UserLabel) {
@@ -161,11 +172,7 @@ bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector
         } else {
             sound = sound && cursor.Skip(6) && ReadGroups2000(cursor, foundGroups);
         }
-        found.number = values.Number("UIN");
-        found.nick = values.Text("NickName");
-        found.first = values.Text("FirstName");
-        found.last = values.Text("LastName");
-        for (const char* name : {"PrimaryEmail", "SecondaryEmail", "OldEmail"}) AddEmail(found.emails, values.Text(name));
+        TakeNames(values, found);
     }
     if (!sound) {
         why = "the owner's details are cut short or damaged";
@@ -213,12 +220,8 @@ bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::
             cursor.MarkInto(marks);
             sound = ReadPropertyBlockList(cursor, values);
         }
-        found.number = values.Number("UIN");
+        TakeNames(values, found);
         found.displayName = values.Text("MyDefinedHandle");
-        found.nick = values.Text("NickName");
-        found.first = values.Text("FirstName");
-        found.last = values.Text("LastName");
-        for (const char* name : {"PrimaryEmail", "SecondaryEmail", "OldEmail"}) AddEmail(found.emails, values.Text(name));
     }
     if (!sound) {
         why = "the contact's details are cut short or damaged";
