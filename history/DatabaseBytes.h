@@ -12,6 +12,8 @@ public:
     virtual std::uint64_t Size() const = 0;
     // Reads count bytes at offset; false when they are not all there.
     virtual bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const = 0;
+    // Reads every byte; false when the file could not be read to its end.
+    bool ReadWhole(std::string& whole) const;
 };
 
 // Bytes held in memory.

@@ -4,7 +4,6 @@
 #include "history/FileStems.h"
 #include "history/HistoryDatabase.h"
 #include "history/HtmlPages.h"
-#include "history/HtmlText.h"
 #include "history/MirandaJson.h"
 #include "history/ShownEvents.h"
 #include "history/ShownHistory.h"
@@ -156,30 +155,6 @@ private:
     ExportSummary& summary_;
 };
 
-// The page above the accounts' folders when the source holds several.
-std::string AccountsPage(const std::vector<std::string>& accounts, const std::vector<std::string>& otherFiles) {
-    std::string page =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>ICQ history</title>\n"
-        "<style>body{font-family:sans-serif;margin:2em}</style>\n</head>\n<body>\n<h1>ICQ history</h1>\n"
-        "<p>This backup holds the databases of several accounts.</p>\n<ul>\n";
-    for (const std::string& account : accounts)
-        page += "<li><a href=\"" + RelativeUrl(account + "/index.html") + "\">" + EscapeHtml(account) + "</a></li>\n";
-    page += "</ul>\n";
-    if (!otherFiles.empty()) {
-        page += "<h2>Other files, copied as they are</h2>\n<ul>\n";
-        for (const std::string& file : otherFiles)
-            page += "<li><a href=\"" + RelativeUrl(file) + "\">" + EscapeHtml(file) + "</a></li>\n";
-        page += "</ul>\n";
-    }
-    return page + "</body>\n</html>\n";
-}
-
-// False when the file could not be read to its end.
-bool ReadWhole(const DatabaseBytes& bytes, std::string& whole) {
-    whole.assign(static_cast<std::size_t>(bytes.Size()), '\0');
-    return whole.empty() || bytes.ReadAt(0, &whole[0], whole.size());
-}
-
 }  // namespace
 
 std::string TimeRuleText(std::int64_t offsetSeconds) {
@@ -199,7 +174,7 @@ ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& op
         if (CancelRequested(cancel)) throw WorkCancelled();
         const std::string name = file.folder + "/" + file.name;
         std::string bytes;
-        if (!ReadWhole(*file.bytes, bytes)) {
+        if (!file.bytes->ReadWhole(bytes)) {
             summary.unreadable.push_back(name + " could not be read to its end: it was not copied");
             continue;
         }
@@ -223,7 +198,7 @@ ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& op
     if (oneFolderEach && (options.formats & ExportHtml)) {
         std::vector<std::string> accounts;
         for (const DatabasePair* pair : chosen) accounts.push_back(pair->number);
-        files.Write("index.html", AccountsPage(accounts, otherFiles));
+        files.Write("index.html", RenderAccountsPage(accounts, otherFiles));
     }
     return summary;
 }

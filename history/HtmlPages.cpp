@@ -38,6 +38,14 @@ std::string Link(const std::string& path, const std::string& text) {
     return "<a href=\"" + EscapeHtml(RelativeUrl(path)) + "\">" + EscapeHtml(text) + "</a>";
 }
 
+// The saved chats, bookmarks and old databases copied beside the pages, each linked.
+std::string OtherFilesList(const std::vector<std::string>& files) {
+    if (files.empty()) return std::string();
+    std::string list = "<h2>Other files, copied as they are</h2>\n<ul class=\"files\">\n";
+    for (const std::string& file : files) list += "<li>" + Link(file, file) + "</li>\n";
+    return list + "</ul>\n";
+}
+
 std::string ContactRow(const ContactSummary& summary, const ExportFormats& formats) {
     const ShownContact& contact = summary.contact;
     std::string files;
@@ -109,12 +117,7 @@ std::string RenderIndexPage(const ExportFacts& facts, const std::vector<ContactS
         for (const std::string& problem : facts.problems) page += "<li>" + EscapeHtml(problem) + "</li>\n";
         page += "</ul>\n";
     }
-    if (!facts.otherFiles.empty()) {
-        page += "<h2>Other files, copied as they are</h2>\n<ul class=\"files\">\n";
-        for (const std::string& file : facts.otherFiles) page += "<li>" + Link(file, file) + "</li>\n";
-        page += "</ul>\n";
-    }
-    return page + PageEnd;
+    return page + OtherFilesList(facts.otherFiles) + PageEnd;
 }
 
 std::string RenderContactPage(const ExportFacts& facts, const ContactSummary& contact,
@@ -125,4 +128,10 @@ std::string RenderContactPage(const ExportFacts& facts, const ContactSummary& co
     if (events.empty()) page += "<p>No events.</p>\n";
     for (const ShownEvent& event : events) page += EventBlock(facts, contact.contact, event);
     return page + PageEnd;
+}
+
+std::string RenderAccountsPage(const std::vector<std::string>& accounts, const std::vector<std::string>& otherFiles) {
+    std::string page = PageStart("ICQ history") + "<h1>ICQ history</h1>\n<p>This source holds the databases of several accounts.</p>\n<ul>\n";
+    for (const std::string& account : accounts) page += "<li>" + Link(account + "/index.html", account) + "</li>\n";
+    return page + "</ul>\n" + OtherFilesList(otherFiles) + PageEnd;
 }

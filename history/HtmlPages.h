@@ -13,6 +13,10 @@
 std::string RenderIndexPage(const ExportFacts& facts, const std::vector<ContactSummary>& contacts,
                             const ExportFormats& formats);
 
+// The index above the accounts' folders when a source holds several: a link to each
+// account's index, and the other files copied.
+std::string RenderAccountsPage(const std::vector<std::string>& accounts, const std::vector<std::string>& otherFiles);
+
 // One contact's conversation, in the order given.
 std::string RenderContactPage(const ExportFacts& facts, const ContactSummary& contact,
                               const std::vector<ShownEvent>& events);

@@ -4,24 +4,13 @@
 
 #include <cstdlib>
 
-namespace {
-
-bool ReadWhole(const DatabaseBytes* bytes, std::string& whole) {
-    whole.clear();
-    if (!bytes) return true;
-    whole.assign(static_cast<std::size_t>(bytes->Size()), '\0');
-    return whole.empty() || bytes->ReadAt(0, &whole[0], whole.size());
-}
-
-}  // namespace
-
 std::vector<std::string> ScrubHistory(const HistorySource& source, ExportFiles& files) {
     std::vector<std::string> unreadable = source.problems;
     std::size_t unnamed = 0;
     for (const DatabasePair& pair : source.databases) {
         std::string index;
         std::string data;
-        if (!ReadWhole(pair.index.get(), index) || !ReadWhole(pair.data.get(), data)) {
+        if ((pair.index && !pair.index->ReadWhole(index)) || !pair.data->ReadWhole(data)) {
             unreadable.push_back(pair.where + ": it could not be read to its end");
             continue;
         }

@@ -12,8 +12,8 @@
 namespace {
 
 std::string Whole(const DatabaseBytes& bytes) {
-    std::string whole(static_cast<std::size_t>(bytes.Size()), '\0');
-    EXPECT_TRUE(whole.empty() || bytes.ReadAt(0, &whole[0], whole.size()));
+    std::string whole;
+    EXPECT_TRUE(bytes.ReadWhole(whole));
     return whole;
 }
 
