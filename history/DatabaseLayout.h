@@ -67,6 +67,7 @@ constexpr std::uint32_t ContactDeletedFromBook = 12;
 constexpr std::uint16_t Stamp99a = 200;
 constexpr std::uint16_t Stamp99b = 300;
 constexpr std::uint16_t Stamp2000 = 400;
+constexpr std::uint16_t Stamp2000b = 455;
 constexpr std::uint16_t Stamp2001 = 500;
 constexpr std::uint16_t Stamp2002 = 533;
 

@@ -5,6 +5,7 @@
 #include "history/EventRecords.h"
 #include "history/IndexWalk.h"
 #include "history/RecoveryScan.h"
+#include "history/ReleaseLayouts.h"
 #include "history/UserRecords.h"
 
 namespace {
@@ -16,13 +17,6 @@ std::pair<std::uint32_t, std::size_t> RecordKey(const DataRecord& record) {
 
 std::string RecordPlace(std::uint32_t entry, std::uint64_t offset) {
     return "entry " + std::to_string(entry) + " at offset " + std::to_string(offset) + " of the data file";
-}
-
-// The database version a scan without the index can tell, from the owner's record.
-int VersionOfStamp(std::uint16_t stamp) {
-    if (stamp < layout::Stamp99b) return 10;
-    if (stamp < layout::Stamp2000) return 14;
-    return 17;
 }
 
 }  // namespace

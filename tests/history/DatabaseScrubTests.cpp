@@ -39,7 +39,7 @@ const std::vector<std::string> PrivateTexts = {"annie", "Annabel", "Leeward", "a
 
 class HistoryDatabaseScrub : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(History, HistoryDatabaseScrub, ::testing::Values(10, 14, 17),
+INSTANTIATE_TEST_SUITE_P(History, HistoryDatabaseScrub, ::testing::Values(10, 14, 17, 18, 19),
                          [](const ::testing::TestParamInfo<int>& info) { return "Version" + std::to_string(info.param); });
 
 TEST_P(HistoryDatabaseScrub, LeavesNoTextOrNumberButTheSameCounts) {

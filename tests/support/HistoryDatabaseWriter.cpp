@@ -84,6 +84,11 @@ struct Block {
     void WriteTo(Out& out, std::uint16_t stamp) const { out.U16(stamp).U32(count).Raw(bytes); }
 };
 
+// 2001a and 2001b keep no sounds in user records; 2002a brought them back to My Details and
+// moved a contact's property blocks to 0x32.
+bool Without2001Sounds(std::uint16_t stamp) { return stamp >= 500 && stamp < 533; }
+bool Contact2002(std::uint16_t stamp) { return stamp >= 533; }
+
 void WavList(Out& out, std::uint16_t stamp, bool one) {
     out.U32(one ? 1 : 0);
     if (one) out.U16(stamp).U32(1).U32(1).Text("C:\\Sounds\\msg.wav");
@@ -126,8 +131,11 @@ std::string OwnerRecord(const WrittenDatabase& db, std::uint16_t stamp) {
         return Finish(bytes);
     }
     out.U32(0).U16(stamp);
-    WavList(out, stamp, true);
-    out.U16(stamp).U32(1);
+    if (!Without2001Sounds(stamp)) {
+        WavList(out, stamp, true);
+        out.U16(stamp);
+    }
+    out.U32(1);
     Block block;
     block.Number("UIN", owner.number);
     block.Text("NickName", owner.nick);
@@ -168,8 +176,13 @@ std::string ContactRecord(const WrittenContact& contact, std::uint32_t entry, st
         return Finish(bytes);
     }
     out.U16(stamp);
-    WavList(out, stamp, true);
-    out.U16(stamp).U32(1);
+    if (Contact2002(stamp)) {
+        out.U32(0).U16(stamp);
+    } else if (!Without2001Sounds(stamp)) {
+        WavList(out, stamp, true);
+        out.U16(stamp);
+    }
+    out.U32(1);
     Block block;
     if (contact.number != 0) block.Number("UIN", contact.number);
     block.Text("MyDefinedHandle", contact.displayName);
@@ -301,12 +314,14 @@ std::uint16_t StampOfVersion(int version) {
     case 10: return 205;
     case 14: return 318;
     case 17: return 431;
-    default: throw std::invalid_argument("the writer knows database versions 10, 14 and 17");
+    case 18: return 455;
+    case 19: return 515;
+    default: throw std::invalid_argument("the writer knows database versions 10, 14, 17, 18 and 19");
     }
 }
 
 WrittenFiles WriteHistoryDatabase(const WrittenDatabase& database) {
-    const std::uint16_t stamp = StampOfVersion(database.version);
+    const std::uint16_t stamp = database.stamp ? database.stamp : StampOfVersion(database.version);
     WrittenFiles files;
     DataFile data;
     std::vector<Leaf> leaves;
