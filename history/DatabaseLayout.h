@@ -68,6 +68,8 @@ constexpr std::uint16_t Stamp99a = 200;
 constexpr std::uint16_t Stamp99b = 300;
 constexpr std::uint16_t Stamp2000 = 400;
 constexpr std::uint16_t Stamp2000b = 455;
+// The first stamp known from a 2001 release (4.65), inside the range read as 2000b's.
+constexpr std::uint16_t StampFirst2001 = 465;
 constexpr std::uint16_t Stamp2001 = 500;
 constexpr std::uint16_t Stamp2002 = 533;
 

@@ -23,6 +23,6 @@ int VersionOfStamp(std::uint16_t stamp) {
     if (stamp < layout::Stamp99b) return 10;
     if (stamp < layout::Stamp2000) return 14;
     if (stamp < layout::Stamp2000b) return 17;
-    if (stamp < layout::Stamp2001) return 18;
+    if (stamp < layout::StampFirst2001) return 18;
     return 19;
 }
