@@ -47,6 +47,7 @@ enum Kind : std::uint8_t {
     KindFileRequest = 0xE2,
     KindOwner = 0xE4,
     KindContact = 0xE5,
+    KindUnreadUrl = 0xEA,  // 2002a's unread URL, with the first releases' tail
     KindLongMessage = 0x50,
     KindLongUrl = 0xA0,
 };

@@ -181,6 +181,7 @@ const char* const Contact = "01 00 00 00  D1 07 00 00  E5 23 A3 DB DF B8 D1 11 8
 const char* const Message = "00 00 00 00  D2 07 00 00  E0 23 A3 DB DF B8 D1 11 8A 65 00 60 08 71 A3 91";    // messages, entry 2002
 const char* const LongMessage = "00 00 00 00  D2 07 00 00  50 3B C1 5C 5C 95 D3 11 8D D7 00 10 4B 06 46 2E";
 const char* const LaterUrl = "00 00 00 00  D2 07 00 00  A0 C0 0C 2F 5C 95 D3 11 8D D7 00 10 4B 06 46 2E";
+const char* const UnreadUrl = "05 00 00 00  D2 07 00 00  EA 23 A3 DB DF B8 D1 11 8A 65 00 60 08 71 A3 91";  // unread, entry 2002
 
 const char* const OwnerHeader = " 52 45 53 55  06 00 00 00  00 00 00 00";      // 'USER', My Details, a long
 const char* const ContactHeader = " 52 45 53 55  02 00 00 00  E8 03 00 00";    // 'USER', on the list, group 1000
@@ -210,7 +211,7 @@ struct Release {
     std::string owner, contact, event;  // hex, after each record's length field
     std::string text, address, utf8;
     std::uint32_t time;
-    bool sent;
+    bool sent, unread;
 };
 
 void PrintTo(const Release& release, std::ostream* out) { *out << release.name; }
@@ -221,9 +222,9 @@ std::vector<Release> Releases() {
     releases.push_back({"Version18", 18,
                         Stamped(std::string(MyDetails) + " C7 01" + OwnerHeader + " C7 01" + OneSound + " C7 01" + AnnBlock + UpdatedAt + FriendsGroup, "C7 01"),
                         Stamped(std::string(Contact) + " C7 01" + ContactHeader + " C7 01  00 00 00 00  C7 01" + BobBlock + UpdatedAt, "C7 01"),
-                        std::string(Message) + " C7 01  01 00 00 00  01 00  41 E2 01 00  06 00 68 65 6C 6C 6F 00"  // received, message, 123457, "hello"
-                                               "  00 00 00 00  00 00 00 00  C7 01  01 CA 9A 3B" + TwentySevenZeros,  // status, received, stamp, time
-                        "hello", "", "", 1000000001, false});
+                        std::string(LaterUrl) + " C7 01  05 00 00 00  04 00  41 E2 01 00  0B 00 73 69 74 65 FE 68 74 74 70 3A 00"  // received, URL, 123457, "site" FE "http:"
+                                                "  00 00 00 00  00 00 00 00  C7 01  01 CA 9A 3B" + TwentySevenZeros,  // status, received, stamp, time
+                        "site", "http:", "", 1000000001, false, false});
     // 2001b (515, 03 02): no sounds at all; the property blocks follow the header at 0x2C.
     // The long form as 2002a writes it: the ANSI text just its NUL, no rich text.
     releases.push_back({"Version19As2001b", 19,
@@ -234,15 +235,20 @@ std::vector<Release> Releases() {
                                                    "  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
                                                    "  00 00  04 00 68 C3 A4 00"                          // no rich text, UTF-8 "hä"
                                                    "  00 00 00 00  00 00 00 00  FF FF FF 00",
-                        "", "", "h\xC3\xA4", 1000000002, true});
+                        "", "", "h\xC3\xA4", 1000000002, true, false});
     // 2002a (533, 15 02) My Details as 2000a; a 2003a (545, 21 02) contact: a long and a
-    // stamp, then its property blocks at 0x32.
+    // stamp, then its property blocks at 0x32. 2002a's unread URL: an empty text, and after
+    // the zeros a block naming the URL kind, then the URL's own text with its length.
     releases.push_back({"Version19As2002aAnd2003a", 19,
                         Stamped(std::string(MyDetails) + " 15 02" + OwnerHeader + " 15 02" + OneSound + " 15 02" + AnnBlock + UpdatedAt + FriendsGroup, "15 02"),
                         Stamped(std::string(Contact) + " 21 02" + ContactHeader + " 21 02  00 00 00 00  21 02" + BobBlock + UpdatedAt, "21 02"),
-                        std::string(LaterUrl) + " 15 02  05 00 00 00  04 00  41 E2 01 00  0B 00 73 69 74 65 FE 68 74 74 70 3A 00"  // "site" FE "http:"
-                                                "  00 00 00 00  00 00 00 00  15 02  03 CA 9A 3B" + TwentySevenZeros,
-                        "site", "http:", "", 1000000003, false});
+                        std::string(UnreadUrl) + " 15 02  00 00 00 00  1A 00  41 E2 01 00  01 00 00"  // not yet filed, type 26, 123457, ""
+                                                 "  00 00 00 00  00 00 00 00  15 02  03 CA 9A 3B" + TwentySevenZeros +
+                                                 "  40 00  37 1C 58 72 E9 87 D4 11 A4 C1 00 D0 B7 59 B1 D9  00 00"  // 64 bytes: the URL kind's id, a word
+                                                 "  1B 00 00 00  53 65 6E 64 20 57 65 62 20 50 61 67 65 20 41 64 64 72 65 73 73 20 28 55 52 4C 29"  // "Send Web Page Address (URL)"
+                                                 "  00  00 00 00 00  01 00 00 00  00 00 00 00 00 00"
+                                                 "  0E 00 00 00  0A 00 00 00  73 69 74 65 FE 68 74 74 70 3A  00 00",  // "site" FE "http:"
+                        "site", "http:", "", 1000000003, false, true});
     // Where the descriptions disagree: My Details stamped 465, which [S1] names a 2001
     // release (no sounds) while [S2]'s ranges give it 2000b's layout; a 2001b contact (518,
     // 06 02) laid out as [S4] reads every version-19 contact, its blocks at 0x32.
@@ -251,7 +257,7 @@ std::vector<Release> Releases() {
                         Stamped(std::string(Contact) + " 06 02" + ContactHeader + " 06 02  00 00 00 00  06 02" + BobBlock + UpdatedAt, "06 02"),
                         std::string(Message) + " 06 02  01 00 00 00  01 00  41 E2 01 00  03 00 68 69 00"
                                                "  00 00 00 00  00 00 00 00  06 02  04 CA 9A 3B" + TwentySevenZeros,
-                        "hi", "", "", 1000000004, false});
+                        "hi", "", "", 1000000004, false, false});
     return releases;
 }
 
@@ -303,6 +309,7 @@ TEST_P(HistoryHandWrittenRelease, ReadsOwnerGroupContactAndEvent) {
         EXPECT_EQ(release.utf8, events[0].utf8);
         EXPECT_EQ(release.time, events[0].time);
         EXPECT_EQ(release.sent, events[0].sent);
+        EXPECT_EQ(release.unread, events[0].unread);
     }
 }
 

@@ -138,6 +138,11 @@ std::vector<EventCase> EventCases() {
     cases.push_back({"FileRequest", file, [](HistoryEvent& e) {
                          e.kind = EventKind::FileRequest, e.text = "holiday photos", e.fileName = "beach.jpg", e.fileSize = 123456;
                      }});
+    WrittenEvent unreadUrl = Event(26, "new page\xFEhttp://example.net/", WrittenForm::UnreadUrl);
+    unreadUrl.unread = true;
+    cases.push_back({"UnreadUrlOf2002a", unreadUrl, [](HistoryEvent& e) {
+                         e.kind = EventKind::Url, e.text = "new page", e.address = "http://example.net/";
+                     }});
     cases.push_back({"OtherType", Event(26, "sms\xFEtext"), [](HistoryEvent& e) { e.kind = EventKind::Other, e.text = "sms\xFEtext"; }});
     WrittenEvent stranger = Event(1, "who are you");
     stranger.contact = Stranger;

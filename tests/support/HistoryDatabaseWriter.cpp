@@ -11,6 +11,8 @@ constexpr std::uint32_t None = 0xFFFFFFFF;
 const char ClassicTail[] = "\x23\xA3\xDB\xDF\xB8\xD1\x11\x8A\x65\x00\x60\x08\x71\xA3\x91";
 const char LongTail[] = "\x3B\xC1\x5C\x5C\x95\xD3\x11\x8D\xD7\x00\x10\x4B\x06\x46\x2E";
 const char LaterUrlTail[] = "\xC0\x0C\x2F\x5C\x95\xD3\x11\x8D\xD7\x00\x10\x4B\x06\x46\x2E";
+const char UrlKindId[] = "\x37\x1C\x58\x72\xE9\x87\xD4\x11\xA4\xC1\x00\xD0\xB7\x59\xB1\xD9";
+const char UrlKindName[] = "Send Web Page Address (URL)";
 
 // Appends little-endian fields to a string.
 class Out {
@@ -210,17 +212,26 @@ std::string EventRecord(const WrittenEvent& event, std::uint32_t entry, std::uin
         kind = 0xE1;
     } else if (event.form == WrittenForm::FileRequest) {
         kind = 0xE2;
+    } else if (event.form == WrittenForm::UnreadUrl) {
+        kind = 0xEA;
     }
     std::string bytes = StartRecord(kind, tail, event.unread ? 5 : 0, entry, stamp);
     Out out(bytes);
     const std::uint32_t filed = (event.sent ? 0 : 1) | (event.deleted ? 2 : 0) | 4;
-    out.U32(event.unread ? 0 : filed).U16(event.type).U32(event.contact).Text(event.text);
+    const bool textInBlock = event.form == WrittenForm::UnreadUrl;
+    out.U32(event.unread ? 0 : filed).U16(event.type).U32(event.contact).Text(textInBlock ? "" : event.text);
     out.U32(0).U32(event.sent ? 1 : 0).U16(stamp).U32(event.time);
     if (event.form == WrittenForm::Long) {
         out.Zeros(19).Text(event.rtf).Text(event.utf8).U32(0).U32(0).U32(event.sent ? 0x00FFFFFF : 0x00800080);
     } else {
         out.Zeros(27);
         if (event.form == WrittenForm::FileRequest) out.Text(event.fileName).U32(event.fileSize);
+        if (textInBlock) {
+            const std::string name = UrlKindName;
+            out.U16(static_cast<std::uint32_t>(16 + 2 + 4 + name.size() + 15)).Raw(std::string(UrlKindId, 16)).U16(0);
+            out.U32(static_cast<std::uint32_t>(name.size())).Raw(name).U8(0).U32(0).U32(1).Zeros(6);
+            out.U32(static_cast<std::uint32_t>(event.text.size() + 4)).U32(static_cast<std::uint32_t>(event.text.size())).Raw(event.text).U16(0);
+        }
     }
     return Finish(bytes);
 }

@@ -54,6 +54,7 @@ enum class WrittenForm {
     LaterUrl,     // a short message record under the later URL signature
     ChatRequest,
     FileRequest,
+    UnreadUrl,    // 2002a's unread URL: an empty text, the URL (text) in a block after the zeros
 };
 
 struct WrittenEvent {
