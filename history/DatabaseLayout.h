@@ -48,6 +48,9 @@ enum Kind : std::uint8_t {
     KindOwner = 0xE4,
     KindContact = 0xE5,
     KindUnreadUrl = 0xEA,  // 2002a's unread URL, with the first releases' tail
+    // History whose layout is not published: an external program's event, a voice message.
+    KindExternal = 0xE3,
+    KindVoiceMessage = 0xEC,
     KindLongMessage = 0x50,
     KindLongUrl = 0xA0,
 };

@@ -6,6 +6,7 @@
 #include "history/IndexWalk.h"
 #include "history/RecoveryScan.h"
 #include "history/ReleaseLayouts.h"
+#include "history/UnpublishedRecords.h"
 #include "history/UserRecords.h"
 
 namespace {
@@ -95,6 +96,10 @@ void HistoryDatabase::ScanData() {
 }
 
 bool HistoryDatabase::TakeRecord(const DataRecord& record, bool recovered) {
+    if (const char* why = UnpublishedHistoryWhy(record)) {
+        problems_.push_back(RecordPlace(record.entry, record.offset) + ": " + why);
+        return false;
+    }
     if (!record.knownSignature) return false;
     std::string why;
     if (record.kind == layout::KindOwner) {

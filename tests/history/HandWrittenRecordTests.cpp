@@ -313,4 +313,24 @@ TEST_P(HistoryHandWrittenRelease, ReadsOwnerGroupContactAndEvent) {
     }
 }
 
+
+// A voice message and an external program's event hold history in layouts no description
+// gives: each is named as not read. A reminder is no history and passes unremarked.
+TEST(HistoryHandWrittenRecord, NamesHistoryWhoseLayoutIsNotPublished) {
+    const std::string tail = "23 A3 DB DF B8 D1 11 8A 65 00 60 08 71 A3 91  15 02  01 00 00 00  01 00  41 E2 01 00";
+    const std::string owner = later::Releases()[2].owner;
+    const auto [index, data] = later::Laid(19, {{1005, Hex(owner.c_str())},
+                                               {2001, Hex(("00 00 00 00  D1 07 00 00  EC " + tail).c_str())},
+                                               {2002, Hex(("00 00 00 00  D2 07 00 00  E3 " + tail).c_str())},
+                                               {2003, Hex(("FF FF FF FF  D3 07 00 00  E6 " + tail).c_str())}});
+    const OpenedDatabase opened(index, data);
+    EXPECT_EQ(123456u, opened.database.Owner().number);
+    EXPECT_TRUE(opened.database.Events().empty());
+    // The owner's record fills three slots from 213.
+    EXPECT_EQ((std::vector<std::string>{"entry 2001 at offset 405 of the data file: it is a voice message, whose layout is not published: not read",
+                                        "entry 2002 at offset 469 of the data file: it is an external program's event (a phone call or the like), "
+                                        "whose layout is not published: not read"}),
+              opened.database.Problems());
+}
+
 }  // namespace
