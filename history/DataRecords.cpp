@@ -12,6 +12,7 @@ bool KnownSignature(const unsigned char* signature) {
     case layout::KindFileRequest:
     case layout::KindOwner:
     case layout::KindContact:
+    case layout::KindUnreadUrl:
         return std::memcmp(signature + 1, layout::ClassicTail, 15) == 0;
     case layout::KindLongMessage:
         return std::memcmp(signature + 1, layout::LongMessageTail, 15) == 0;

@@ -47,6 +47,10 @@ enum Kind : std::uint8_t {
     KindFileRequest = 0xE2,
     KindOwner = 0xE4,
     KindContact = 0xE5,
+    KindUnreadUrl = 0xEA,  // 2002a's unread URL, with the first releases' tail
+    // History whose layout is not published: an external program's event, a voice message.
+    KindExternal = 0xE3,
+    KindVoiceMessage = 0xEC,
     KindLongMessage = 0x50,
     KindLongUrl = 0xA0,
 };
@@ -67,6 +71,9 @@ constexpr std::uint32_t ContactDeletedFromBook = 12;
 constexpr std::uint16_t Stamp99a = 200;
 constexpr std::uint16_t Stamp99b = 300;
 constexpr std::uint16_t Stamp2000 = 400;
+constexpr std::uint16_t Stamp2000b = 455;
+// The first stamp known from a 2001 release (4.65), inside the range read as 2000b's.
+constexpr std::uint16_t StampFirst2001 = 465;
 constexpr std::uint16_t Stamp2001 = 500;
 constexpr std::uint16_t Stamp2002 = 533;
 

@@ -3,6 +3,7 @@
 #include "history/ByteCursor.h"
 #include "history/DatabaseLayout.h"
 #include "history/EventTexts.h"
+#include "history/UnreadUrlRecords.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ EventKind KindOf(const DataRecord& record, std::uint16_t type) {
     switch (record.kind) {
     case layout::KindChatRequest: return EventKind::ChatRequest;
     case layout::KindFileRequest: return EventKind::FileRequest;
+    case layout::KindUnreadUrl: return EventKind::Url;
     default: return KindOfType(type);
     }
 }
@@ -40,6 +42,7 @@ bool IsEventRecord(const DataRecord& record) {
     case layout::KindFileRequest:
     case layout::KindLongMessage:
     case layout::KindLongUrl:
+    case layout::KindUnreadUrl:
         return true;
     default:
         return false;
@@ -56,7 +59,7 @@ bool ParseEventRecord(const DataRecord& record, HistoryEvent& event, std::string
     found.deleted = (filed & layout::FiledDeleted) != 0;
     found.type = cursor.U16();
     found.contact = cursor.Number();
-    const std::string stored = ByteCursor::UpToNul(cursor.TextBytes16());
+    std::string stored = ByteCursor::UpToNul(cursor.TextBytes16());
     cursor.Skip(4);  // the other party's status
     found.sent = cursor.U32() == 1;
     cursor.Skip(2);
@@ -74,6 +77,9 @@ bool ParseEventRecord(const DataRecord& record, HistoryEvent& event, std::string
             why = "the message's rich text or UTF-8 copy is cut short";
             return false;
         }
+    } else if (record.kind == layout::KindUnreadUrl) {
+        cursor.Skip(27);
+        if (!ReadUnreadUrlText(cursor, stored, why)) return false;
     } else if (record.kind == layout::KindFileRequest) {
         cursor.Skip(27);
         found.fileName = cursor.Text16();

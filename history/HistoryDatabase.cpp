@@ -5,6 +5,8 @@
 #include "history/EventRecords.h"
 #include "history/IndexWalk.h"
 #include "history/RecoveryScan.h"
+#include "history/ReleaseLayouts.h"
+#include "history/UnpublishedRecords.h"
 #include "history/UserRecords.h"
 
 namespace {
@@ -16,13 +18,6 @@ std::pair<std::uint32_t, std::size_t> RecordKey(const DataRecord& record) {
 
 std::string RecordPlace(std::uint32_t entry, std::uint64_t offset) {
     return "entry " + std::to_string(entry) + " at offset " + std::to_string(offset) + " of the data file";
-}
-
-// The database version a scan without the index can tell, from the owner's record.
-int VersionOfStamp(std::uint16_t stamp) {
-    if (stamp < layout::Stamp99b) return 10;
-    if (stamp < layout::Stamp2000) return 14;
-    return 17;
 }
 
 }  // namespace
@@ -101,6 +96,10 @@ void HistoryDatabase::ScanData() {
 }
 
 bool HistoryDatabase::TakeRecord(const DataRecord& record, bool recovered) {
+    if (const char* why = UnpublishedHistoryWhy(record)) {
+        problems_.push_back(RecordPlace(record.entry, record.offset) + ": " + why);
+        return false;
+    }
     if (!record.knownSignature) return false;
     std::string why;
     if (record.kind == layout::KindOwner) {

@@ -3,12 +3,16 @@
 #include "history/ByteCursor.h"
 #include "history/DatabaseLayout.h"
 #include "history/PropertyBlocks.h"
+#include "history/ReleaseLayouts.h"
+
+#include <optional>
 
 namespace {
 
-// Where the 99a layout keeps the parts after the fixed header.
+// Where the parts after the fixed header start: 99a's sounds, the later releases' sounds
+// or property blocks, and the property blocks of contacts from 2002a on.
 constexpr std::size_t Wav99aAt = 0x54;
-constexpr std::size_t WavAt = 0x2C;
+constexpr std::size_t LaterDetailsAt = 0x2C;
 constexpr std::size_t Blocks2002At = 0x32;
 constexpr std::size_t StatusAt = 0x22;
 
@@ -129,6 +133,54 @@ bool IsUserRecord(const DataRecord& record, std::string& why) {
     return true;
 }
 
+// What the later releases' user records hold after their fixed header.
+struct LaterDetails {
+    PropertyValues values;
+    std::vector<HistoryGroup> groups;  // the owner's only
+    CursorMarks marks;
+};
+
+bool ReadOwnerDetails(const DataRecord& record, OwnerLayout layout, LaterDetails& details) {
+    ByteCursor cursor(record.bytes, LaterDetailsAt, record.bytes.size());
+    cursor.MarkInto(&details.marks);
+    if (layout != OwnerLayout::NoSounds2001 && !(SkipWavList(cursor) && cursor.Skip(2))) return false;
+    if (!ReadPropertyBlockList(cursor, details.values)) return false;
+    if (layout == OwnerLayout::PhoneBook99b) {
+        cursor.Skip(8);
+        return SkipPhoneBook(cursor) && cursor.Skip(6) && ReadGroups99(cursor, details.groups);
+    }
+    return cursor.Skip(6) && ReadGroups2000(cursor, details.groups);
+}
+
+bool ReadContactDetails(const DataRecord& record, ContactLayout layout, LaterDetails& details) {
+    ByteCursor cursor(record.bytes, layout == ContactLayout::BlocksAt32 ? Blocks2002At : LaterDetailsAt, record.bytes.size());
+    cursor.MarkInto(&details.marks);
+    if (layout == ContactLayout::Sounds && !(SkipWavList(cursor) && cursor.Skip(2))) return false;
+    return ReadPropertyBlockList(cursor, details.values);
+}
+
+// Reads by each layout in turn. The first that reads whole and finds any of the values we
+// keep wins; failing that, the first that reads whole (a record that names nobody). Only
+// the winner's marks reach the caller.
+template <typename Layout, typename Read>
+bool ReadByFittingLayout(const std::vector<Layout>& layouts, Read read, LaterDetails& details, CursorMarks* marks) {
+    std::optional<LaterDetails> chosen;
+    for (Layout layout : layouts) {
+        LaterDetails attempt;
+        if (!read(layout, attempt)) continue;
+        const bool namesSomeone = !attempt.values.numbers.empty() || !attempt.values.texts.empty();
+        if (!chosen || namesSomeone) chosen = std::move(attempt);
+        if (namesSomeone) break;
+    }
+    if (!chosen) return false;
+    details = std::move(*chosen);
+    if (marks) {
+        marks->texts.insert(marks->texts.end(), details.marks.texts.begin(), details.marks.texts.end());
+        marks->numbers.insert(marks->numbers.end(), details.marks.numbers.begin(), details.marks.numbers.end());
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector<HistoryGroup>& groups, std::string& why, CursorMarks* marks) {
@@ -160,19 +212,11 @@ bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector
         found.last = info.last;
         found.emails = info.emails;
     } else {
-        // 2001 and 2001b keep no sounds in the owner's record; the others do.
-        const bool sounds = record.stamp < layout::Stamp2001 || record.stamp >= layout::Stamp2002;
-        ByteCursor cursor(record.bytes, WavAt, end);
-        cursor.MarkInto(marks);
-        PropertyValues values;
-        sound = (!sounds || (SkipWavList(cursor) && cursor.Skip(2))) && ReadPropertyBlockList(cursor, values);
-        if (record.stamp < layout::Stamp2000) {
-            cursor.Skip(8);
-            sound = sound && SkipPhoneBook(cursor) && cursor.Skip(6) && ReadGroups99(cursor, foundGroups);
-        } else {
-            sound = sound && cursor.Skip(6) && ReadGroups2000(cursor, foundGroups);
-        }
-        TakeNames(values, found);
+        LaterDetails details;
+        const auto read = [&record](OwnerLayout layout, LaterDetails& attempt) { return ReadOwnerDetails(record, layout, attempt); };
+        sound = ReadByFittingLayout(OwnerLayoutsOf(record.stamp), read, details, marks);
+        TakeNames(details.values, found);
+        foundGroups = details.groups;
     }
     if (!sound) {
         why = "the owner's details are cut short or damaged";
@@ -210,18 +254,11 @@ bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::
         found.last = info.last;
         found.emails = info.emails;
     } else {
-        PropertyValues values;
-        if (record.stamp < layout::Stamp2001) {
-            ByteCursor cursor(record.bytes, WavAt, end);
-            cursor.MarkInto(marks);
-            sound = SkipWavList(cursor) && cursor.Skip(2) && ReadPropertyBlockList(cursor, values);
-        } else {
-            ByteCursor cursor(record.bytes, record.stamp < layout::Stamp2002 ? WavAt : Blocks2002At, end);
-            cursor.MarkInto(marks);
-            sound = ReadPropertyBlockList(cursor, values);
-        }
-        TakeNames(values, found);
-        found.displayName = values.Text("MyDefinedHandle");
+        LaterDetails details;
+        const auto read = [&record](ContactLayout layout, LaterDetails& attempt) { return ReadContactDetails(record, layout, attempt); };
+        sound = ReadByFittingLayout(ContactLayoutsOf(record.stamp), read, details, marks);
+        TakeNames(details.values, found);
+        found.displayName = details.values.Text("MyDefinedHandle");
     }
     if (!sound) {
         why = "the contact's details are cut short or damaged";

@@ -29,17 +29,21 @@ WrittenDatabase Private(int version) {
     file.fileName = "quarterly.xls";
     file.fileSize = 999;
     db.events.push_back(file);
+    WrittenEvent unreadUrl{Bob, 1000000005, "breaking news\xFEhttp://newsroom.example.org/", 26, WrittenForm::UnreadUrl};
+    unreadUrl.unread = true;
+    db.events.push_back(unreadUrl);
     db.staleCopy = true;
     return db;
 }
 
 const std::vector<std::string> PrivateTexts = {"annie", "Annabel", "Leeward", "ann@", "secret-word", "Bowling", "Bobby", "bobbers", "Robert",
                                                "Hillside", "bob@", "Nameless", "station", "see you", "holiday", "photos", "listedfriend",
-                                               "report", "quarterly", "mailuser", "pop.example", "msg.wav", "chess"};
+                                               "report", "quarterly", "mailuser", "pop.example", "msg.wav", "chess",
+                                               "breaking", "newsroom"};
 
 class HistoryDatabaseScrub : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(History, HistoryDatabaseScrub, ::testing::Values(10, 14, 17),
+INSTANTIATE_TEST_SUITE_P(History, HistoryDatabaseScrub, ::testing::Values(10, 14, 17, 18, 19),
                          [](const ::testing::TestParamInfo<int>& info) { return "Version" + std::to_string(info.param); });
 
 TEST_P(HistoryDatabaseScrub, LeavesNoTextOrNumberButTheSameCounts) {

@@ -11,9 +11,10 @@ namespace {
 
 constexpr std::uint32_t Owner = 111111, Bob = 222222, Carol = 333333, Stranger = 999999;
 
-WrittenDatabase Sample(int version) {
+WrittenDatabase Sample(int version, std::uint16_t stamp = 0) {
     WrittenDatabase db;
     db.version = version;
+    db.stamp = stamp;
     db.owner = {Owner, "annie", "Ann", "Lee", {"ann@example.com", "ann@work.example", "ann@old.example"}, "Pa55-secret-word", "Mail-secret-word"};
     db.groups = {{1000, "Friends"}, {1001, "Work"}};
     db.contacts.push_back({Bob, "Bob at work", "bobby", "Bob", "Hill", {"bob@example.com", "bob2@example.com"}, 1001, 2});
@@ -137,6 +138,11 @@ std::vector<EventCase> EventCases() {
     cases.push_back({"FileRequest", file, [](HistoryEvent& e) {
                          e.kind = EventKind::FileRequest, e.text = "holiday photos", e.fileName = "beach.jpg", e.fileSize = 123456;
                      }});
+    WrittenEvent unreadUrl = Event(26, "new page\xFEhttp://example.net/", WrittenForm::UnreadUrl);
+    unreadUrl.unread = true;
+    cases.push_back({"UnreadUrlOf2002a", unreadUrl, [](HistoryEvent& e) {
+                         e.kind = EventKind::Url, e.text = "new page", e.address = "http://example.net/";
+                     }});
     cases.push_back({"OtherType", Event(26, "sms\xFEtext"), [](HistoryEvent& e) { e.kind = EventKind::Other, e.text = "sms\xFEtext"; }});
     WrittenEvent stranger = Event(1, "who are you");
     stranger.contact = Stranger;
@@ -144,24 +150,37 @@ std::vector<EventCase> EventCases() {
     return cases;
 }
 
+// A database version, the release whose layout its records have (0: the version's own),
+// and whether it is read through its index or by scanning the data file.
 struct VersionAndMode {
     int version;
+    std::uint16_t stamp;
     bool recover;
 };
 
 class EachVersion : public ::testing::TestWithParam<VersionAndMode> {};
 
 std::string VersionName(const ::testing::TestParamInfo<VersionAndMode>& info) {
-    return "Version" + std::to_string(info.param.version) + (info.param.recover ? "Recovered" : "Exact");
+    const std::string stamp = info.param.stamp ? "Stamp" + std::to_string(info.param.stamp) : "";
+    return "Version" + std::to_string(info.param.version) + stamp + (info.param.recover ? "Recovered" : "Exact");
 }
 
-INSTANTIATE_TEST_SUITE_P(History, EachVersion,
-                         ::testing::Values(VersionAndMode{10, false}, VersionAndMode{14, false}, VersionAndMode{17, false}, VersionAndMode{10, true},
-                                           VersionAndMode{14, true}, VersionAndMode{17, true}),
-                         VersionName);
+// 99a, 99b, 2000a, 2000b, and version 19 as 2001b, 2002a and 2003a write it.
+std::vector<VersionAndMode> EachRelease() {
+    std::vector<VersionAndMode> releases;
+    for (bool recover : {false, true}) {
+        for (const auto& [version, stamp] : std::vector<std::pair<int, std::uint16_t>>{{10, 0}, {14, 0}, {17, 0}, {18, 0}, {19, 0}, {19, 533}, {19, 545}})
+            releases.push_back({version, stamp, recover});
+    }
+    return releases;
+}
+
+INSTANTIATE_TEST_SUITE_P(History, EachVersion, ::testing::ValuesIn(EachRelease()), VersionName);
+
+WrittenDatabase Sample(const VersionAndMode& release) { return Sample(release.version, release.stamp); }
 
 TEST_P(EachVersion, ReadsEveryEventKindAsWritten) {
-    WrittenDatabase db = Sample(GetParam().version);
+    WrittenDatabase db = Sample(GetParam());
     const std::vector<EventCase> cases = EventCases();
     db.events.clear();
     for (const EventCase& c : cases) db.events.push_back(c.written);
@@ -183,7 +202,7 @@ TEST_P(EachVersion, ReadsEveryEventKindAsWritten) {
 }
 
 TEST_P(EachVersion, ReadsTheOwnerGroupsAndContacts) {
-    const OpenedDatabase opened(WriteHistoryDatabase(Sample(GetParam().version)), GetParam().recover);
+    const OpenedDatabase opened(WriteHistoryDatabase(Sample(GetParam())), GetParam().recover);
     const HistoryOwner& owner = opened.database.Owner();
     EXPECT_EQ(Owner, owner.number);
     EXPECT_EQ("annie", owner.nick);
@@ -211,7 +230,7 @@ TEST_P(EachVersion, ReadsTheOwnerGroupsAndContacts) {
 // The account's password (and 99a's mail password) are in the owner's record; nothing
 // read, and no problem line, may carry them, even when the record around them is damaged.
 TEST_P(EachVersion, NeverCarriesThePasswords) {
-    const WrittenFiles files = WriteHistoryDatabase(Sample(GetParam().version));
+    const WrittenFiles files = WriteHistoryDatabase(Sample(GetParam()));
     const auto check = [](const HistoryDatabase& database, const std::vector<HistoryEvent>& events) {
         std::vector<std::string> seen = database.Problems();
         const HistoryOwner& owner = database.Owner();
@@ -250,7 +269,7 @@ TEST_P(EachVersion, NeverCarriesThePasswords) {
 }
 
 TEST_P(EachVersion, ReadsMoreThanOneIndexPage) {
-    WrittenDatabase db = Sample(GetParam().version);
+    WrittenDatabase db = Sample(GetParam());
     db.events.clear();
     for (std::uint32_t k = 0; k < 1500; ++k) db.events.push_back({k % 2 ? Bob : Carol, 1000000000 + k, "message " + std::to_string(k)});
     const WrittenFiles files = WriteHistoryDatabase(db);
@@ -264,9 +283,11 @@ TEST_P(EachVersion, ReadsMoreThanOneIndexPage) {
     }
 }
 
+// A database keeps records of every release it went through, each in its own layout.
 TEST_P(EachVersion, ReadsContactsWrittenInOtherReleasesLayouts) {
-    WrittenDatabase db = Sample(GetParam().version);
-    for (std::uint16_t stamp : {205, 318, 431}) {
+    WrittenDatabase db = Sample(GetParam());
+    const std::vector<std::uint16_t> stamps = {205, 318, 431, 455, 515, 533, 545};
+    for (std::uint16_t stamp : stamps) {
         WrittenContact contact{500000u + stamp, "old " + std::to_string(stamp), "nick", "First", "Last", {"e@example.com"}, 1000, 2, stamp};
         db.contacts.push_back(contact);
         WrittenEvent event{500000u + stamp, 1000000000, "from layout " + std::to_string(stamp)};
@@ -274,11 +295,13 @@ TEST_P(EachVersion, ReadsContactsWrittenInOtherReleasesLayouts) {
         db.events.push_back(event);
     }
     const OpenedDatabase opened(WriteHistoryDatabase(db), GetParam().recover);
-    ASSERT_EQ(6u, opened.database.Contacts().size());
+    EXPECT_TRUE(opened.Problems().empty()) << opened.Problems().front();
+    ASSERT_EQ(3 + stamps.size(), opened.database.Contacts().size());
     const std::vector<HistoryEvent> events = opened.Events();
-    ASSERT_EQ(4u, events.size());
-    for (int k = 0; k < 3; ++k) {
-        const std::uint16_t stamp = k == 0 ? 205 : k == 1 ? 318 : 431;
+    ASSERT_EQ(1 + stamps.size(), events.size());
+    for (std::size_t k = 0; k < stamps.size(); ++k) {
+        const std::uint16_t stamp = stamps[k];
+        SCOPED_TRACE(stamp);
         const HistoryContact& contact = opened.database.Contacts()[3 + k];
         EXPECT_EQ(500000u + stamp, contact.number);
         EXPECT_EQ("old " + std::to_string(stamp), contact.displayName);
@@ -289,7 +312,7 @@ TEST_P(EachVersion, ReadsContactsWrittenInOtherReleasesLayouts) {
 }
 
 TEST_P(EachVersion, KeepsAContactWithoutANumber) {
-    WrittenDatabase db = Sample(GetParam().version);
+    WrittenDatabase db = Sample(GetParam());
     db.contacts.push_back({0, "just a name", "", "", "", {}, 0, 2});
     const OpenedDatabase opened(WriteHistoryDatabase(db), GetParam().recover);
     ASSERT_EQ(4u, opened.database.Contacts().size());
@@ -300,7 +323,7 @@ TEST_P(EachVersion, KeepsAContactWithoutANumber) {
 // An emptied index entry, a stale identical copy of a record in slots no entry names, and
 // a root node that leads to parts of the chain twice: each event is read once.
 TEST_P(EachVersion, ReadsEachEventOnceDespiteIndexOddities) {
-    WrittenDatabase db = Sample(GetParam().version);
+    WrittenDatabase db = Sample(GetParam());
     db.events.push_back({Carol, 1000000001, "second"});
     db.deadSlot = db.staleCopy = db.treeRoot = true;
     const WrittenFiles files = WriteHistoryDatabase(db);

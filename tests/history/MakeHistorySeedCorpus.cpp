@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     std::vector<std::pair<std::string, std::string>> seeds;
-    for (int version : {10, 14, 17}) seeds.emplace_back("db" + std::to_string(version), Input(WriteHistoryDatabase(Small(version))));
+    for (int version : {10, 14, 17, 18, 19}) seeds.emplace_back("db" + std::to_string(version), Input(WriteHistoryDatabase(Small(version))));
     WrittenDatabase odd = Small(17);
     odd.deadSlot = odd.staleCopy = odd.treeRoot = true;
     odd.contacts.push_back({0, "nobody", "", "", "", {}, 0, 5, 205});

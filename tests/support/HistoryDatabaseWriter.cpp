@@ -11,6 +11,8 @@ constexpr std::uint32_t None = 0xFFFFFFFF;
 const char ClassicTail[] = "\x23\xA3\xDB\xDF\xB8\xD1\x11\x8A\x65\x00\x60\x08\x71\xA3\x91";
 const char LongTail[] = "\x3B\xC1\x5C\x5C\x95\xD3\x11\x8D\xD7\x00\x10\x4B\x06\x46\x2E";
 const char LaterUrlTail[] = "\xC0\x0C\x2F\x5C\x95\xD3\x11\x8D\xD7\x00\x10\x4B\x06\x46\x2E";
+const char UrlKindId[] = "\x37\x1C\x58\x72\xE9\x87\xD4\x11\xA4\xC1\x00\xD0\xB7\x59\xB1\xD9";
+const char UrlKindName[] = "Send Web Page Address (URL)";
 
 // Appends little-endian fields to a string.
 class Out {
@@ -84,6 +86,11 @@ struct Block {
     void WriteTo(Out& out, std::uint16_t stamp) const { out.U16(stamp).U32(count).Raw(bytes); }
 };
 
+// 2001a and 2001b keep no sounds in user records; 2002a brought them back to My Details and
+// moved a contact's property blocks to 0x32.
+bool Without2001Sounds(std::uint16_t stamp) { return stamp >= 500 && stamp < 533; }
+bool Contact2002(std::uint16_t stamp) { return stamp >= 533; }
+
 void WavList(Out& out, std::uint16_t stamp, bool one) {
     out.U32(one ? 1 : 0);
     if (one) out.U16(stamp).U32(1).U32(1).Text("C:\\Sounds\\msg.wav");
@@ -126,8 +133,11 @@ std::string OwnerRecord(const WrittenDatabase& db, std::uint16_t stamp) {
         return Finish(bytes);
     }
     out.U32(0).U16(stamp);
-    WavList(out, stamp, true);
-    out.U16(stamp).U32(1);
+    if (!Without2001Sounds(stamp)) {
+        WavList(out, stamp, true);
+        out.U16(stamp);
+    }
+    out.U32(1);
     Block block;
     block.Number("UIN", owner.number);
     block.Text("NickName", owner.nick);
@@ -168,8 +178,13 @@ std::string ContactRecord(const WrittenContact& contact, std::uint32_t entry, st
         return Finish(bytes);
     }
     out.U16(stamp);
-    WavList(out, stamp, true);
-    out.U16(stamp).U32(1);
+    if (Contact2002(stamp)) {
+        out.U32(0).U16(stamp);
+    } else if (!Without2001Sounds(stamp)) {
+        WavList(out, stamp, true);
+        out.U16(stamp);
+    }
+    out.U32(1);
     Block block;
     if (contact.number != 0) block.Number("UIN", contact.number);
     block.Text("MyDefinedHandle", contact.displayName);
@@ -197,17 +212,26 @@ std::string EventRecord(const WrittenEvent& event, std::uint32_t entry, std::uin
         kind = 0xE1;
     } else if (event.form == WrittenForm::FileRequest) {
         kind = 0xE2;
+    } else if (event.form == WrittenForm::UnreadUrl) {
+        kind = 0xEA;
     }
     std::string bytes = StartRecord(kind, tail, event.unread ? 5 : 0, entry, stamp);
     Out out(bytes);
     const std::uint32_t filed = (event.sent ? 0 : 1) | (event.deleted ? 2 : 0) | 4;
-    out.U32(event.unread ? 0 : filed).U16(event.type).U32(event.contact).Text(event.text);
+    const bool textInBlock = event.form == WrittenForm::UnreadUrl;
+    out.U32(event.unread ? 0 : filed).U16(event.type).U32(event.contact).Text(textInBlock ? "" : event.text);
     out.U32(0).U32(event.sent ? 1 : 0).U16(stamp).U32(event.time);
     if (event.form == WrittenForm::Long) {
         out.Zeros(19).Text(event.rtf).Text(event.utf8).U32(0).U32(0).U32(event.sent ? 0x00FFFFFF : 0x00800080);
     } else {
         out.Zeros(27);
         if (event.form == WrittenForm::FileRequest) out.Text(event.fileName).U32(event.fileSize);
+        if (textInBlock) {
+            const std::string name = UrlKindName;
+            out.U16(static_cast<std::uint32_t>(16 + 2 + 4 + name.size() + 15)).Raw(std::string(UrlKindId, 16)).U16(0);
+            out.U32(static_cast<std::uint32_t>(name.size())).Raw(name).U8(0).U32(0).U32(1).Zeros(6);
+            out.U32(static_cast<std::uint32_t>(event.text.size() + 4)).U32(static_cast<std::uint32_t>(event.text.size())).Raw(event.text).U16(0);
+        }
     }
     return Finish(bytes);
 }
@@ -301,12 +325,14 @@ std::uint16_t StampOfVersion(int version) {
     case 10: return 205;
     case 14: return 318;
     case 17: return 431;
-    default: throw std::invalid_argument("the writer knows database versions 10, 14 and 17");
+    case 18: return 455;
+    case 19: return 515;
+    default: throw std::invalid_argument("the writer knows database versions 10, 14, 17, 18 and 19");
     }
 }
 
 WrittenFiles WriteHistoryDatabase(const WrittenDatabase& database) {
-    const std::uint16_t stamp = StampOfVersion(database.version);
+    const std::uint16_t stamp = database.stamp ? database.stamp : StampOfVersion(database.version);
     WrittenFiles files;
     DataFile data;
     std::vector<Leaf> leaves;

@@ -7,7 +7,8 @@
 
 // Writes a database pair of the messenger (<number>.idx and <number>.dat) from a
 // description, in the layouts docs/history-format.md gives for database versions 10
-// (ICQ 99a), 14 (99b) and 17 (2000a). Everything is built in memory.
+// (ICQ 99a), 14 (99b), 17 (2000a), 18 (2000b) and 19 (2001a to 2003a). Everything is built
+// in memory.
 //
 //   WrittenDatabase db;
 //   db.version = 14;
@@ -53,6 +54,7 @@ enum class WrittenForm {
     LaterUrl,     // a short message record under the later URL signature
     ChatRequest,
     FileRequest,
+    UnreadUrl,    // 2002a's unread URL: an empty text, the URL (text) in a block after the zeros
 };
 
 struct WrittenEvent {
@@ -77,7 +79,11 @@ struct WrittenEvent {
 };
 
 struct WrittenDatabase {
-    int version = 17;  // 10, 14 or 17
+    int version = 17;  // 10, 14, 17, 18 or 19
+    // The version stamp of the release that wrote the records, which decides their layout;
+    // 0: the version's own (StampOfVersion). Version 19 is written by 2001a to 2003a alike:
+    // 515 writes 2001b's layout, 533 2002a's, 545 2003a's.
+    std::uint16_t stamp = 0;
     WrittenOwner owner;
     std::vector<WrittenGroup> groups;
     std::vector<WrittenContact> contacts;
