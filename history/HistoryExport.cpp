@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -239,6 +239,8 @@ ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& op
                                        oneFolderEach ? std::vector<std::string>() : otherFiles, bar, cancel);
         accounts.push_back({chosen[i]->number, read});
     }
-    if (oneFolderEach && (options.formats & ExportHtml)) files.Write("index.html", RenderAccountsPage(accounts, otherFiles));
+    // Without any database there is still a first page, for the window to open: it lists the files copied.
+    if ((oneFolderEach || chosen.empty()) && (options.formats & ExportHtml))
+        files.Write("index.html", RenderAccountsPage(accounts, otherFiles));
     return summary;
 }

@@ -132,7 +132,9 @@ std::string RenderContactPage(const ExportFacts& facts, const ContactSummary& co
 }
 
 std::string RenderAccountsPage(const std::vector<AccountLink>& accounts, const std::vector<std::string>& otherFiles) {
-    std::string page = PageStart("ICQ history") + "<h1>ICQ history</h1>\n<p>This source holds the databases of several accounts.</p>\n<ul>\n";
+    std::string page = PageStart("ICQ history") + "<h1>ICQ history</h1>\n";
+    if (accounts.empty()) return page + "<p>This source holds no history database.</p>\n" + OtherFilesList(otherFiles) + PageEnd;
+    page += "<p>This source holds the databases of several accounts.</p>\n<ul>\n";
     for (const AccountLink& account : accounts)
         page += "<li>" + Link(account.number + "/index.html", account.number) +
                 (account.read ? "" : " <span class=\"label\">could not be read</span>") + "</li>\n";

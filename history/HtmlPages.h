@@ -21,7 +21,8 @@ struct AccountLink {
 };
 
 // The index above the accounts' folders when a source holds several: a link to each
-// account's index, and the other files copied.
+// account's index, and the other files copied; with no account, says the source holds
+// no database.
 std::string RenderAccountsPage(const std::vector<AccountLink>& accounts, const std::vector<std::string>& otherFiles);
 
 // The index of a database that could not be read at all: which file (where) and why, and

@@ -72,3 +72,21 @@ TEST(ExportLinks, EveryLinkLeadsToAFileOfTheExport) {
         EXPECT_NE(std::find(account.begin(), account.end(), "contacts.csv"), account.end()) << c.what;
     }
 }
+
+// A source without a database still has a first page, which leads to the files copied.
+TEST(ExportLinks, ASourceWithoutADatabaseHasAFirstPageOfItsFiles) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "ICQ"));
+    ASSERT_TRUE(MakeDirectory(work / "ICQ/Chats"));
+    WriteBytes(work / "ICQ/Chats/Ann.txt", "chat");
+    const std::unique_ptr<TextDecoder> decoder = SystemDecoder(1252);
+    ExportOptions options;
+    options.decoder = decoder.get();
+    {
+        ExportFolder folder(work / "out");
+        ExportHistory(OpenHistoryFolder(work / "ICQ"), options, folder);
+        folder.Commit();
+    }
+    EXPECT_EQ(ExportedFiles(work / "out"), (std::set<std::string>{"index.html", "Chats/Ann.txt"}));
+    EXPECT_EQ(PageLinks(ReadBytes(work / "out/index.html")), std::vector<std::string>{"Chats/Ann.txt"});
+}
