@@ -193,6 +193,10 @@ TEST(KivExport, EveryLinkLeadsToAFileOfTheExport) {
         EXPECT_EQ(BrokenLinks(work / "out"), std::vector<std::string>()) << c.what;
         const std::set<std::string> exported = ExportedFiles(work / "out");
         EXPECT_EQ(exported.size(), 2 + 3 * c.contacts.size()) << c.what;
+        // Pages link only the formats written.
+        const KivRun some = Kiv({"export", "--format", "html,txt", work / "db", work / "some"});
+        ASSERT_EQ(some.status, KivOk) << c.what << ": " << some.err;
+        EXPECT_EQ(BrokenLinks(work / "some"), std::vector<std::string>()) << c.what;
         if (!inItsCodePage) continue;
         for (const NamedContact& contact : c.contacts)
             for (const char* extension : {".html", ".txt", ".json"})
