@@ -74,8 +74,11 @@ public:
     void ShowICQDirectoryPage() override;
     bool RunOpenDialog(std::string& chosen) override;
     // ExportHistoryView
+    ExportSourceKind ChooseSourceKind(const std::string& installation) override;
     bool ChooseBackup(std::string& chosen) override;
-    bool ChooseNewFolder(std::string& chosen) override;
+    bool ChooseDatabaseFolder(std::string& chosen) override;
+    std::string DocumentsFolder() override;
+    bool ChooseExportFolder(const std::string& suggested, std::string& chosen) override;
     void OpenPage(const std::string& page) override;
     void StartMessenger(const std::string& program) override;
     void RememberKeptFolder(const std::string& folder) override;

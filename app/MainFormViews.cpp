@@ -4,7 +4,9 @@
 
 #include "app/Application.h"
 #include "app/Controls.h"
+#include "app/ExportDialogs.h"
 #include "app/FileDialogs.h"
+#include "platform/FileNames.h"
 #include "platform/Processes.h"
 
 #include <shellapi.h>
@@ -51,10 +53,26 @@ bool TMainForm::RunOpenDialog(std::string& chosen) {
     return ShowOpenDialog(window_, OpenDialogTitle, OpenDialogFilter, chosen);
 }
 
+ExportSourceKind TMainForm::ChooseSourceKind(const std::string& installation) {
+    return AskExportSource(window_, installation);
+}
+
 bool TMainForm::ChooseBackup(std::string& chosen) { return RunOpenDialog(chosen); }
 
-bool TMainForm::ChooseNewFolder(std::string& chosen) {
-    return ShowSaveDialog(window_, "Export the history to a new folder named:", "All files|*.*", chosen);
+bool TMainForm::ChooseDatabaseFolder(std::string& chosen) {
+    return ChooseFolder(window_, "Export History: the database files",
+                        "Choose the folder that holds the old database files (NUMBER.dat and NUMBER.idx):",
+                        std::string(), chosen);
+}
+
+std::string TMainForm::DocumentsFolder() { return ::DocumentsFolder(); }
+
+bool TMainForm::ChooseExportFolder(const std::string& suggested, std::string& chosen) {
+    const std::string prompt =
+        suggested.empty() ? std::string("The export goes into a new or empty folder. Choose one, or make a new one:")
+                          : "The export goes into a new or empty folder. \"" + ExtractFileName(suggested) +
+                                "\" in Documents is new: take it, or choose another:";
+    return ChooseFolder(window_, "Export History: where to", prompt, suggested, chosen);
 }
 
 void TMainForm::OpenPage(const std::string& page) {

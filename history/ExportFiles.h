@@ -2,7 +2,8 @@
 
 #include <string>
 
-// Where an export writes its files: names are relative, with "/" between folders.
+// Where an export writes its files: names are relative, with "/" between folders, and in
+// UTF-8, the text the pages link them by.
 class ExportFiles {
 public:
     virtual ~ExportFiles() = default;

@@ -5,6 +5,7 @@
 #include "platform/FileStream.h"
 #include "platform/FolderTree.h"
 #include "platform/UniqueFiles.h"
+#include "platform/Utf8FileNames.h"
 
 #include <vector>
 
@@ -54,7 +55,10 @@ std::string ExportFolder::PathFor(const std::string& relativeName) const {
         const std::string& part = parts[i];
         if (part.empty() || part == "." || part == ".." || part.find(':') != std::string::npos)
             throw Exception("Cannot write \"" + relativeName + "\" into the export: it is no name of a file inside it");
-        path = JoinPath(path, part);
+        std::string spelled;
+        if (!SystemFileName(part, spelled))
+            throw Exception("Cannot write \"" + relativeName + "\" into the export: this system cannot spell the name");
+        path = JoinPath(path, spelled);
         if (i + 1 < parts.size() && !MakeDirectory(path))
             throw Exception("Cannot make the folder " + path + " in the export");
     }

@@ -31,8 +31,9 @@ public:
     const std::string& Path() const { return folder_; }
 
     // Writes a file of the export, its name relative to the export's folder ("index.html",
-    // "chats/x.txt", separated by "/"; folders are made), and flushes it to the disk.
-    // Raises Exception for a name that leaves the folder and FileError when writing fails.
+    // "chats/x.txt", separated by "/"; folders are made) and in UTF-8, as the pages link
+    // it, and flushes it to the disk. Raises Exception for a name that leaves the folder
+    // or that the system cannot spell, and FileError when writing fails.
     void Write(const std::string& relativeName, const std::string& bytes) override;
     // Copies a file unchanged into the export, as Write does.
     void Copy(const std::string& relativeName, const std::string& sourcePath);

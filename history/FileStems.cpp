@@ -67,7 +67,7 @@ std::string SafeFileName(const std::string& text, std::size_t maxBytes) {
     return name;
 }
 
-void AssignFileStems(std::vector<ContactSummary>& contacts) {
+void AssignFileStems(std::vector<ContactSummary>& contacts, bool (*canName)(const std::string&)) {
     std::set<std::string> taken;
     std::size_t withoutNumber = 0;
     for (ContactSummary& summary : contacts) {
@@ -81,6 +81,8 @@ void AssignFileStems(std::vector<ContactSummary>& contacts) {
             stem = contact.name == number || contact.name.empty()
                        ? number
                        : SafeFileName(number + " " + contact.name, number.size() + 1 + MaxNameBytes);
+            // A name the system's code page cannot spell: the number alone names the files.
+            if (!canName(stem)) stem = number;
         }
         std::string unique = stem;
         for (int copy = 2; !taken.insert(Upper(unique)).second; ++copy) unique = stem + " (" + std::to_string(copy) + ")";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/ShownHistory.h"
+#include "platform/Utf8FileNames.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,8 @@
 std::string SafeFileName(const std::string& text, std::size_t maxBytes);
 
 // Gives every contact its fileStem: "NUMBER NAME" ("123456 Alice"; the number alone
-// when the name is the number), "no number N" for the Nth contact without one, and
-// " (2)", " (3)"... after a stem another contact has, letters compared without case as
-// Windows does.
-void AssignFileStems(std::vector<ContactSummary>& contacts);
+// when the name is the number, or when canName says no file can have the name here),
+// "no number N" for the Nth contact without one, and " (2)", " (3)"... after a stem
+// another contact has, letters compared without case as Windows does. The stems are
+// UTF-8, as the pages link them.
+void AssignFileStems(std::vector<ContactSummary>& contacts, bool (*canName)(const std::string&) = CanNameFile);

@@ -11,10 +11,12 @@
 #include "history/TextPages.h"
 #include "platform/CancelRequest.h"
 #include "platform/ProgressBar.h"
+#include "platform/Utf8FileNames.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -65,6 +67,7 @@ ExportFormats FormatsOf(unsigned formats) {
     chosen.html = (formats & ExportHtml) != 0;
     chosen.text = (formats & ExportText) != 0;
     chosen.json = (formats & ExportJson) != 0;
+    chosen.csv = (formats & ExportCsv) != 0;
     return chosen;
 }
 
@@ -73,14 +76,19 @@ public:
     DatabaseExport(const ExportOptions& options, ExportFiles& files, ExportSummary& summary)
         : options_(options), files_(files), summary_(summary) {}
 
-    void Run(const DatabasePair& pair, const std::string& folder, const std::vector<std::string>& otherFiles,
+    // False when the database could not be read at all; its folder then holds a page that says why.
+    bool Run(const DatabasePair& pair, const std::string& folder, const std::vector<std::string>& otherFiles,
              ProgressBar* bar, CancelRequest* cancel) {
         std::unique_ptr<HistoryDatabase> database;
         try {
             database = std::make_unique<HistoryDatabase>(pair.index.get(), *pair.data, HistoryReadOptions{options_.recover});
         } catch (const HistoryError& error) {
             summary_.unreadable.push_back(pair.where + ": " + error.what());
-            return;
+            // The page above the accounts links every account's index, and the window opens
+            // the top one: each leads to the reason.
+            if (options_.formats & ExportHtml)
+                files_.Write(folder + "index.html", RenderUnreadablePage(Utf8FileName(pair.where), error.what(), otherFiles));
+            return false;
         }
         ++summary_.databases;
         const TextDecoder& decoder = *options_.decoder;
@@ -120,6 +128,7 @@ public:
         if (options_.formats & ExportCsv) files_.Write(folder + "contacts.csv", RenderContactsCsv(summaries));
         if (options_.formats & ExportHtml)
             files_.Write(folder + "index.html", RenderIndexPage(facts, summaries, FormatsOf(options_.formats)));
+        return true;
     }
 
 private:
@@ -155,6 +164,37 @@ private:
     ExportSummary& summary_;
 };
 
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The names the copied files keep in the export, "folder/name" in UTF-8 as the pages link
+// them: their own, or "file N" with the extension when the system cannot write the name
+// back as it was (a backup's member name in bytes of another code page).
+std::vector<std::string> CopiedFileNames(const std::vector<CopiedFile>& files) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const CopiedFile& file : files) {
+        const std::string utf8 = Utf8FileName(file.name);
+        std::string spelled;
+        names.push_back(SystemFileName(utf8, spelled) && spelled == file.name ? file.folder + "/" + utf8 : std::string());
+        taken.insert(LowerAscii(names.back()));
+    }
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!names[i].empty()) continue;
+        const std::string& name = files[i].name;
+        const std::size_t dot = name.rfind('.');
+        std::string extension = dot == std::string::npos ? std::string() : SafeFileName(Utf8FileName(name.substr(dot)), 16);
+        if (extension.empty() || extension[0] != '.' || !CanNameFile(extension)) extension.clear();
+        do names[i] = files[i].folder + "/file " + std::to_string(++count) + extension;
+        while (!taken.insert(LowerAscii(names[i])).second);
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string TimeRuleText(std::int64_t offsetSeconds) {
@@ -170,12 +210,14 @@ ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& op
     ExportSummary summary;
     summary.unreadable = source.problems;
     std::vector<std::string> otherFiles;
-    for (const CopiedFile& file : source.files) {
+    const std::vector<std::string> copiedNames = CopiedFileNames(source.files);
+    for (std::size_t i = 0; i < source.files.size(); ++i) {
         if (CancelRequested(cancel)) throw WorkCancelled();
-        const std::string name = file.folder + "/" + file.name;
+        const CopiedFile& file = source.files[i];
+        const std::string& name = copiedNames[i];
         std::string bytes;
         if (!file.bytes->ReadWhole(bytes)) {
-            summary.unreadable.push_back(name + " could not be read to its end: it was not copied");
+            summary.unreadable.push_back(file.folder + "/" + file.name + " could not be read to its end: it was not copied");
             continue;
         }
         files.Write(name, bytes);
@@ -188,17 +230,17 @@ ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& op
         summary.unreadable.push_back("there is no database of account " + options.owner + " to export");
     const bool oneFolderEach = chosen.size() > 1;
     DatabaseExport database(options, files, summary);
+    std::vector<AccountLink> accounts;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (bar) bar->ShowFileCount(i + 1, chosen.size());
         // The files the source holds beside the databases belong to the whole installation:
         // with one folder each, the list above them names them.
-        database.Run(*chosen[i], oneFolderEach ? chosen[i]->number + "/" : std::string(),
-                     oneFolderEach ? std::vector<std::string>() : otherFiles, bar, cancel);
+        const bool read = database.Run(*chosen[i], oneFolderEach ? chosen[i]->number + "/" : std::string(),
+                                       oneFolderEach ? std::vector<std::string>() : otherFiles, bar, cancel);
+        accounts.push_back({chosen[i]->number, read});
     }
-    if (oneFolderEach && (options.formats & ExportHtml)) {
-        std::vector<std::string> accounts;
-        for (const DatabasePair* pair : chosen) accounts.push_back(pair->number);
+    // Without any database there is still a first page, for the window to open: it lists the files copied.
+    if ((oneFolderEach || chosen.empty()) && (options.formats & ExportHtml))
         files.Write("index.html", RenderAccountsPage(accounts, otherFiles));
-    }
     return summary;
 }

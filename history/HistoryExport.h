@@ -39,7 +39,7 @@ struct ExportSummary {
 std::string TimeRuleText(std::int64_t offsetSeconds);
 
 // Writes what the source holds: for one account its pages at the top, for several one
-// folder each with an index above them; the source's other files copied into folders of
+// folder each with an index above them, for none an index of the files copied; the source's other files copied into folders of
 // their messenger folder's name. One conversation is held in memory at a time. The bar
 // counts the contacts of the database at hand. Stops at a cancel request by raising
 // WorkCancelled.

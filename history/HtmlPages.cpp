@@ -112,6 +112,7 @@ std::string RenderIndexPage(const ExportFacts& facts, const std::vector<ContactS
         for (const ContactSummary& contact : contacts) page += ContactRow(contact, formats);
         page += "</table>\n";
     }
+    if (formats.csv) page += "<p>The contacts as a table for a spreadsheet: " + Link("contacts.csv", "contacts.csv") + "</p>\n";
     if (!facts.problems.empty()) {
         page += "<h2>What could not be read</h2>\n<ul class=\"problems\">\n";
         for (const std::string& problem : facts.problems) page += "<li>" + EscapeHtml(problem) + "</li>\n";
@@ -130,8 +131,21 @@ std::string RenderContactPage(const ExportFacts& facts, const ContactSummary& co
     return page + PageEnd;
 }
 
-std::string RenderAccountsPage(const std::vector<std::string>& accounts, const std::vector<std::string>& otherFiles) {
-    std::string page = PageStart("ICQ history") + "<h1>ICQ history</h1>\n<p>This source holds the databases of several accounts.</p>\n<ul>\n";
-    for (const std::string& account : accounts) page += "<li>" + Link(account + "/index.html", account) + "</li>\n";
+std::string RenderAccountsPage(const std::vector<AccountLink>& accounts, const std::vector<std::string>& otherFiles) {
+    std::string page = PageStart("ICQ history") + "<h1>ICQ history</h1>\n";
+    if (accounts.empty()) return page + "<p>This source holds no history database.</p>\n" + OtherFilesList(otherFiles) + PageEnd;
+    page += "<p>This source holds the databases of several accounts.</p>\n<ul>\n";
+    for (const AccountLink& account : accounts)
+        page += "<li>" + Link(account.number + "/index.html", account.number) +
+                (account.read ? "" : " <span class=\"label\">could not be read</span>") + "</li>\n";
     return page + "</ul>\n" + OtherFilesList(otherFiles) + PageEnd;
+}
+
+std::string RenderUnreadablePage(const std::string& where, const std::string& why,
+                                 const std::vector<std::string>& otherFiles) {
+    return PageStart("History that could not be read") + "<h1>History that could not be read</h1>\n<p>The database " +
+           EscapeHtml(where) + " could not be read: " + EscapeHtml(why) +
+           "</p>\n<p>Nothing of it was exported. Keep the file: a later Brimvel may read it, and "
+           "<code>kiv export --scrub</code> makes a copy without your messages to send with a report.</p>\n" +
+           OtherFilesList(otherFiles) + PageEnd;
 }

@@ -58,9 +58,10 @@ struct ExportFacts {
     std::vector<std::string> otherFiles;     // saved chats, bookmarks, DBase files: listed and copied
 };
 
-// Which files of each contact the export writes; the index links only these.
+// Which files the export writes; the index links only these.
 struct ExportFormats {
     bool html = true;
     bool text = true;
     bool json = true;
+    bool csv = true;  // contacts.csv, linked from the index
 };

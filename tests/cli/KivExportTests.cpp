@@ -1,3 +1,4 @@
+#include "ExportLinks.h"
 #include "HistoryDatabaseWriter.h"
 #include "KivRun.h"
 #include "WorkFolder.h"
@@ -7,6 +8,10 @@
 
 #include <filesystem>
 #include <map>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -165,4 +170,36 @@ TEST(KivExport, ScrubbedCopiesKeepTheShapeAndNothingPrivate) {
     const KivRun copy = Kiv({"export", "--format", "csv", work / "scrubbed", work / "copy"});
     ASSERT_EQ(copy.status, KivOk) << copy.err;
     EXPECT_EQ(copy.out, original.out.substr(0, original.out.find(" into ")) + " into " + (work / "copy") + "\n");
+}
+
+// Every link of every page leads to a file of the export, for names in either code page.
+// Natively --code-page reads each database in its own; kiv.exe reads them in the system's,
+// and names the files as the case expects when that is the database's.
+TEST(KivExport, EveryLinkLeadsToAFileOfTheExport) {
+    for (const NamedContactsCase& c : NamedContactsCases()) {
+        WorkFolder work;
+        ASSERT_TRUE(MakeDirectory(work / "db"));
+        const WrittenFiles files = WriteNamedContactsDatabase(c.contacts);
+        WriteBytes(work / "db/123456.idx", files.index);
+        WriteBytes(work / "db/123456.dat", files.data);
+#ifdef _WIN32
+        const bool inItsCodePage = GetACP() == c.codePage;
+        const KivRun run = Kiv({"export", work / "db", work / "out"});
+#else
+        const bool inItsCodePage = true;
+        const KivRun run = Kiv({"export", "--code-page", std::to_string(c.codePage), work / "db", work / "out"});
+#endif
+        ASSERT_EQ(run.status, KivOk) << c.what << ": " << run.err;
+        EXPECT_EQ(BrokenLinks(work / "out"), std::vector<std::string>()) << c.what;
+        const std::set<std::string> exported = ExportedFiles(work / "out");
+        EXPECT_EQ(exported.size(), 2 + 3 * c.contacts.size()) << c.what;
+        // Pages link only the formats written.
+        const KivRun some = Kiv({"export", "--format", "html,txt", work / "db", work / "some"});
+        ASSERT_EQ(some.status, KivOk) << c.what << ": " << some.err;
+        EXPECT_EQ(BrokenLinks(work / "some"), std::vector<std::string>()) << c.what;
+        if (!inItsCodePage) continue;
+        for (const NamedContact& contact : c.contacts)
+            for (const char* extension : {".html", ".txt", ".json"})
+                EXPECT_EQ(exported.count(ExpectedStem(contact) + extension), 1u) << c.what << ": " << ExpectedStem(contact);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(SafeFileName, LeavesNothingWindowsOrLinuxRefuses) {
@@ -39,10 +41,11 @@ TEST(SafeFileName, CutsLongNamesBetweenCharacters) {
     EXPECT_EQ(SafeFileName("abc. def", 4), "abc") << "cut, then trimmed again";
 }
 
-TEST(AssignFileStems, NumberAndNameUniqueWithoutCase) {
-    const std::vector<std::pair<std::uint32_t, std::string>> contacts = {
-        {123, "Alice"}, {123, "alice"}, {0, "x"}, {456, "456"}, {0, "y"}, {789, "CON"}, {5, "a/b."}, {123, "ALICE"},
-    };
+using NumberAndName = std::pair<std::uint32_t, std::string>;
+
+// The stems AssignFileStems gives contacts of these numbers and names.
+std::vector<std::string> StemsOf(const std::vector<NumberAndName>& contacts,
+                                 bool (*canName)(const std::string&) = CanNameFile) {
     std::vector<ContactSummary> summaries;
     for (const auto& contact : contacts) {
         ContactSummary summary;
@@ -50,12 +53,34 @@ TEST(AssignFileStems, NumberAndNameUniqueWithoutCase) {
         summary.contact.name = contact.second;
         summaries.push_back(summary);
     }
-    AssignFileStems(summaries);
-    const std::vector<std::string> expected = {"123 Alice",   "123 alice (2)", "no number 1", "456",
-                                               "no number 2", "789 CON",       "5 a_b",       "123 ALICE (3)"};
+    AssignFileStems(summaries, canName);
     std::vector<std::string> stems;
     for (const ContactSummary& summary : summaries) stems.push_back(summary.fileStem);
-    EXPECT_EQ(stems, expected);
+    return stems;
+}
+
+TEST(AssignFileStems, NumberAndNameUniqueWithoutCase) {
+    const std::vector<NumberAndName> contacts = {
+        {123, "Alice"}, {123, "alice"}, {0, "x"}, {456, "456"}, {0, "y"}, {789, "CON"}, {5, "a/b."}, {123, "ALICE"},
+    };
+    const std::vector<std::string> expected = {"123 Alice",   "123 alice (2)", "no number 1", "456",
+                                               "no number 2", "789 CON",       "5 a_b",       "123 ALICE (3)"};
+    EXPECT_EQ(StemsOf(contacts), expected);
+}
+
+// A system whose code page writes ASCII only.
+bool AsciiOnly(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A name the system cannot write leaves the number alone, which may then need a " (2)"
+// after it like any other stem; the names it can write keep them.
+TEST(AssignFileStems, ANameTheSystemCannotWriteFallsBackToTheNumber) {
+    const std::vector<NumberAndName> contacts = {
+        {33334444, "Zo\xC3\xAB"}, {33334444, "33334444"}, {44445555, "Ann"}, {0, "\xD0\x96"}, {55556666, "\xD0\x96"},
+    };
+    EXPECT_EQ(StemsOf(contacts, AsciiOnly),
+              (std::vector<std::string>{"33334444", "33334444 (2)", "44445555 Ann", "no number 1", "55556666"}));
 }
 
 }  // namespace
