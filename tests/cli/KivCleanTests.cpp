@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -125,6 +126,37 @@ TEST(KivClean, CreateAndExtractCleanUpFirst) {
     expected = destination.kept;
     expected.insert("chat.txt");
     EXPECT_EQ(Entries(work / "out"), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder packed by its files' names ("kiv create a.kiv dir/*"): what our runs leave in
+// it is never packed, and each is named with the reason; the user's files are.
+TEST(KivClean, CreateLeavesOurOwnFilesOutWithAReason) {
+    WorkFolder work;
+    const std::string dir = work / "dir";
+    fs::create_directories(dir);
+    const std::vector<std::string> ours = {"BVN~" + Tag + EndedRun + "~5", "BVK~" + OtherTag + "1A~2",
+                                           "BVN~" + Tag + Hex(OwnId()) + "~9", "BVL~0123456789ABCDEF"};
+    for (const std::string& name : ours) WriteBytes(dir + "/" + name, "half a copy");
+    WriteBytes(dir + "/chat.txt", "a chat");
+    WriteBytes(dir + "/BVN~" + Tag + EndedRun + "~5.txt", "a chat named almost like a mark");
+    std::vector<std::string> args = {"create", work / "a.kiv"};
+    for (const std::string& name : FolderEntries(dir)) args.push_back(dir + "/" + name);
+
+    const KivRun run = Kiv(args);
+    EXPECT_EQ(run.status, KivDamaged) << "files were left out";
+    for (const std::string& name : ours)
+        EXPECT_NE(run.err.find("kiv: left out " + dir + "/" + name + ": its name marks it as a file of Brimvel's own work"),
+                  std::string::npos)
+            << run.err;
+    std::istringstream listed(Kiv({"list", work / "a.kiv"}).out);
+    std::vector<std::string> members;
+    for (std::string line; std::getline(listed, line);) members.push_back(line.substr(line.find('\t') + 1));
+    EXPECT_EQ(members, (std::vector<std::string>{"BVN~" + Tag + EndedRun + "~5.txt", "chat.txt"}));
+    for (const std::string& name : ours) EXPECT_EQ(ReadBytes(dir + "/" + name), "half a copy");
 }
 
 }  // namespace
