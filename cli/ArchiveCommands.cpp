@@ -182,7 +182,8 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     for (const LeftOutFile& file : report.leftOut)
         context.err << "kiv: left out " << file.path << ": " << DescribeLeftOut(file) << '\n';
     if (!report.archiveWritten) {
-        context.err << "kiv: no archive was written to " << archive << '\n';
+        context.err << "kiv: no archive was written to " << archive
+                    << (report.outputBusy ? ": " + report.failure : std::string()) << '\n';
         return KivDamaged;
     }
     context.out << "Packed " << report.members << " member(s), " << report.bytesIn << " bytes in, "
