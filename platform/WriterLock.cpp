@@ -192,6 +192,8 @@ void WriterLock::Take(const std::string& folder, const std::string& key, const s
         const std::string text =
             LockWords + "holder=" + HolderText(ProgramName(), GetCurrentProcessId(), work) + "\r\n";
         DWORD written = 0;
+        // Reading moved the file's position.
+        SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN);
         if (!WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) return;
         SetEndOfFile(file.get());
         path_ = path;

@@ -262,13 +262,14 @@ TEST(KivRestoreKeeps, OneRestoreAtATimeInAnInstallation) {
     ASSERT_EQ(r.Restore().status, KivOk);
     const std::string folder = KeptFolder(r.kept);
     WriteBytes(r.icq + "/Chats/a.txt", "newest");
-    const Files before = Tree(r.icq);
     const Files keptBefore = Tree(r.kept);
     std::string capitals = r.icq;
     for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     {
         const InstallationLock first(r.icq, "restoring " + r.archive + " into " + r.icq);
         ASSERT_FALSE(first.HeldByAnother());
+        // The installation with the first one's lock file.
+        const Files before = Tree(r.icq);
         const struct {
             const char* what;
             std::vector<std::string> args;
