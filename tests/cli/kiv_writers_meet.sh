@@ -31,7 +31,7 @@ archive_for() { if [ "$1" = native ]; then echo out/a.kiv; else echo "$capitals\
 # meet FIRST SECOND
 meet() {
   first=$1 second=$2
-  rm -f out/a.kiv
+  rm -f out/*
   kiv_as "$first" create "$(archive_for "$first")" big.bin > first.out 2> first.err &
   writer=$!
   tries=0
@@ -56,8 +56,11 @@ meet() {
     cat second.err
     exit 1
   }
-  "$native" test out/a.kiv > /dev/null
-  [ "$("$native" list out/a.kiv | cut -f2)" = big.bin ]
+  # Wine makes a new file under the name as spelled: out/A.KIV when kiv.exe wrote it.
+  written=out/$(ls out | grep -ix 'a.kiv')
+  [ "$(ls out | grep -icx 'a.kiv')" -eq 1 ] || { echo "not one archive: $(ls out)"; exit 1; }
+  "$native" test "$written" > /dev/null
+  [ "$("$native" list "$written" | cut -f2)" = big.bin ]
   [ -z "$(ls -A out | grep '^BVL~' || true)" ] || { echo "$first left its lock file"; exit 1; }
 }
 
