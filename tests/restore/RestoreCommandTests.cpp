@@ -124,13 +124,16 @@ TEST(RestoreBackup1Click, RestoresTheArchiveAndStartsTheMessengerOnYes) {
     WriteBytes(c.archive, BuildArchiveBytes({
         {"chat.txt", ZlibStream("a chat")},
         {"Owner.dat", ZlibStream("contacts")},
-        {"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n[Chats]\r\nFilename0=chat.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n")},
+        {"Owner.idx", ZlibStream("contacts index")},
+        {"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n[Chats]\r\nFilename0=chat.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n"
+                                   "Filename1=Owner.idx\r\n")},
     }));
     c.dialogs.answers = {DialogAnswer::Yes};
     const RestoreOutcome outcome = c.Run();
 
     EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
     EXPECT_EQ(ReadBytes(c.InIcq("2000a\\Owner.dat")), "contacts");
+    EXPECT_EQ(ReadBytes(c.InIcq("2000a\\Owner.idx")), "contacts index");
     EXPECT_TRUE(FolderEntries(TempDirectory).empty()) << "the private folder is gone with the manifest";
     ASSERT_EQ(c.dialogs.shown.size(), 1u);
     EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText());
@@ -485,13 +488,16 @@ std::map<std::string, std::string> Tree(const std::string& root) {
     return tree;
 }
 
-// Two chats, then a contact list into a folder that the restore makes, and the manifest.
+// Two chats, then a contact list (its data and its index) into a folder that the restore
+// makes, and the manifest.
 std::string ThreeFileBackup() {
     return BuildArchiveBytes({
         {"one.txt", ZlibStream("the backup's one")},
         {"two.txt", ZlibStream("the backup's two")},
         {"Owner.dat", ZlibStream("the backup's contacts")},
-        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=one.txt\r\nFilename1=two.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n")},
+        {"Owner.idx", ZlibStream("the backup's contacts index")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=one.txt\r\nFilename1=two.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n"
+                                   "Filename1=Owner.idx\r\n")},
     });
 }
 
@@ -504,7 +510,7 @@ TEST(RestoreBackup1Click, AStoppedRestorePutsTheInstallationBackByteForByte) {
         const char* what;
         bool replaces;
     } kinds[] = {{"replacing a file", true}, {"making new files only", false}};
-    const std::size_t members = 4, placements = 3;
+    const std::size_t members = 5, placements = 4;
     for (const auto& kind : kinds) {
         for (std::size_t stopAfter = 0; stopAfter < members + placements; ++stopAfter) {
             SCOPED_TRACE(std::string(kind.what) + ", stopped after " + std::to_string(stopAfter));
@@ -537,8 +543,8 @@ TEST(RestoreBackup1Click, AStoppedRestorePutsTheInstallationBackByteForByte) {
             // Stopped while placing, it leaves the current directory where a restore does.
             EXPECT_EQ(fs::current_path().string(), stopAfter >= members ? c.icq : directoryBefore);
             std::vector<std::string> counts;
-            for (std::size_t i = 1; i <= std::min(stopAfter, members); ++i) counts.push_back(std::to_string(i) + " of 4");
-            for (std::size_t i = members + 1; i <= stopAfter; ++i) counts.push_back(std::to_string(i - members) + " of 3");
+            for (std::size_t i = 1; i <= std::min(stopAfter, members); ++i) counts.push_back(std::to_string(i) + " of " + std::to_string(members));
+            for (std::size_t i = members + 1; i <= stopAfter; ++i) counts.push_back(std::to_string(i - members) + " of " + std::to_string(placements));
             EXPECT_EQ(c.window.bar.fileCounts, counts);
         }
     }
@@ -554,7 +560,7 @@ TEST(RestoreBackup1Click, AStoppedRestoreNamesTheFilesItReplacedForGood) {
     // A file where the folder of kept files would be made.
     WriteBytes(c.work / "kept", "no folder");
     c.view.choices.whenNotKept = RestoreChoices::WhenNotKept::ReplaceAnyway;
-    c.window.cancel = CancelAfterFiles(4 + 2);
+    c.window.cancel = CancelAfterFiles(5 + 2);
     const RestoreOutcome outcome = c.Run();
 
     EXPECT_TRUE(outcome.cancelled);
