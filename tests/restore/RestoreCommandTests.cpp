@@ -1,5 +1,6 @@
 #include "restore/RestoreCommand.h"
 #include "restore/RestoreDialogs.h"
+#include "restore/UndoRestore.h"
 #include "messenger/HeldFiles.h"
 
 #include "ArchiveBytes.h"
@@ -8,6 +9,7 @@
 #include "RestoreFixture.h"
 #include "ScriptedDialogs.h"
 #include "WideTempFolder.h"
+#include "platform/FileNames.h"
 #include "platform/TempFiles.h"
 #include "platform/WindowState.h"
 
@@ -616,3 +618,102 @@ TEST(RestoreBackup1Click, AFailureOfAnyKindRestoresIdleAndIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A restore of two chats over older ones, after which the messenger writes into the first.
+struct UndoCase : RestoreCommandCase {
+    const std::string one = InIcq("Chats\\one.txt");
+    const std::string two = InIcq("Chats\\two.txt");
+    const std::string edited = "the backup's one, and a line the messenger wrote since";
+    std::string keptIn;
+
+    UndoCase() {
+        fs::create_directories(InIcq("Chats"));
+        WriteBytes(one, "the older one");
+        WriteBytes(two, "the older two");
+        WriteBytes(archive, BuildArchiveBytes({
+            {"one.txt", ZlibStream("the backup's one")},
+            {"two.txt", ZlibStream("the backup's two")},
+            {"restore.ini", ZlibStream("[Chats]\r\nFilename0=one.txt\r\nFilename1=two.txt\r\n")},
+        }));
+        dialogs.answers = {DialogAnswer::No};
+        keptIn = Run().keptReplacedIn;
+        WriteBytes(one, edited);
+        dialogs.shown.clear();
+        window.states.clear();
+        window.bar.fileCounts.clear();
+    }
+    UndoOutcome Undo() {
+        dialogs.answers = {DialogAnswer::Yes};
+        return UndoLastRestore1Click(keptIn, window, dialogs);
+    }
+};
+
+}  // namespace
+
+// Undo Last Restore is a restore too: it keeps the chat the messenger changed since the
+// restore beside the restore's folder before it puts the older one back, says where,
+// and copies nothing that is still as the restore placed it. The window is busy and
+// counts the files meanwhile. Undone once, the restore is not undone again.
+TEST(UndoLastRestore1Click, KeepsWhatChangedSinceTheRestoreAndIsNotRepeated) {
+    UndoCase c;
+    ASSERT_FALSE(c.keptIn.empty());
+    const UndoOutcome outcome = c.Undo();
+
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_EQ(ReadBytes(c.one), "the older one");
+    EXPECT_EQ(ReadBytes(c.two), "the older two");
+    ASSERT_FALSE(outcome.changedKeptIn.empty());
+    EXPECT_EQ(ExtractFileDir(outcome.changedKeptIn), ExtractFileDir(c.keptIn));
+    EXPECT_EQ(ExtractFileName(outcome.changedKeptIn).rfind("Replaced by undo ", 0), 0u) << outcome.changedKeptIn;
+    EXPECT_EQ(ReadBytes(outcome.changedKeptIn + "\\Chats\\one.txt"), c.edited);
+    EXPECT_EQ(FolderEntries(outcome.changedKeptIn + "\\Chats"), std::vector<std::string>{"one.txt"});
+    ASSERT_EQ(c.dialogs.shown.size(), 2u);
+    EXPECT_EQ(c.dialogs.shown[1].text, "The files the last restore replaced were put back.\n\nThe files changed since the "
+                                       "restore were kept in " + outcome.changedKeptIn +
+                                           " before they were replaced; undoing this undo puts them back.");
+    EXPECT_EQ(c.dialogs.shown[1].kind, DialogKind::Information);
+    EXPECT_EQ(c.window.states, BusyThenIdle);
+    EXPECT_EQ(c.window.bar.fileCounts, (std::vector<std::string>{"1 of 2", "2 of 2"}));
+    EXPECT_EQ(c.window.cancelOffered, "");
+
+    WriteBytes(c.two, "two, written after the undo");
+    c.dialogs.shown.clear();
+    const UndoOutcome again = c.Undo();
+    EXPECT_TRUE(again.alreadyUndone);
+    EXPECT_EQ(ReadBytes(c.one), "the older one");
+    EXPECT_EQ(ReadBytes(c.two), "two, written after the undo");
+    ASSERT_EQ(c.dialogs.shown.size(), 2u);
+    EXPECT_EQ(c.dialogs.shown[1].text, "This restore was already undone, so it is not undone again.\n\nTo have the files of "
+                                       "its backup again, restore " + c.archive + " anew.\n\nThe files its undo replaced "
+                                       "are kept in " + outcome.changedKeptIn + "; undoing that undo puts them back.");
+    EXPECT_EQ(c.dialogs.shown[1].kind, DialogKind::Warning);
+
+    // The undo of the undo gives the changed chat back.
+    c.keptIn = outcome.changedKeptIn;
+    EXPECT_TRUE(c.Undo().Complete());
+    EXPECT_EQ(ReadBytes(c.one), c.edited);
+}
+
+// Stopped at the next file, an undo says so and the next one finishes it; neither loses
+// the changed chat.
+TEST(UndoLastRestore1Click, AStoppedUndoIsFinishedByTheNextOne) {
+    UndoCase c;
+    c.window.cancel = CancelAfterFiles(1);
+    const UndoOutcome stopped = c.Undo();
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(ReadBytes(c.one), "the older one");
+    EXPECT_EQ(ReadBytes(c.two), "the backup's two");
+    EXPECT_EQ(ReadBytes(stopped.changedKeptIn + "\\Chats\\one.txt"), c.edited);
+    EXPECT_EQ(c.dialogs.shown.back().text.rfind("The undo was cancelled: some files may be put back, others not yet.\n\n"
+                                                "Choose Undo Last Restore again to finish it.", 0),
+              0u) << c.dialogs.shown.back().text;
+
+    c.window.cancel = CancelAfterFiles();
+    const UndoOutcome finished = c.Undo();
+    EXPECT_TRUE(finished.Complete());
+    EXPECT_TRUE(finished.changedKeptIn.empty()) << "nothing changed since the restore any more";
+    EXPECT_EQ(ReadBytes(c.one), "the older one");
+    EXPECT_EQ(ReadBytes(c.two), "the older two");
+}
