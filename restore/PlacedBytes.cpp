@@ -2,38 +2,31 @@
 
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
-#include "platform/UniqueHandle.h"
 
 #include <vector>
 
-#include <windows.h>
-#include <wincrypt.h>
 
 namespace {
 
-struct NoProvider {
-    static HCRYPTPROV Value() { return 0; }
-};
-struct ReleaseProvider {
-    void operator()(HCRYPTPROV provider) const { CryptReleaseContext(provider, 0); }
-};
 struct NoHash {
     static HCRYPTHASH Value() { return 0; }
 };
 struct DestroyHash {
     void operator()(HCRYPTHASH hash) const { CryptDestroyHash(hash); }
 };
-using CryptProvider = UniqueHandle<HCRYPTPROV, ReleaseProvider, NoProvider>;
 using CryptHash = UniqueHandle<HCRYPTHASH, DestroyHash, NoHash>;
 
 }  // namespace
 
-std::string PlacedBytesOf(const std::string& path) {
+PlacedBytes::PlacedBytes() {
     HCRYPTPROV provider = 0;
-    if (!CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) return std::string();
-    const CryptProvider ownedProvider(provider);
+    if (CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) provider_.reset(provider);
+}
+
+std::string PlacedBytes::Of(const std::string& path) const {
+    if (!provider_) return std::string();
     HCRYPTHASH hash = 0;
-    if (!CryptCreateHash(provider, CALG_SHA1, 0, 0, &hash)) return std::string();
+    if (!CryptCreateHash(provider_.get(), CALG_SHA1, 0, 0, &hash)) return std::string();
     const CryptHash ownedHash(hash);
     std::uint64_t size = 0;
     try {

@@ -266,6 +266,7 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
     std::vector<std::string> held, copies, changed;
     // What each source holds, read once however many targets it goes to.
     std::map<std::string, std::string, FileNameLess> sourceBytes;
+    const PlacedBytes placedBytes;
     for (const PlannedPlacement& planned : run.planned) {
         const std::string relative = BelowInstallation(planned.placement.target, ICQDirectory);
         if (planned.state == TargetState::Unchanged) continue;
@@ -285,11 +286,14 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
         } else {
             journal.added.push_back(relative);
         }
+        recorded.insert(relative);
+        // Only a file put over another is compared again by an undo: one it made new is moved
+        // away whatever it holds.
+        if (planned.state != TargetState::Replaces) continue;
         auto bytes = sourceBytes.find(planned.placement.source);
         if (bytes == sourceBytes.end())
-            bytes = sourceBytes.emplace(planned.placement.source, PlacedBytesOf(planned.placement.source)).first;
+            bytes = sourceBytes.emplace(planned.placement.source, placedBytes.Of(planned.placement.source)).first;
         if (!bytes->second.empty()) journal.placedBytes[relative] = bytes->second;
-        recorded.insert(relative);
     }
     std::set<std::string, FileNameLess> made(journal.madeFolders.begin(), journal.madeFolders.end());
     for (const std::string& planned : run.plannedFolders) {

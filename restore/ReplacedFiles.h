@@ -31,8 +31,8 @@ struct RestoreJournal {
     // targets it makes new.
     std::vector<std::string> replaced;
     std::vector<std::string> added;
-    // What the restore places at each target, as PlacedBytesOf tells it; journals of
-    // older releases have none, and every file is then taken as changed.
+    // What the restore places at each target it replaces, as PlacedBytes tells it;
+    // journals of older releases have none, and every file is then taken as changed.
     std::map<std::string, std::string, FileNameLess> placedBytes;
     // The messenger folders the restore makes, which an undo removes again when empty.
     std::vector<std::string> madeFolders;

@@ -40,13 +40,14 @@ PlacementRun PlanUndo(const std::string& folder, const RestoreJournal& journal) 
 // The files the undo would replace that no longer hold what the restore placed there: the
 // user (or the messenger) changed them since. A journal without a record of what was
 // placed tells nothing, so every such file counts as changed.
-std::vector<std::string> ChangedSinceRestore(const PlacementRun& run, const RestoreJournal& journal) {
+std::vector<std::string> ChangedSinceRestore(const PlacementRun& run, const RestoreJournal& journal,
+                                             const PlacedBytes& placedBytes) {
     std::vector<std::string> changed;
     for (const PlannedPlacement& planned : run.planned) {
         if (!planned.placement.copy || planned.state != TargetState::Replaces) continue;
         const std::string relative = BelowInstallation(planned.placement.target, journal.installation);
         const auto placed = journal.placedBytes.find(relative);
-        if (placed == journal.placedBytes.end() || PlacedBytesOf(planned.placement.target) != placed->second)
+        if (placed == journal.placedBytes.end() || placedBytes.Of(planned.placement.target) != placed->second)
             changed.push_back(relative);
     }
     return changed;
@@ -54,7 +55,7 @@ std::vector<std::string> ChangedSinceRestore(const PlacementRun& run, const Rest
 
 // The journal of the undo's own folder: what it replaced (kept there), what it makes new,
 // and what it places, so that it can be undone in turn.
-RestoreJournal UndoJournal(const PlacementRun& run, const RestoreJournal& restore) {
+RestoreJournal UndoJournal(const PlacementRun& run, const RestoreJournal& restore, const PlacedBytes& placedBytes) {
     RestoreJournal journal;
     journal.kind = RestoreJournal::Kind::Undo;
     journal.archive = restore.archive;
@@ -62,8 +63,11 @@ RestoreJournal UndoJournal(const PlacementRun& run, const RestoreJournal& restor
     for (const PlannedPlacement& planned : run.planned) {
         if (!planned.placement.copy || planned.state == TargetState::Unchanged) continue;
         const std::string relative = BelowInstallation(planned.placement.target, restore.installation);
-        if (planned.state == TargetState::New) journal.added.push_back(relative);
-        const std::string bytes = PlacedBytesOf(planned.placement.source);
+        if (planned.state == TargetState::New) {
+            journal.added.push_back(relative);
+            continue;
+        }
+        const std::string bytes = placedBytes.Of(planned.placement.source);
         if (!bytes.empty()) journal.placedBytes[relative] = bytes;
     }
     return journal;
@@ -85,8 +89,9 @@ void GiveUp(PlacementRun& run, const std::vector<std::string>& targets) {
 // Keeps the changed files in a new folder beside the restore's, with the undo's journal.
 // False when the undo must stop: the user chose Abort about files held open.
 bool KeepChangedFiles(PlacementRun& run, const std::string& folder, const RestoreJournal& restore,
-                      std::vector<std::string> changed, HeldFilesPolicy& heldFiles, UndoOutcome& outcome) {
-    RestoreJournal journal = UndoJournal(run, restore);
+                      std::vector<std::string> changed, const PlacedBytes& placedBytes, HeldFilesPolicy& heldFiles,
+                      UndoOutcome& outcome) {
+    RestoreJournal journal = UndoJournal(run, restore, placedBytes);
     outcome.changedKeptIn = NewKeepFolder(ExtractFileDir(folder), ReplacedByUndoPrefix);
     for (std::vector<std::string> held = KeepCurrentFiles(restore.installation, changed, outcome.changedKeptIn, journal.replaced);
          !held.empty();) {
@@ -130,10 +135,11 @@ UndoOutcome Undo(const std::string& folder, ProgressBar* bar, CancelRequest* can
             return outcome;
         }
         PlacementRun run = PlanUndo(folder, journal);
-        const std::vector<std::string> changed = ChangedSinceRestore(run, journal);
+        const PlacedBytes placedBytes;
+        const std::vector<std::string> changed = ChangedSinceRestore(run, journal, placedBytes);
         if (!changed.empty()) {
             try {
-                if (!KeepChangedFiles(run, folder, journal, changed, heldFiles, outcome)) return outcome;
+                if (!KeepChangedFiles(run, folder, journal, changed, placedBytes, heldFiles, outcome)) return outcome;
             } catch (...) {
                 outcome.notKeptReason = CaughtFailureText();
                 if (!outcome.changedKeptIn.empty()) RemoveFolderTree(outcome.changedKeptIn);

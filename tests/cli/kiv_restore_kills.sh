@@ -39,10 +39,22 @@ check_chats() {
        END { if (bad) exit 1; print restored + 0 }' "$1"/chat*.txt || fail "a chat holds neither its old nor its new bytes"
 }
 
+# The kills are spread over the time one restore and one undo take on this machine.
+seconds() { date +%s.%N; }
+rm -rf kept icq/Chats && mkdir -p icq/Chats && write_chats icq/Chats new
+start=$(seconds)
+"$@" restore --icq-dir icq --keep-replaced kept backup.kiv >/dev/null 2>&1 || fail "the timed restore failed"
+middle=$(seconds)
+"$@" restore --undo "$(ls -d kept/Replaced* | head -n 1)" >/dev/null 2>&1 || fail "the timed undo failed"
+end=$(seconds)
+restore_time=$(awk -v a="$start" -v b="$middle" 'BEGIN { printf "%.2f", b - a }')
+undo_time=$(awk -v a="$middle" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
+echo "one restore takes ${restore_time} s, one undo ${undo_time} s"
+
 trial=0 interrupted=0 before=0 finished=0
 while [ $trial -lt "$kills" ]; do
   rm -rf kept icq/Chats && mkdir -p icq/Chats && write_chats icq/Chats new
-  delay=$(awk -v seed="$trial$$" 'BEGIN { srand(seed); printf "%.2f", 0.5 + rand() * 3.5 }')
+  delay=$(awk -v seed="$trial$$" -v span="$restore_time" 'BEGIN { srand(seed); printf "%.2f", 0.2 + rand() * span }')
   "$@" restore --icq-dir icq --keep-replaced kept backup.kiv >/dev/null 2>&1 &
   pid=$!
   sleep "$delay"
@@ -73,7 +85,7 @@ while [ $trial -lt "$kills" ]; do
   rm -rf kept icq/Chats && mkdir -p icq/Chats && write_chats icq/Chats new
   "$@" restore --icq-dir icq --keep-replaced kept backup.kiv >/dev/null 2>&1 || fail "undo trial $trial: the restore failed"
   folder=$(ls -d kept/Replaced* | head -n 1)
-  delay=$(awk -v seed="u$trial$$" 'BEGIN { srand(seed); printf "%.2f", 0.2 + rand() * 2.5 }')
+  delay=$(awk -v seed="1$trial$$" -v span="$undo_time" 'BEGIN { srand(seed); printf "%.2f", 0.2 + rand() * span }')
   "$@" restore --undo "$folder" >/dev/null 2>&1 &
   pid=$!
   sleep "$delay"
