@@ -1,5 +1,6 @@
 #include "restore/RestoreCommand.h"
 #include "restore/RestoreDialogs.h"
+#include "restore/ReplacedFiles.h"
 #include "restore/UndoRestore.h"
 #include "messenger/HeldFiles.h"
 
@@ -643,6 +644,7 @@ struct UndoCase : RestoreCommandCase {
         dialogs.shown.clear();
         window.states.clear();
         window.bar.fileCounts.clear();
+        view.calls.clear();
     }
     UndoOutcome Undo() {
         dialogs.answers = {DialogAnswer::Yes};
@@ -716,4 +718,43 @@ TEST(UndoLastRestore1Click, AStoppedUndoIsFinishedByTheNextOne) {
     EXPECT_TRUE(finished.changedKeptIn.empty()) << "nothing changed since the restore any more";
     EXPECT_EQ(ReadBytes(c.one), "the older one");
     EXPECT_EQ(ReadBytes(c.two), "the older two");
+}
+
+// A restore interrupted while its replaced files were kept in a folder of the user's
+// choice is found by the next restore of the window, whatever folder that one keeps
+// files in: refused while it is neither finished nor undone, then undone (keeping the
+// chat changed since) before the new restore runs.
+TEST(RestoreBackup1Click, AnInterruptedRestoreKeptElsewhereIsFinishedOrUndoneFirst) {
+    UndoCase c;
+    RestoreJournal journal;
+    ASSERT_TRUE(ReadJournal(c.keptIn, journal));
+    // As a restore killed after placing its files leaves its journal.
+    journal.state = RestoreJournal::State::Placing;
+    WriteJournal(c.keptIn, journal);
+    c.view.choices.keepParent = c.work / "elsewhere";
+
+    c.dialogs.answers = {DialogAnswer::No, DialogAnswer::No};
+    c.Run();
+    EXPECT_EQ(c.view.calls, std::vector<std::string>{}) << "no archive asked for";
+    ASSERT_EQ(c.dialogs.shown.size(), 3u);
+    EXPECT_NE(c.dialogs.shown[0].text.find("Do you want to finish it now?"), std::string::npos) << c.dialogs.shown[0].text;
+    EXPECT_EQ(c.dialogs.shown[2].text, "An interrupted restore must be finished or undone before another restore. Its "
+                                       "replaced files are kept in:\n\n" + c.keptIn);
+    EXPECT_EQ(ReadBytes(c.one), c.edited);
+    EXPECT_EQ(ReadBytes(c.two), "the backup's two");
+
+    c.dialogs.shown.clear();
+    c.dialogs.answers = {DialogAnswer::No, DialogAnswer::Yes, DialogAnswer::No};
+    const RestoreOutcome outcome = c.Run();
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_EQ(c.view.calls.front(), "RunOpenDialog");
+    EXPECT_EQ(ReadBytes(c.one), "the backup's one");
+    const std::string changed = c.work / "kept";
+    std::string undoFolder;
+    for (const std::string& entry : FolderEntries(changed))
+        if (entry.rfind("Replaced by undo ", 0) == 0) undoFolder = changed + "\\" + entry;
+    ASSERT_FALSE(undoFolder.empty());
+    EXPECT_EQ(ReadBytes(undoFolder + "\\Chats\\one.txt"), c.edited);
+    ASSERT_TRUE(ReadJournal(c.keptIn, journal));
+    EXPECT_EQ(journal.state, RestoreJournal::State::Undone);
 }
