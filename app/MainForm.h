@@ -114,7 +114,8 @@ private:
     void SetContentsPicture();
 
     void OnCommand(int id, int code);
-    // Undo Last Restore is enabled while the folder of the last restore's kept files is there.
+    // Undo Last Restore is enabled while the folder of the last restore's kept files is there
+    // and its restore was not undone.
     void OnInitMenuPopup(HMENU menu);
     void OnActivate(WPARAM state);
     bool OnSetCursor(HWND over);

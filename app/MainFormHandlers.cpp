@@ -71,6 +71,7 @@ void TMainForm::CloseIfStoppedForIt() {
 void TMainForm::UndoLastRestore1Click() {
     const std::string folder = ReadUserSetting(LastRestoreKeptSetting);
     if (!folder.empty()) ::UndoLastRestore1Click(folder, *this, dialogs_);
+    CloseIfStoppedForIt();
 }
 
 void TMainForm::ExportHistory1Click() {
@@ -91,9 +92,12 @@ void TMainForm::OfferToFinishInterruptedRestores() {
 }
 
 void TMainForm::OnInitMenuPopup(HMENU menu) {
+    // An undone restore is not undone again: a new restore, or an undo of the undo, is the way back.
     const std::string folder = ReadUserSetting(LastRestoreKeptSetting);
-    EnableMenuItem(menu, IDM_UNDOLASTRESTORE1,
-                   MF_BYCOMMAND | (!folder.empty() && DirectoryExists(folder) ? MF_ENABLED : MF_GRAYED));
+    RestoreJournal journal;
+    const bool undoable = !folder.empty() && DirectoryExists(folder) &&
+                          !(ReadJournal(folder, journal) && journal.state == RestoreJournal::State::Undone);
+    EnableMenuItem(menu, IDM_UNDOLASTRESTORE1, MF_BYCOMMAND | (undoable ? MF_ENABLED : MF_GRAYED));
 }
 
 void TMainForm::About1Click() { application_.AboutBox().ShowModal(); }

@@ -113,11 +113,12 @@ void CheckVerdict(const StagedMember& member, const MemberVerdict& verdict) {
 // Reads the new archive back as a reader will: the same members, in order, each sound,
 // and nothing after the last. The members are read in order, a batch at a time, and each
 // batch is expanded on the threads; a member larger than a batch is expanded as it is read.
-void ReadBack(const std::vector<StagedMember>& members, const std::string& path, unsigned threads) {
+void ReadBack(const std::vector<StagedMember>& members, const std::string& path, unsigned threads, CancelRequest* cancel) {
     FileStream archive(path, FileStream::Mode::OpenRead);
     ArchiveWalker walker(archive);
     MemberExpander expander;
     for (std::size_t next = 0; next < members.size();) {
+        if (CancelRequested(cancel)) throw WorkCancelled();
         const std::size_t first = next;
         std::vector<std::vector<std::uint8_t>> batch;
         for (std::size_t bytes = 0; next < members.size() && bytes + members[next].size <= ReadBackBatchBytes; ++next) {
@@ -158,6 +159,8 @@ void WriteArchiveOver(const std::vector<StagedMember>& members, const std::strin
                       unsigned threads, CancelRequest* cancel) {
     PendingFile written(ExtractFileDir(ExpandFileName(output)), "BVK");
     WriteMembers(members, written.Path(), output, bar, cancel);
-    ReadBack(members, written.Path(), threads);
+    ReadBack(members, written.Path(), threads, cancel);
+    // A stop asked for until the new archive takes the output's name is still in time.
+    if (CancelRequested(cancel)) throw WorkCancelled();
     written.MoveOver(output, true);
 }

@@ -57,6 +57,8 @@ std::string DescribeLeftOutReason(LeftOutReason reason) {
         return "its name is that of the backup's restore instructions (restore.ini, restorebuf.TMP)";
     case LeftOutReason::LinkedFolder:
         return "it is a link to another folder, and links are not followed";
+    case LeftOutReason::PartnerLeftOut:
+        return "a database is of use only whole, and the other file of this one was left out";
     }
     return std::string();
 }
@@ -157,6 +159,7 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
     // Staged members keep their places in the list while held files are tried again.
     std::vector<StagedMember> staged(candidates.size());
     std::vector<bool> isStaged(candidates.size(), false);
+    std::vector<std::uint64_t> sourceSizes(candidates.size(), 0);
     std::vector<std::size_t> held;
     const auto stage = [&](const std::vector<std::size_t>& which) {
         struct Outcome {
@@ -186,6 +189,7 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
                 const Outcome& outcome = outcomes[k];
                 if (outcome.staged) {
                     isStaged[i] = true;
+                    sourceSizes[i] = outcome.sourceSize;
                     result.bytesIn += outcome.sourceSize;
                     if (IsManifest(path)) RemoveFile(path);
                 } else if (outcome.why.reason == LeftOutReason::HeldOpen) {
@@ -220,6 +224,20 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
     for (std::size_t i = 0; i < candidates.size(); ++i)
         (IsManifest(files[candidates[i].index]) ? manifests : others).push_back(i);
     if (!stageSettled(others)) return false;
+    if (options.alsoLeaveOut) {
+        std::vector<std::string> carried;
+        for (std::size_t i : others)
+            if (isStaged[i]) carried.push_back(files[candidates[i].index]);
+        for (LeftOutFile& file : options.alsoLeaveOut(carried, result.leftOut)) {
+            for (std::size_t i : others) {
+                if (!isStaged[i] || files[candidates[i].index] != file.path) continue;
+                isStaged[i] = false;
+                staged[i] = StagedMember();
+                result.bytesIn -= sourceSizes[i];
+            }
+            result.leftOut.push_back(std::move(file));
+        }
+    }
     if (options.beforeManifest && !manifests.empty()) {
         std::vector<std::string> carried;
         for (std::size_t i : others)

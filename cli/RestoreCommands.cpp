@@ -75,8 +75,15 @@ std::string OtherRestoreLine(const std::string& holder) {
 
 int Undo(const std::string& folder, const RestoreRequest& request, KivContext& context) {
     TerminalDialogs dialogs(context.err, DialogAnswer::No);
+    TerminalProgressBar bar(context.err, context.errIsTerminal);
     WaitForUnlock heldFiles(context.err, request.waitForUnlock);
-    const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs, &heldFiles);
+    UndoOutcome outcome;
+    {
+        CommandCancel cancel(context.cancel);
+        UndoTools tools{bar, cancel.Request(), heldFiles, dialogs};
+        outcome = RunUndo({ExpandFileName(folder)}, tools);
+    }
+    bar.SetPosition(0);
     if (!outcome.journalRead) {
         context.err << "kiv: " << folder << " is no folder of files a restore replaced (it holds no readable "
                     << JournalName << ")\n";
@@ -86,8 +93,32 @@ int Undo(const std::string& folder, const RestoreRequest& request, KivContext& c
         context.err << "kiv: " << OtherRestoreLine(outcome.otherRestore) << '\n';
         return KivDamaged;
     }
+    if (outcome.alreadyUndone) {
+        context.err << "kiv: the restore kept in " << folder << " was already undone, so it is not undone again; restore "
+                    << outcome.archive << " anew to have its files again";
+        if (!outcome.undoneBy.empty())
+            context.err << ", or undo the undo with kiv restore --undo \"" << outcome.undoneBy << "\"";
+        context.err << '\n';
+        return KivUsage;
+    }
+    if (outcome.failed) {
+        context.err << "kiv: the undo from " << folder << " failed: " << outcome.failure << '\n';
+        return KivDamaged;
+    }
+    if (!outcome.notKeptReason.empty()) {
+        context.err << "kiv: nothing was put back: the files changed since the restore could not be kept ("
+                    << outcome.notKeptReason << ")\n";
+        return KivDamaged;
+    }
+    if (!outcome.changedKeptIn.empty())
+        context.out << "The files changed since the restore were kept in " << outcome.changedKeptIn
+                    << " (kiv restore --undo \"" << outcome.changedKeptIn << "\" puts them back)\n";
     for (const PlacementFailure& failure : outcome.notPutBack)
         context.err << "kiv: not put back " << failure.target << ": error code " << failure.errorCode << '\n';
+    if (outcome.cancelled) {
+        context.err << "kiv: the undo from " << folder << " was cancelled; run it again to finish it\n";
+        return KivDamaged;
+    }
     if (!outcome.Complete()) {
         context.err << "kiv: the undo from " << folder << " is not complete; run it again to try the rest\n";
         return KivDamaged;
@@ -113,7 +144,8 @@ int DryRun(const std::string& archive, const RestoreChoices& choices, KivContext
     for (const NotRestoredFile& file : NotRestoredFiles(preview.outcome))
         context.out << "left out\t" << file.file << " (" << file.reason << ")\n";
     context.out << "The files it would replace need " << preview.bytesToKeep << " bytes in the folder that keeps them.\n";
-    return KivOk;
+    // A restore that would leave files out would not be complete: the preview says so too.
+    return NotRestoredFiles(preview.outcome).empty() ? KivOk : KivDamaged;
 }
 
 }  // namespace
@@ -196,7 +228,7 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     }
     if (request.resume.empty()) {
         const std::string parent = request.choices.keepParent.empty() ? DefaultKeepParent() : request.choices.keepParent;
-        const std::vector<std::string> interrupted = InterruptedRestores(parent);
+        const std::vector<std::string> interrupted = UnfinishedRestores(parent);
         if (!interrupted.empty()) {
             for (const std::string& folder : interrupted)
                 context.err << "kiv: an interrupted restore left its installation half old, half new: finish it with "
@@ -242,6 +274,9 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
                         << ", which belongs with it, could not be restored\n";
     if (!outcome.keptReplacedIn.empty())
         context.out << "The files it replaced were kept in " << outcome.keptReplacedIn << " (kiv restore --undo puts them back)\n";
+    if (!outcome.changedKeptIn.empty())
+        context.out << "The files changed since the restore was interrupted were kept in " << outcome.changedKeptIn
+                    << " before they were replaced (kiv restore --undo \"" << outcome.changedKeptIn << "\" puts them back)\n";
     if (outcome.aborted) {
         context.err << "kiv: the restore of " << archive << " was stopped\n";
         return KivDamaged;

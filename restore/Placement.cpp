@@ -106,10 +106,10 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
         const std::vector<std::string> folders =
             copyToAll ? std::vector<std::string>(DatabaseFolders.begin(), DatabaseFolders.end())
                       : std::vector<std::string>{MoveTargetFolder(section, is99b, is2000a)};
-        for (const std::string& folder : folders) {
-            if (run) run->plannedFolders.insert(MessengerFolder(folder));
-            else MakeDirectory(MessengerFolder(folder));
-        }
+        // A run makes only the folders its files go into: a folder made for nothing would
+        // stay behind empty.
+        if (!run)
+            for (const std::string& folder : folders) MakeDirectory(MessengerFolder(folder));
 
         const std::string sourceFolder = run ? run->sourceFolder : WithoutTrailingDelimiter(TempDirectory);
         if (!run) SetCurrentDirectoryA(sourceFolder.c_str());
@@ -130,8 +130,10 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
                 }
                 // A second entry of one name finds its file placed by the first.
                 if (!run->named.insert(name).second) continue;
-                for (const std::string& folder : folders)
+                for (const std::string& folder : folders) {
+                    run->plannedFolders.insert(MessengerFolder(folder));
                     run->planned.push_back({{expanded->second, MessengerFolder(folder) + "\\" + name, copyToAll}, section});
+                }
                 continue;
             }
             const std::string source = sourceFolder + "\\" + name;

@@ -24,7 +24,9 @@ bool UndoEnabled(HWND main) {
 }  // namespace
 
 // Undo Last Restore is there once a restore kept files; closing its question changes
-// nothing, Yes puts the replaced chat back.
+// nothing, Yes puts the replaced chat back, keeping the chat as it was beside (a journal
+// of an older release does not tell what the restore placed, so the chat counts as
+// changed since). An undone restore is not undone again: the item is greyed.
 TEST_F(BrimvelWindow, UndoLastRestorePutsBackWhatTheLastRestoreReplaced) {
     const SettingsKey settings;
     StartAtInstallation();
@@ -47,7 +49,11 @@ TEST_F(BrimvelWindow, UndoLastRestorePutsBackWhatTheLastRestoreReplaced) {
     watcher.Answer({IDYES});
     PostMessageA(Main(), WM_COMMAND, IDM_UNDOLASTRESTORE1, 0);
     ASSERT_TRUE(Pump([&] { return watcher.BoxCount() == 3; }));
-    EXPECT_EQ(watcher.Boxes().back().text, "The files the last restore replaced were put back.");
+    EXPECT_EQ(watcher.Boxes().back().text.rfind("The files the last restore replaced were put back.\n\nThe files "
+                                                "changed since the restore were kept in " + work / "kept\\Replaced by undo ",
+                                                0),
+              0u) << watcher.Boxes().back().text;
     EXPECT_EQ(ReadBytes(installation + "\\Chats\\alice.txt"), "the chat before the restore");
+    EXPECT_FALSE(UndoEnabled(Main())) << "undone once";
     EXPECT_TRUE(watcher.Unexpected().empty());
 }
