@@ -73,6 +73,7 @@ public:
     // RestoreView
     void ShowICQDirectoryPage() override;
     bool RunOpenDialog(std::string& chosen) override;
+    bool ConfirmRestore(const std::string& archive, const RestoreChoices& choices) override;
     // ExportHistoryView
     bool ChooseBackup(std::string& chosen) override;
     bool ChooseNewFolder(std::string& chosen) override;

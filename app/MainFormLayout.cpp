@@ -140,14 +140,15 @@ void TMainForm::CreateStartPage(HWND page) {
     ShowWindow(chooseDirectoryFirst_, SW_HIDE);
 }
 
-// The count of files and the Cancel button stand just above the progress bar, at the
+// The phase with its count and the Cancel button stand just above the progress bar, at the
 // right, over whichever page shows; hidden until work may be stopped.
 void TMainForm::CreateCancelControls() {
     constexpr int ButtonWidth = 75, ButtonHeight = 21, Margin = 6;
     const int buttonX = MainFormClientWidth - Margin - ButtonWidth;
     const int buttonY = PageControlHeight - 3 - ButtonHeight;
+    // Wide enough for the longest phase with its count: "Keeping 3,003 of 3,003 files it replaces".
     fileCount_ = CreateControl(window_, "STATIC", "", SS_RIGHT | SS_NOPREFIX,
-                               {buttonX - Margin - 140, buttonY + 4, 140, 14}, IDC_FILECOUNT, font_.get());
+                               {Margin, buttonY + 4, buttonX - 2 * Margin, 14}, IDC_FILECOUNT, font_.get());
     cancelButton_ = CreateFlatButton(window_, IDC_CANCELWORK, "Cancel", {buttonX, buttonY, ButtonWidth, ButtonHeight},
                                      font_.get());
     for (HWND control : {fileCount_, cancelButton_}) {

@@ -6,6 +6,7 @@
 #include "app/Controls.h"
 #include "app/FileDialogs.h"
 #include "platform/Processes.h"
+#include "restore/RestorePreviewQuestion.h"
 
 #include <shellapi.h>
 
@@ -51,6 +52,10 @@ bool TMainForm::RunOpenDialog(std::string& chosen) {
     return ShowOpenDialog(window_, OpenDialogTitle, OpenDialogFilter, chosen);
 }
 
+bool TMainForm::ConfirmRestore(const std::string& archive, const RestoreChoices& choices) {
+    return AskBeforeRestoring(archive, choices, *this, dialogs_);
+}
+
 bool TMainForm::ChooseBackup(std::string& chosen) { return RunOpenDialog(chosen); }
 
 bool TMainForm::ChooseNewFolder(std::string& chosen) {
@@ -79,7 +84,7 @@ void TMainForm::SetApplicationTitle(const std::string& title) { application_.Set
 
 // The count of files shows with the Cancel button: both belong to work that goes file by file.
 void TMainForm::OfferCancel(const std::string& work) {
-    SetWindowTextA(fileCount_, "");
+    progressBar_.EndPhases();
     ShowWindow(fileCount_, SW_SHOW);
     cancel_.Offer(work);
 }

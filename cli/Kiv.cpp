@@ -44,7 +44,8 @@ const CommandUsage Usages[] = {
     {"backup",
      "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force [--allow-incomplete]]\n"
      "             [--wait-for-unlock SECONDS] ARCHIVE\n"
-     "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir);\n"
+     "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir),\n"
+     "      every category when none is chosen, and writes nothing when it finds no file of them;\n"
      "      an existing ARCHIVE is replaced (--force) only by a complete, read-back backup; one that\n"
      "      left files out is written beside it (--allow-incomplete replaces it all the same)\n"},
     {"restore",
@@ -81,8 +82,8 @@ const char* const CancelText =
     "backup write nothing, restore takes back what it placed, extract keeps the members it expanded.\n";
 
 const char* const ExitStatusText =
-    "Exit status: 0 all went well, 1 damaged archive, files left out, databases not read whole or\n"
-    "cancelled, 2 usage or unreadable input.\n";
+    "Exit status: 0 all went well, 1 damaged archive, files left out, nothing to back up, databases\n"
+    "not read whole or cancelled, 2 usage or unreadable input.\n";
 
 bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 

@@ -96,7 +96,11 @@ TEST(KivRestoreKeeps, WhatARestoreReplacesIsKeptAndUndoPutsItBack) {
         const KivRun restore = r.Restore();
         EXPECT_EQ(restore.status, KivOk) << restore.err;
         const std::string folder = KeptFolder(r.kept);
-        EXPECT_NE(restore.out.find("The files it replaced were kept in " + folder), std::string::npos) << restore.out;
+        // One last line says it all; the question kiv cannot ask is not printed.
+        EXPECT_EQ(restore.out, "Restored " + r.archive + " into " + r.icq + ", 3 file(s) replaced, kept in " + folder +
+                                   " (kiv restore --undo puts them back)\n");
+        EXPECT_EQ(restore.err.find("Do you want to start ICQ"), std::string::npos) << restore.err;
+        EXPECT_EQ(restore.err.find(folder), std::string::npos) << "the kept folder is told once: " << restore.err;
         Files keptFiles = Tree(folder);
         keptFiles.erase("restore journal.txt");
         EXPECT_EQ(keptFiles, (Files{{"Chats/a.txt", "chat a, and a year of newer lines"},
@@ -125,7 +129,7 @@ TEST(KivRestoreKeeps, AStoppedRestorePutsTheInstallationBackAndEndsWithStatusOne
     EXPECT_EQ(restore.status, KivDamaged);
     EXPECT_NE(restore.err.find("kiv: Warning: The restore was cancelled.\n\nThe files it had restored were taken away again"),
               std::string::npos) << restore.err;
-    EXPECT_NE(restore.err.find("kiv: the restore of " + r.archive + " was cancelled\n"), std::string::npos) << restore.err;
+    EXPECT_EQ(restore.err.find("cancelled"), restore.err.rfind("cancelled")) << "told once: " << restore.err;
     EXPECT_EQ(restore.out, "");
     EXPECT_EQ(Tree(r.icq), before);
     EXPECT_EQ(FolderEntries(r.kept), std::vector<std::string>{});

@@ -1,5 +1,6 @@
 #include "restore/RestoreCommand.h"
 #include "restore/RestoreDialogs.h"
+#include "restore/RestorePreviewQuestion.h"
 #include "messenger/HeldFiles.h"
 
 #include "ArchiveBytes.h"
@@ -610,3 +611,48 @@ TEST(RestoreBackup1Click, AFailureOfAnyKindRestoresIdleAndIsReported) {
 }
 
 }  // namespace
+
+// The window's question before a restore comes from the restore's own plan: it changes
+// nothing, leaves the window idle, and only Yes goes on; an archive that cannot be
+// restored is told as the restore tells it, without a question.
+TEST(AskBeforeRestoring, ShowsThePlanAndGoesOnOnlyOnYes) {
+    const struct {
+        const char* what;
+        bool manifest;
+        DialogAnswer answer;
+        bool goesOn;
+    } cases[] = {
+        {"Yes", true, DialogAnswer::Yes, true},
+        {"No", true, DialogAnswer::No, false},
+        {"no restore instructions", false, DialogAnswer::Yes, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        RestoreCommandCase c;
+        fs::create_directories(c.InIcq("Chats"));
+        WriteBytes(c.InIcq("Chats\\chat.txt"), "an older chat");
+        std::vector<MemberBytes> members{{"chat.txt", ZlibStream("a chat")}, {"new.txt", ZlibStream("a new chat")}};
+        if (t.manifest) members.push_back({"restore.ini", ZlibStream("[Chats]\r\nFilename0=chat.txt\r\nFilename1=new.txt\r\n")});
+        WriteBytes(c.archive, BuildArchiveBytes(members));
+        c.dialogs.answers = {t.answer};
+
+        EXPECT_EQ(AskBeforeRestoring(c.archive, c.view.choices, c.window, c.dialogs), t.goesOn);
+        ASSERT_EQ(c.dialogs.shown.size(), 1u);
+        if (t.manifest) {
+            EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Confirm);
+            EXPECT_EQ(c.dialogs.shown[0].text,
+                      "The backup " + c.archive + " will be restored into your ICQ folder " + c.icq +
+                          ":\n\n1 file new, 1 file replaced, 0 files unchanged.\n\nThe files it replaces will be kept in a "
+                          "new folder \"Replaced by restore ...\" in " + c.view.choices.keepParent +
+                          ", from where Actions > Undo Last Restore puts them back.\n\nDo you want to restore it now?");
+        } else {
+            EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Error);
+        }
+        EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "an older chat");
+        EXPECT_FALSE(fs::exists(c.InIcq("Chats\\new.txt")));
+        EXPECT_FALSE(fs::exists(c.view.choices.keepParent));
+        EXPECT_TRUE(FolderEntries(TempDirectory).empty());
+        EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30") << "idle before the question";
+        EXPECT_EQ(c.window.bar.phases, std::vector<std::string>{"Checking the backup"});
+    }
+}

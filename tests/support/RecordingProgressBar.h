@@ -3,6 +3,7 @@
 #include "platform/ClampedProgressBar.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A progress bar that behaves as the real control does and records every call, so tests
@@ -18,6 +19,11 @@ public:
         calls.push_back("Position=" + std::to_string(position));
     }
     void Update() override { calls.push_back("Update"); }
+    void BeginPhase(const std::string& doing, const std::string& counted) override {
+        ClampedProgressBar::BeginPhase(doing, counted);
+        calls.push_back("Phase=" + doing);
+        phases.push_back(doing);
+    }
     void ShowFileCount(std::size_t number, std::size_t count) override {
         fileCounts.push_back(std::to_string(number) + " of " + std::to_string(count));
     }
@@ -33,4 +39,17 @@ public:
     std::vector<std::string> calls;
     // The counts of files shown, "3 of 40", apart from the calls above.
     std::vector<std::string> fileCounts;
+    // The phases begun, by what they do ("Reading").
+    std::vector<std::string> phases;
+
+    // The positions of each phase, in order, by the phase's name; positions set before
+    // any phase come under "".
+    std::vector<std::pair<std::string, std::vector<int>>> PositionsByPhase() const {
+        std::vector<std::pair<std::string, std::vector<int>>> byPhase{{std::string(), {}}};
+        for (const std::string& call : calls) {
+            if (call.rfind("Phase=", 0) == 0) byPhase.push_back({call.substr(6), {}});
+            else if (call.rfind("Position=", 0) == 0) byPhase.back().second.push_back(std::stoi(call.substr(9)));
+        }
+        return byPhase;
+    }
 };
