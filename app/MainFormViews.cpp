@@ -8,6 +8,7 @@
 #include "platform/Processes.h"
 #include "restore/RestorePreviewQuestion.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 std::string TMainForm::ListDirectory() const { return icqDirList_->Directory(); }
@@ -27,7 +28,15 @@ void TMainForm::SetStartPageEnabled(bool enabled) {
 
 std::string TMainForm::OutputFilename() const { return WindowText(outputFilename_); }
 
-void TMainForm::SetOutputFilename(const std::string& text) { SetWindowTextA(outputFilename_, text.c_str()); }
+void TMainForm::SetOutputFilename(const std::string& text) {
+    SetWindowTextA(outputFilename_, text.c_str());
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = GetParent(outputFilename_);
+    tool.uId = reinterpret_cast<UINT_PTR>(outputFilename_);
+    tool.lpszText = const_cast<char*>(text.c_str());
+    SendMessageA(hints_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
 
 bool TMainForm::ChatsChecked() const { return SendMessageA(chats_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 

@@ -100,6 +100,7 @@ public:
 
         std::vector<ContactToExport> contacts = ContactsToExport(*database, decoder);
         if (bar) {
+            bar->BeginPhase("Exporting contact", std::string());
             bar->SetMax(static_cast<int>(std::min<std::size_t>(contacts.size(), 1u << 30)));
             bar->SetPosition(0);
         }
@@ -111,6 +112,7 @@ public:
             if (bar) {
                 bar->SetPosition(static_cast<int>(i + 1));
                 bar->Update();
+                bar->ShowFileCount(i + 1, contacts.size());
             }
         }
         summary_.contacts += summaries.size();
@@ -189,7 +191,6 @@ ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& op
     const bool oneFolderEach = chosen.size() > 1;
     DatabaseExport database(options, files, summary);
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (bar) bar->ShowFileCount(i + 1, chosen.size());
         // The files the source holds beside the databases belong to the whole installation:
         // with one folder each, the list above them names them.
         database.Run(*chosen[i], oneFolderEach ? chosen[i]->number + "/" : std::string(),

@@ -6,9 +6,11 @@
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
 #include "platform/UniqueFiles.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -128,7 +130,18 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
     std::set<std::string, FileNameLess> recorded(journal.replaced.begin(), journal.replaced.end());
     recorded.insert(journal.added.begin(), journal.added.end());
     std::vector<std::string> held, copies;
+    const std::size_t toKeep = static_cast<std::size_t>(std::count_if(
+        run.planned.begin(), run.planned.end(), [](const PlannedPlacement& planned) { return planned.state == TargetState::Replaces; }));
+    std::size_t looked = 0;
+    if (run.bar) {
+        run.bar->BeginPhase("Keeping", "files it replaces");
+        run.bar->SetMax(static_cast<int>(toKeep));
+    }
     for (const PlannedPlacement& planned : run.planned) {
+        if (run.bar && planned.state == TargetState::Replaces) {
+            run.bar->SetPosition(static_cast<int>(++looked));
+            run.bar->ShowFileCount(looked, toKeep);
+        }
         const std::string relative = BelowInstallation(planned.placement.target, ICQDirectory);
         // What an earlier run recorded stays as it says: its kept copy holds the old bytes.
         if (planned.state == TargetState::Unchanged || recorded.count(relative)) continue;

@@ -39,7 +39,6 @@ bool AskBeforeRestoring(const std::string& archive, const RestoreChoices& choice
                         Dialogs& dialogs) {
     window.SetHourglassCursor();
     EnterBusyCaptions(window, BaseCaption);
-    window.Progress().BeginPhase("Checking the backup", std::string());
     const RestorePreview preview = PreviewRestore(archive, choices, window.Progress(), dialogs);
     EnterIdleState(window, BaseCaption);
     // PreviewRestore has told why there is nothing to restore.

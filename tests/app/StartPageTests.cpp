@@ -169,6 +169,58 @@ TEST_F(StartPage, TabReachesEveryControlInOrder) {
     EXPECT_EQ(watcher.BoxCount(), 0u) << "passing a button presses nothing";
 }
 
+// The hint of a control, as the main window's hints hold it.
+std::string HintOf(HWND main, HWND control) {
+    struct Search {
+        HWND owner;
+        HWND hints;
+    } search{main, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto* found = reinterpret_cast<Search*>(data);
+            char name[64];
+            if (GetClassNameA(window, name, sizeof name) && std::string(name) == TOOLTIPS_CLASSA &&
+                GetWindow(window, GW_OWNER) == found->owner)
+                found->hints = window;
+            return found->hints ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.hints) return "(no hints)";
+    char text[1024] = "";
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageA(search.hints, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// Tabbing through the empty name field leaves it empty (no file called ".kiv"); a name,
+// once made a full path, is shown whole by the field's hint, where the field is too narrow.
+TEST_F(StartPage, TheNameFieldStaysEmptyAndItsHintShowsTheWholePath) {
+    ClickOn(edit);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == Control(IDC_START, IDC_BROWSE); }));
+    EXPECT_EQ(TextOf(edit), "");
+    EXPECT_EQ(HintOf(Main(), edit), "");
+
+    PressKeyWithShift(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    TypeText("a backup with a long name");
+    ASSERT_TRUE(Pump([&] { return TextOf(edit) == "a backup with a long name"; }));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == Control(IDC_START, IDC_BROWSE); }));
+    const std::string whole = installation + "\\a backup with a long name.kiv";
+    EXPECT_EQ(TextOf(edit), whole) << "a bare name lands in the current folder, as before";
+    EXPECT_EQ(HintOf(Main(), edit), whole);
+    RECT field;
+    GetClientRect(edit, &field);
+    EXPECT_EQ(field.right, 156 - 4) << "the field keeps its size";
+}
+
 // Enter and Space on the focused "Start Backup !" start a backup, as a click does, and
 // the focus stays on the button.
 TEST_F(StartPage, EnterAndSpaceOnTheStartButtonStartABackup) {

@@ -746,3 +746,38 @@ TEST_F(BackupCommandTest, FilesOfTheManifestsNamesInTheTemporaryDirectoryAreLeft
 }
 
 }  // namespace
+
+// The bar shows each phase of a backup once, named, and never runs backwards within one:
+// a file held open and tried again, and the manifest after the files, go on counting
+// where the others stopped.
+TEST_F(BackupCommandTest, EachPhaseHasOneBarThatNeverRunsBackwards) {
+    const std::string held = Make("Chats\\held.txt", "held");
+    for (int i = 0; i < 4; ++i) Make("Chats\\chat" + std::to_string(i) + ".txt", MakeBytes(30000, i, true));
+    std::optional<FileStream> messengerHoldsIt(std::in_place, held, FileStream::Mode::OpenRead);
+    // ICQ is closed, and the held file is tried again.
+    class CloseAndRetry : public HeldFilesPolicy {
+    public:
+        explicit CloseAndRetry(std::optional<FileStream>& holder) : holder_(holder) {}
+        DialogAnswer Decide(const std::vector<std::string>&, const std::string&) override {
+            holder_.reset();
+            return DialogAnswer::Retry;
+        }
+
+    private:
+        std::optional<FileStream>& holder_;
+    } policy(messengerHoldsIt);
+    RecordingProgressBar bar;
+    CancelAfterFiles never;
+    BackupTools tools{bar, never, policy, dialogs, nullptr};
+    const BackupOutcome outcome = RunBackup({icq, {true, false, false}, work / "phases.kiv", false}, tools);
+    ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+    EXPECT_TRUE(outcome.leftOut.empty());
+
+    EXPECT_EQ(bar.phases, (std::vector<std::string>{"Reading", "Writing", "Checking the backup"}));
+    for (const auto& [phase, positions] : bar.PositionsByPhase())
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << phase;
+    // Five chats and the manifest, counted in one run.
+    std::vector<std::string> counts;
+    for (int file = 1; file <= 6; ++file) counts.push_back(std::to_string(file) + " of 6");
+    EXPECT_EQ(std::vector<std::string>(bar.fileCounts.begin(), bar.fileCounts.begin() + 6), counts);
+}

@@ -539,8 +539,20 @@ TEST(RestoreBackup1Click, AStoppedRestorePutsTheInstallationBackByteForByte) {
             EXPECT_EQ(fs::current_path().string(), stopAfter >= members ? c.icq : directoryBefore);
             std::vector<std::string> counts;
             for (std::size_t i = 1; i <= std::min(stopAfter, members); ++i) counts.push_back(std::to_string(i) + " of 4");
+            // The one file it replaces is kept before anything is placed.
+            if (kind.replaces && stopAfter >= members) counts.push_back("1 of 1");
             for (std::size_t i = members + 1; i <= stopAfter; ++i) counts.push_back(std::to_string(i - members) + " of 3");
             EXPECT_EQ(c.window.bar.fileCounts, counts);
+            // One bar per phase, each only going forward.
+            std::vector<std::string> phases{"Expanding"};
+            if (stopAfter >= members) {
+                if (kind.replaces) phases.push_back("Keeping");
+                phases.insert(phases.end(), {"Placing", "Taking back"});
+            }
+            EXPECT_EQ(c.window.bar.phases, phases);
+            for (const auto& [phase, positions] : c.window.bar.PositionsByPhase())
+                if (!phase.empty() && phase != "Taking back")
+                    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << phase;
         }
     }
 }
@@ -653,6 +665,6 @@ TEST(AskBeforeRestoring, ShowsThePlanAndGoesOnOnlyOnYes) {
         EXPECT_FALSE(fs::exists(c.view.choices.keepParent));
         EXPECT_TRUE(FolderEntries(TempDirectory).empty());
         EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30") << "idle before the question";
-        EXPECT_EQ(c.window.bar.phases, std::vector<std::string>{"Checking the backup"});
+        EXPECT_EQ(c.window.bar.phases, std::vector<std::string>{"Expanding"});
     }
 }

@@ -21,8 +21,8 @@ public:
     void Update() override { calls.push_back("Update"); }
     void BeginPhase(const std::string& doing, const std::string& counted) override {
         ClampedProgressBar::BeginPhase(doing, counted);
-        calls.push_back("Phase=" + doing);
         phases.push_back(doing);
+        phaseStarts.push_back(calls.size());
     }
     void ShowFileCount(std::size_t number, std::size_t count) override {
         fileCounts.push_back(std::to_string(number) + " of " + std::to_string(count));
@@ -39,16 +39,20 @@ public:
     std::vector<std::string> calls;
     // The counts of files shown, "3 of 40", apart from the calls above.
     std::vector<std::string> fileCounts;
-    // The phases begun, by what they do ("Reading").
+    // The phases begun, by what they do ("Reading"), apart from the calls.
     std::vector<std::string> phases;
 
-    // The positions of each phase, in order, by the phase's name; positions set before
-    // any phase come under "".
+    // Where each phase began: the number of calls recorded before it.
+    std::vector<std::size_t> phaseStarts;
+
+    // The positions set in each phase, in order, by the phase's name; positions set
+    // before any phase come under "".
     std::vector<std::pair<std::string, std::vector<int>>> PositionsByPhase() const {
         std::vector<std::pair<std::string, std::vector<int>>> byPhase{{std::string(), {}}};
-        for (const std::string& call : calls) {
-            if (call.rfind("Phase=", 0) == 0) byPhase.push_back({call.substr(6), {}});
-            else if (call.rfind("Position=", 0) == 0) byPhase.back().second.push_back(std::stoi(call.substr(9)));
+        std::size_t next = 0;
+        for (std::size_t i = 0; i <= calls.size(); ++i) {
+            while (next < phaseStarts.size() && phaseStarts[next] == i) byPhase.push_back({phases[next++], {}});
+            if (i < calls.size() && calls[i].rfind("Position=", 0) == 0) byPhase.back().second.push_back(std::stoi(calls[i].substr(9)));
         }
         return byPhase;
     }
