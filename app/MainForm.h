@@ -138,6 +138,7 @@ private:
     void RestoreBackup1Click();
     void UndoLastRestore1Click();
     void ExportHistory1Click();
+    void KeptFiles1Click();
     void About1Click();
     void VisitClick();
     void ReportClick();

@@ -5,6 +5,7 @@
 #include "app/AboutBox.h"
 #include "app/Application.h"
 #include "app/HelpViewer.h"
+#include "app/KeptFilesDialog.h"
 #include "app/Settings.h"
 #include "app/resource.h"
 #include "platform/CaughtFailure.h"
@@ -13,6 +14,7 @@
 #include "platform/UnexpectedError.h"
 #include "platform/WindowsTextDecoder.h"
 #include "platform/UserSettings.h"
+#include "restore/KeptFolders.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/UndoRestore.h"
 
@@ -77,6 +79,11 @@ void TMainForm::ExportHistory1Click() {
     const WindowsTextDecoder decoder;
     ::ExportHistory1Click(*this, *this, dialogs_, decoder);
     CloseIfStoppedForIt();
+}
+
+void TMainForm::KeptFiles1Click() {
+    ShowKeptFilesDialog(application_.Instance(), window_, KeptFolderParents({ReadUserSetting(LastRestoreKeptSetting)}),
+                        application_.Title());
 }
 
 void TMainForm::RememberKeptFolder(const std::string& folder) { WriteUserSetting(LastRestoreKeptSetting, folder); }

@@ -22,6 +22,7 @@
 #define IDM_ABOUT1 103
 #define IDM_UNDOLASTRESTORE1 104
 #define IDM_EXPORTHISTORY1 105
+#define IDM_KEPTFILES1 106
 
 // Main window; the pages are controls of it. Ids 1 and 2 are the dialog manager's
 // IDOK and IDCANCEL, so ours start higher.
@@ -75,3 +76,10 @@
 #define IDC_MEM 607
 #define IDC_MADEIN 608
 #define IDC_OKBUTTON 609
+
+// Kept Files dialog
+#define IDD_KEPTFILES 700
+#define IDC_KEPTLIST 701
+#define IDC_KEPTPATH 702
+#define IDC_KEPTOPEN 703
+#define IDC_KEPTREMOVE 704

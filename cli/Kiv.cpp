@@ -5,6 +5,7 @@
 #include "cli/ExportCommand.h"
 #include "platform/CaughtFailure.h"
 #ifdef _WIN32
+#include "cli/KeptFolderCommand.h"
 #include "cli/MessengerCommands.h"
 #include "cli/RestoreCommands.h"
 #endif
@@ -39,7 +40,13 @@ const CommandUsage Usages[] = {
      "      copies of the databases with every text and number replaced, to send with a report\n"},
     {"clean",
      "  kiv clean [FOLDER...]        remove what killed runs of kiv or Brimvel left in the temporary\n"
-     "                               folder and in each FOLDER (their private files, by name), listing it\n"},
+     "                               folder and in each FOLDER (their private files, by name), listing it\n"
+#ifdef _WIN32
+     "  kiv clean --kept [FOLDER...] list the folders of files kept for you (what restores and undos\n"
+     "                               replaced) in Brimvel in your documents folder and in each FOLDER,\n"
+     "                               with date, size and state; removes nothing\n"
+#endif
+    },
 #ifdef _WIN32
     {"backup",
      "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force [--allow-incomplete]]\n"
@@ -202,6 +209,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command == "list") return KivList(rest, context);
     if (command == "test") return KivTest(rest, context);
     if (command == "extract") return KivExtract(rest, context);
+#ifdef _WIN32
+    if (command == "clean" && std::find(rest.begin(), rest.end(), "--kept") != rest.end()) return KivCleanKept(rest, context);
+#endif
     if (command == "clean") return KivClean(rest, context);
     if (command == "export") return KivExport(rest, context);
 #ifdef _WIN32

@@ -24,6 +24,9 @@ public:
     virtual void ShowFileCount(std::size_t number, std::size_t count) = 0;
 };
 
+// A number grouped by thousands, "3,005", as the counts show it.
+std::string GroupedNumber(unsigned long long number);
+
 // What the count beside a bar reads: the phase's words around "N of M" (numbers grouped
 // by thousands, "3,005"), or "file N of M" before any phase.
 std::string ProgressCountText(const std::string& doing, const std::string& counted, std::size_t number,

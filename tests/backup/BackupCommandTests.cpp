@@ -210,7 +210,7 @@ TEST_F(BackupCommandTest, ChosenCategoriesWithoutFilesWriteNothing) {
         SCOPED_TRACE(c.what);
         fs::remove_all(icq);
         fs::create_directories(icq);
-        for (const std::string& folder : c.folders) fs::create_directories(icq + "\" + folder);
+        for (const std::string& folder : c.folders) fs::create_directories(icq + "\\" + folder);
         for (const std::string& file : c.files) Make(file);
         const std::string output = work / "nothing.kiv";
         fs::remove(output);
@@ -225,7 +225,9 @@ TEST_F(BackupCommandTest, ChosenCategoriesWithoutFilesWriteNothing) {
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_TRUE(outcome.nothingToBackUp);
         EXPECT_EQ(FileExists(output), c.oldBackup);
-        if (c.oldBackup) EXPECT_EQ(ReadBytes(output), "the old backup");
+        if (c.oldBackup) {
+            EXPECT_EQ(ReadBytes(output), "the old backup");
+        }
         EXPECT_TRUE(FolderEntries(work.Temp()).empty()) << "nothing staged is left";
         ASSERT_FALSE(dialogs.shown.empty());
         EXPECT_EQ(dialogs.shown.back().kind, DialogKind::Warning);

@@ -241,3 +241,22 @@ TEST(KivRestoreKeeps, AnotherInstallationThanTheRegisteredOneTakesTheLayoutNamed
 }
 
 }  // namespace
+
+// kiv clean --kept lists the folder a restore kept its replaced files in, with its state,
+// and an undo's; it removes nothing.
+TEST(KivRestoreKeeps, CleanKeptListsTheFoldersOfKeptFiles) {
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}});
+    WriteBytes(r.icq + "/Chats/a.txt", "newer");
+    ASSERT_EQ(r.Restore().status, KivOk);
+    const std::string folder = KeptFolder(r.kept);
+    const KivRun listed = Kiv({"clean", "--kept", r.kept});
+    EXPECT_EQ(listed.status, KivOk) << listed.err;
+    EXPECT_NE(listed.out.find(folder + "\t"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("\tcomplete\n"), std::string::npos) << listed.out;
+    EXPECT_TRUE(fs::exists(folder)) << "listing removes nothing";
+
+    ASSERT_EQ(Kiv({"restore", "--undo", folder}).status, KivOk);
+    EXPECT_NE(Kiv({"clean", "--kept", r.kept}).out.find(folder + "\t"), std::string::npos);
+    EXPECT_NE(Kiv({"clean", "--kept", r.kept}).out.find("\tundone\n"), std::string::npos);
+    EXPECT_EQ(Kiv({"clean", "--kept", r.work / "missing"}).status, KivUsage);
+}

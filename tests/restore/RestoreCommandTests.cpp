@@ -550,9 +550,12 @@ TEST(RestoreBackup1Click, AStoppedRestorePutsTheInstallationBackByteForByte) {
                 phases.insert(phases.end(), {"Placing", "Taking back"});
             }
             EXPECT_EQ(c.window.bar.phases, phases);
-            for (const auto& [phase, positions] : c.window.bar.PositionsByPhase())
-                if (!phase.empty() && phase != "Taking back")
-                    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << phase;
+            auto byPhase = c.window.bar.PositionsByPhase();
+            // The idle state empties the bar at the end, in whatever phase the stop came.
+            ASSERT_EQ(byPhase.back().second.back(), 0);
+            byPhase.back().second.pop_back();
+            for (const auto& [phase, positions] : byPhase)
+                EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << phase;
         }
     }
 }
