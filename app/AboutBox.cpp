@@ -56,7 +56,8 @@ void TAboutBox::CreateControls() {
                  0);
     CreateControl(window_, "STATIC", "Brimvel", SS_NOPREFIX, {60, 16, 200, 14}, IDC_PRODUCTNAME, boldFont_.get());
     CreateControl(window_, "STATIC", "Version 2.30", SS_NOPREFIX, {60, 34, 200, 14}, IDC_VERSION, font);
-    CreateControl(window_, "STATIC", NoticeText, SS_NOPREFIX, {60, 52, 200, 14}, IDC_NOTICE, font);
+    // Room for a second line: fonts that stand in for "MS Sans Serif" run wider.
+    CreateControl(window_, "STATIC", NoticeText, SS_NOPREFIX, {60, 50, Panel1.right - 8 - 60, 28}, IDC_NOTICE, font);
     CreateControl(window_, "STATIC", CommentsText, SS_NOPREFIX, {20, 80, 235, 28}, IDC_COMMENTS, font);
     CreateControl(window_, "STATIC", "", SS_ETCHEDHORZ, {14, 118, 249, 2}, 0, font);
     CreateControl(window_, "STATIC", "", SS_NOPREFIX, {20, SystemLinesTop, 240, 14}, IDC_OSINFO, font);

@@ -17,19 +17,24 @@ void TerminalProgressBar::BeginPhase(const std::string& doing, const std::string
     doing_ = doing;
     counted_ = counted;
     label_ = doing;
+    counting_ = false;
     Draw();
 }
 
 void TerminalProgressBar::ShowFileCount(std::size_t number, std::size_t count) {
     if (doing_.empty()) return;
     label_ = ProgressCountText(doing_, counted_, number, count);
+    counting_ = true;
     Draw();
 }
 
 void TerminalProgressBar::Draw() {
     if (!isTerminal_) return;
     const int percent = Max() == 0 ? 100 : static_cast<int>(static_cast<long long>(Position()) * 100 / Max());
-    const std::string text = (label_.empty() ? std::string() : label_ + " ") + std::to_string(percent) + '%';
+    // A phase that counts nothing is told by its name alone.
+    const std::string text = label_.empty() ? std::to_string(percent) + '%'
+                             : counting_    ? label_ + " " + std::to_string(percent) + '%'
+                                            : label_;
     if (text == shown_) return;
     // A shorter text is padded over what the longer one left.
     const std::size_t padding = shown_.size() > text.size() ? shown_.size() - text.size() : 0;

@@ -28,6 +28,8 @@ private:
     std::string doing_;
     std::string counted_;
     std::string label_;
+    // The phase has shown a count, and so a percentage.
+    bool counting_ = false;
     // What the open line shows; empty when no line is open.
     std::string shown_;
 };

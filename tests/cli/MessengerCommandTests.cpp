@@ -243,3 +243,17 @@ TEST_F(KivBackupTest, RefusesWhenTheSystemGivesNoTemporaryFolder) {
 }
 
 }  // namespace
+
+// On a terminal each phase has a labelled bar on a line of its own, and every message
+// starts a line: the bar's line is ended first.
+TEST_F(KivBackupTest, OnATerminalEachPhaseIsLabelledAndMessagesStartALine) {
+    FileStream messengerHoldsIt(work / "ICQ\\2000a\\123456.dat", FileStream::Mode::OpenRead);
+    const KivShown run = KivOnTerminal({"backup", "--icq-dir", icq, work / "b.kiv"});
+    EXPECT_EQ(run.status, KivDamaged);
+    for (const char* label : {"\rReading 1 of 5 files ", "\rReading 4 of 5 files ", "\rWriting 1 of 4 files ",
+                              "\rChecking the backup\n"})
+        EXPECT_NE(run.shown.find(label), std::string::npos) << label << run.shown;
+    for (std::size_t at = run.shown.find("kiv: "); at != std::string::npos; at = run.shown.find("kiv: ", at + 1))
+        EXPECT_TRUE(at == 0 || run.shown[at - 1] == '\n') << run.shown.substr(at > 20 ? at - 20 : 0, 60);
+    EXPECT_NE(run.shown.find("; incomplete: 1 file(s) left out\n"), std::string::npos) << run.shown;
+}
