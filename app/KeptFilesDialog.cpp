@@ -33,8 +33,11 @@ void ShowSelection(HWND dialog) {
     const bool any = selected >= 0 && selected < static_cast<int>(state.folders.size());
     SetDlgItemTextA(dialog, IDC_KEPTPATH, any ? state.folders[static_cast<std::size_t>(selected)].path.c_str()
                                               : state.folders.empty() ? "Brimvel keeps no files for you now." : "");
+    // A button greyed while it has the focus would leave the keys (Esc too) nowhere to go.
+    HWND focus = GetFocus();
     EnableWindow(GetDlgItem(dialog, IDC_KEPTOPEN), any);
     EnableWindow(GetDlgItem(dialog, IDC_KEPTREMOVE), any);
+    if (focus && !IsWindowEnabled(focus)) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDCANCEL)), TRUE);
 }
 
 void Fill(HWND dialog) {

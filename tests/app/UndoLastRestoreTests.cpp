@@ -84,6 +84,9 @@ TEST_F(BrimvelWindow, KeptFilesListsTheFoldersAndRemovesOneOnlyOnYes) {
     watcher.Handle("Kept Files", [&](HWND dialog) {
         HWND path = GetDlgItem(dialog, IDC_KEPTPATH);
         WaitFor([&] { return IsWindowVisible(dialog); });
+        SetForegroundWindow(dialog);
+        WaitFor([&] { return GetForegroundWindow() == dialog; });
+        line = "shown at: " + KeptText(path);
         // Down the list to this test's folder; others may lie in the documents folder.
         for (int i = 0; i < 50 && KeptText(path) != kept; ++i) {
             PressKey(VK_DOWN);
@@ -91,12 +94,19 @@ TEST_F(BrimvelWindow, KeptFilesListsTheFoldersAndRemovesOneOnlyOnYes) {
         }
         HWND list = GetDlgItem(dialog, IDC_KEPTLIST);
         char text[512] = "";
-        SendMessageA(list, LB_GETTEXT, SendMessageA(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
-        line = text;
+        if (KeptText(path) == kept) {
+            SendMessageA(list, LB_GETTEXT, SendMessageA(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
+            line = text;
+        }
         for (WORD answer : {WORD(VK_ESCAPE), WORD(VK_RETURN), WORD('Y')}) {
             PressKeyWithAlt('R');
             HWND box = WaitForBox("Confirm");
-            if (!box) break;
+            if (!box) {
+                question = "no question; Remove enabled: " + std::to_string(IsWindowEnabled(GetDlgItem(dialog, IDC_KEPTREMOVE))) +
+                           ", focus on the list: " + std::to_string(GetFocus() == list) + ", foreground: " +
+                           std::to_string(GetForegroundWindow() == dialog);
+                break;
+            }
             question = KeptText(GetDlgItem(box, 0xFFFF));
             PressKey(answer);
             WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); });
@@ -108,7 +118,7 @@ TEST_F(BrimvelWindow, KeptFilesListsTheFoldersAndRemovesOneOnlyOnYes) {
         if (!closed) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     PostMessageA(Main(), WM_COMMAND, IDM_KEPTFILES1, 0);
-    ASSERT_TRUE(Pump([&] { return closed; }, 30000));
+    EXPECT_TRUE(Pump([&] { return closed; }, 30000)) << line << " / " << question << " / " << keptAfter.size();
     ASSERT_TRUE(Pump([&] { return GetActiveWindow() == Main(); }));
     EXPECT_EQ(line, "Replaced by restore 2026-12-17 10.00.00\t4 KB\tcomplete");
     EXPECT_EQ(question.rfind("Do you want to remove " + kept + " with the 4 KB of files it keeps?", 0), 0u) << question;
