@@ -73,6 +73,7 @@ public:
     // RestoreView
     void ShowICQDirectoryPage() override;
     bool RunOpenDialog(std::string& chosen) override;
+    bool ConfirmRestore(const std::string& archive, const RestoreChoices& choices) override;
     // ExportHistoryView
     ExportSourceKind ChooseSourceKind(const std::string& installation) override;
     bool ChooseBackup(std::string& chosen) override;
@@ -141,6 +142,7 @@ private:
     void RestoreBackup1Click();
     void UndoLastRestore1Click();
     void ExportHistory1Click();
+    void KeptFiles1Click();
     void About1Click();
     void VisitClick();
     void ReportClick();

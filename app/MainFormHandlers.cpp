@@ -5,6 +5,7 @@
 #include "app/AboutBox.h"
 #include "app/Application.h"
 #include "app/HelpViewer.h"
+#include "app/KeptFilesDialog.h"
 #include "app/Settings.h"
 #include "app/resource.h"
 #include "platform/CaughtFailure.h"
@@ -13,6 +14,7 @@
 #include "platform/UnexpectedError.h"
 #include "platform/WindowsTextDecoder.h"
 #include "platform/UserSettings.h"
+#include "restore/KeptFolderList.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/UndoRestore.h"
 
@@ -78,6 +80,13 @@ void TMainForm::ExportHistory1Click() {
     const WindowsTextDecoder decoder;
     ::ExportHistory1Click(*this, *this, dialogs_, decoder);
     CloseIfStoppedForIt();
+}
+
+void TMainForm::KeptFiles1Click() {
+    // Beside the last restore's folder and every unfinished one's, wherever the user kept them.
+    std::vector<std::string> remembered = UnfinishedRestores(DefaultKeepParent());
+    remembered.push_back(ReadUserSetting(LastRestoreKeptSetting));
+    ShowKeptFilesDialog(application_.Instance(), window_, KeptFolderParents(remembered), application_.Title());
 }
 
 void TMainForm::RememberKeptFolder(const std::string& folder) { WriteUserSetting(LastRestoreKeptSetting, folder); }

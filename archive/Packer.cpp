@@ -150,9 +150,9 @@ std::vector<std::string> PathsOf(const std::vector<Candidate>& candidates, const
 }
 
 // Stages the chosen files, compressed in parallel and taken in list order; the bar and
-// the count of files move as members are done. Files another program holds open are
-// asked about once all others are staged; false when the answer was Abort. A request to
-// stop, asked before each file is taken, raises WorkCancelled.
+// the count ("Reading N of M files") move as members are done. Files another program
+// holds open are asked about once all others are staged; false when the answer was
+// Abort. A request to stop, asked before each file is taken, raises WorkCancelled.
 bool StageMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates, MemberStager& stager,
                   ProgressBar& bar, const PackOptions& options, PackReport& result, std::vector<StagedMember>& members) {
     const unsigned threads = ThreadsFor(options);
@@ -161,6 +161,19 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
     std::vector<bool> isStaged(candidates.size(), false);
     std::vector<std::uint64_t> sourceSizes(candidates.size(), 0);
     std::vector<std::size_t> held;
+    // One bar for all the files, the manifest and the files tried again included: it
+    // moves as each file is settled (staged, or left out), and never back.
+    std::size_t settled = 0;
+    bar.BeginPhase("Reading", "files");
+    bar.SetMax(static_cast<int>(candidates.size()));
+    bar.SetPosition(0);
+    bar.Update();
+    const auto settle = [&](std::size_t files) {
+        settled += files;
+        bar.SetPosition(static_cast<int>(settled));
+        bar.Update();
+        bar.ShowFileCount(settled, candidates.size());
+    };
     const auto stage = [&](const std::vector<std::size_t>& which) {
         struct Outcome {
             bool staged = false;
@@ -168,9 +181,6 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
             LeftOutFile why{std::string(), LeftOutReason::Unreadable};
         };
         std::vector<Outcome> outcomes(which.size());
-        bar.SetMax(static_cast<int>(which.size()));
-        bar.SetPosition(0);
-        bar.Update();
         RunInOrder(
             which.size(), threads,
             [&](std::size_t k) {
@@ -194,12 +204,11 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
                     if (IsManifest(path)) RemoveFile(path);
                 } else if (outcome.why.reason == LeftOutReason::HeldOpen) {
                     held.push_back(i);
+                    return;
                 } else {
                     result.leftOut.push_back(outcome.why);
                 }
-                bar.SetPosition(static_cast<int>(k + 1));
-                bar.Update();
-                bar.ShowFileCount(k + 1, which.size());
+                settle(1);
             });
     };
     // Stages some of the candidates and settles those held open; false on Abort.
@@ -215,6 +224,7 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
                 stage(again);
             } else {
                 for (std::size_t i : again) result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});
+                settle(again.size());
             }
         }
         return true;

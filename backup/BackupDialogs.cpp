@@ -40,6 +40,10 @@ std::string PreviousBackupKept(const BackupOutcome& outcome) {
 
 }  // namespace
 
+std::string NothingToBackUpText(const std::string& installation) {
+    return "There is nothing to back up in " + installation + ": no chats, contact lists or bookmarks were found.";
+}
+
 BackupCheck CheckBackupRequest(const std::string& output, const BackupCategories& categories, Dialogs& dialogs) {
     // Only Yes allows the replacement, and the old file goes when a complete new backup
     // takes its place, not before.
@@ -71,6 +75,11 @@ void TellBackupOutcome(const BackupOutcome& outcome, Dialogs& dialogs) {
     if (outcome.cancelled) {
         dialogs.MessageDlg("The backup was cancelled; no backup was written." + kept, DialogKind::Warning,
                            DialogButtons::Ok);
+        return;
+    }
+    if (outcome.nothingToBackUp) {
+        if (!outcome.leftOut.empty()) dialogs.MessageDlg(LeftOutWarning(outcome.leftOut), DialogKind::Warning, DialogButtons::Ok);
+        dialogs.MessageDlg(NothingToBackUpText(outcome.installation) + kept, DialogKind::Warning, DialogButtons::Ok);
         return;
     }
     if (!outcome.incompleteKeptBeside.empty()) {

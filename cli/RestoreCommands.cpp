@@ -76,7 +76,7 @@ std::string OtherRestoreLine(const std::string& holder) {
 int Undo(const std::string& folder, const RestoreRequest& request, KivContext& context) {
     TerminalDialogs dialogs(context.err, DialogAnswer::No);
     TerminalProgressBar bar(context.err, context.errIsTerminal);
-    WaitForUnlock heldFiles(context.err, request.waitForUnlock);
+    WaitForUnlock heldFiles(dialogs, request.waitForUnlock);
     UndoOutcome outcome;
     {
         CommandCancel cancel(context.cancel);
@@ -127,10 +127,19 @@ int Undo(const std::string& folder, const RestoreRequest& request, KivContext& c
     return KivOk;
 }
 
+// ", N files replaced, kept in FOLDER (...)" for the closing line, or ", no file replaced".
+std::string ReplacedFilesNote(const std::string& keptIn) {
+    RestoreJournal journal;
+    if (keptIn.empty() || !ReadJournal(keptIn, journal)) return ", no file replaced";
+    return ", " + std::to_string(journal.replaced.size()) + " file(s) replaced, kept in " + keptIn +
+           " (kiv restore --undo puts them back)";
+}
+
 int DryRun(const std::string& archive, const RestoreChoices& choices, KivContext& context) {
     TerminalProgressBar bar(context.err, context.errIsTerminal);
-    TerminalDialogs dialogs(context.err, DialogAnswer::No);
+    TerminalDialogs dialogs(context.err, DialogAnswer::No, &bar);
     const RestorePreview preview = PreviewRestore(ExpandFileName(archive), choices, bar, dialogs);
+    bar.Finish();
     if (!preview.outcome.unpacked || preview.outcome.noManifest) return KivDamaged;
     for (const RestorePreview::File& file : preview.files) {
         switch (file.state) {
@@ -238,10 +247,11 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
         }
     }
 
-    // The window's messages, printed; --start is the Yes to its closing question.
-    TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No);
+    // The window's messages, printed; --start is the Yes to its closing question, which
+    // is not printed: the last line says what became of the restore.
     TerminalProgressBar bar(context.err, context.errIsTerminal);
-    WaitForUnlock heldFiles(context.err, request.waitForUnlock);
+    TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No, &bar);
+    WaitForUnlock heldFiles(dialogs, request.waitForUnlock);
     const std::string fullArchive = ExpandFileName(archive);
     bool placing = false;
     RestoreOutcome outcome;
@@ -252,15 +262,13 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     }
     // The bar ends empty before the closing messages where the window's does.
     if (placing || outcome.cancelled || outcome.failed) bar.SetPosition(0);
+    bar.Finish();
     if (TellRestoreOutcome(outcome, fullArchive, dialogs)) {
         const std::string program = ICQDirectory + "\\" + MessengerProgram;
         if (!StartProgram(program)) context.err << "kiv: could not start " << program << '\n';
     }
-    if (outcome.cancelled) {
-        for (const std::string& target : outcome.notPutBack) context.err << "kiv: not put back " << target << '\n';
-        context.err << "kiv: the restore of " << archive << " was cancelled\n";
-        return KivDamaged;
-    }
+    // Told by the closing messages, with the files not put back.
+    if (outcome.cancelled) return KivDamaged;
     if (!outcome.unpacked || outcome.noManifest || outcome.failed) return KivDamaged;
     if (outcome.stoppedUnkept) {
         context.err << "kiv: nothing was restored; --no-keep replaces the files all the same, for good\n";
@@ -272,16 +280,18 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
         for (const std::string& file : database.putBack)
             context.err << "kiv: put back " << file << " as it was: " << database.notPlaced.front()
                         << ", which belongs with it, could not be restored\n";
-    if (!outcome.keptReplacedIn.empty())
-        context.out << "The files it replaced were kept in " << outcome.keptReplacedIn << " (kiv restore --undo puts them back)\n";
     if (!outcome.changedKeptIn.empty())
         context.out << "The files changed since the restore was interrupted were kept in " << outcome.changedKeptIn
                     << " before they were replaced (kiv restore --undo \"" << outcome.changedKeptIn << "\" puts them back)\n";
+    // The stop itself is told by the closing messages.
     if (outcome.aborted) {
-        context.err << "kiv: the restore of " << archive << " was stopped\n";
+        if (!outcome.keptReplacedIn.empty())
+            context.err << "kiv: the files it replaced were kept in " << outcome.keptReplacedIn
+                        << " (kiv restore --undo puts them back)\n";
         return KivDamaged;
     }
     const bool complete = outcome.Complete();
-    context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << ICQDirectory << '\n';
+    context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << ICQDirectory
+                << ReplacedFilesNote(outcome.keptReplacedIn) << '\n';
     return complete ? KivOk : KivDamaged;
 }

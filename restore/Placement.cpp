@@ -199,12 +199,19 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
     for (const std::string& folder : run.plannedFolders)
         if (!DirectoryExists(folder) && MakeDirectory(folder)) run.madeFolders.push_back(folder);
     std::set<std::string, FileNameLess> sources;
+    if (run.bar) {
+        run.bar->BeginPhase("Placing", "files");
+        run.bar->SetMax(static_cast<int>(run.planned.size()));
+    }
     for (std::size_t i = 0; i < run.planned.size(); ++i) {
         if (CancelRequested(run.cancel)) {
             run.cancelled = true;
             return;
         }
-        if (run.bar) run.bar->ShowFileCount(i + 1, run.planned.size());
+        if (run.bar) {
+            run.bar->SetPosition(static_cast<int>(i + 1));
+            run.bar->ShowFileCount(i + 1, run.planned.size());
+        }
         const PlannedPlacement& planned = run.planned[i];
         sources.insert(planned.placement.source);
         if (planned.state == TargetState::Unchanged) {

@@ -6,6 +6,7 @@
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
 #include "platform/UniqueFiles.h"
 #include "platform/UserSettings.h"
@@ -267,7 +268,18 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
     // What each source holds, read once however many targets it goes to.
     std::map<std::string, std::string, FileNameLess> sourceBytes;
     const PlacedBytes placedBytes;
+    const std::size_t toKeep = static_cast<std::size_t>(std::count_if(
+        run.planned.begin(), run.planned.end(), [](const PlannedPlacement& planned) { return planned.state == TargetState::Replaces; }));
+    std::size_t looked = 0;
+    if (run.bar) {
+        run.bar->BeginPhase("Keeping", "files it replaces");
+        run.bar->SetMax(static_cast<int>(toKeep));
+    }
     for (const PlannedPlacement& planned : run.planned) {
+        if (run.bar && planned.state == TargetState::Replaces) {
+            run.bar->SetPosition(static_cast<int>(++looked));
+            run.bar->ShowFileCount(looked, toKeep);
+        }
         const std::string relative = BelowInstallation(planned.placement.target, ICQDirectory);
         if (planned.state == TargetState::Unchanged) continue;
         // What an earlier run recorded stays as it says: its kept copy holds the old bytes.

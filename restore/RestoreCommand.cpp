@@ -35,7 +35,10 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
         }
         std::string chosen;
         if (!view.RunOpenDialog(chosen) || !FileExists(chosen)) return RestoreOutcome();
-        return RestoreArchive(ExpandFileName(chosen), view.Choices(), view, window, dialogs);
+        const std::string archive = ExpandFileName(chosen);
+        const RestoreChoices choices = view.Choices();
+        if (!view.ConfirmRestore(archive, choices)) return RestoreOutcome();
+        return RestoreArchive(archive, choices, view, window, dialogs);
     } catch (...) {
         RestoreOutcome outcome;
         outcome.failed = true;

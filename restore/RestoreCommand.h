@@ -21,13 +21,17 @@ public:
     // Starts the program as a new process, no arguments, in a normal window.
     virtual void StartMessenger(const std::string& program) = 0;
     virtual RestoreChoices Choices() const { return {}; }
+    // Shows what the restore of the chosen archive will do and asks whether to go on;
+    // the window asks with AskBeforeRestoring, views that ask nothing go on.
+    virtual bool ConfirmRestore(const std::string&, const RestoreChoices&) { return true; }
     // A restore kept the files it replaced in this folder: the one "Undo Last Restore" takes.
     virtual void RememberKeptFolder(const std::string&) {}
 };
 
 // Actions > Restore Backup: asks for the ICQ directory first when there is none; offers
 // to finish or undo a restore found interrupted (in the folder of kept files, or wherever
-// the settings recorded one) and goes no further while one is; then asks for the archive; expands the chosen archive into a new private folder inside
+// the settings recorded one) and goes no further while one is; then asks for the archive,
+// then whether to restore it, having shown what that will do; expands the chosen archive into a new private folder inside
 // TempDirectory, plans where the files its manifest names go in the messenger's folders
 // below ICQDirectory, keeps a copy of every file it will replace (a target already
 // holding the same bytes is left alone), places the files, then offers to start the

@@ -14,6 +14,7 @@
 #include "platform/FileStream.h"
 #include "platform/FolderTree.h"
 #include "platform/Leftovers.h"
+#include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
 #include "platform/WriterLock.h"
 #include "restore/CancelledRestore.h"
@@ -147,6 +148,9 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
     UnpackOptions expansion;
     expansion.filesPerFolder = ExpandedFilesPerFolder;
     expansion.cancel = cancel;
+    // One bar for the whole expansion, which never empties between members.
+    expansion.wholeArchiveOnBar = true;
+    bar.BeginPhase("Expanding", "files");
     if (!KIVUnpack(archive, folder.Path() + "\\", &bar, &unpacked, expansion)) {
         outcome.notExpanded = unpacked.notExpanded;
         outcome.unpackFailure = unpacked.failure.empty() ? "it could not be opened" : unpacked.failure;
@@ -188,6 +192,7 @@ void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices,
                          RestoreTools& tools, RestoreOutcome& outcome) {
     outcome.cancelled = true;
     outcome.changedBeforeCancel = PlacedAnyChange(run) || !choices.resumeFolder.empty();
+    tools.bar.BeginPhase("Taking back", "files");
     outcome.notPutBack = TakeBackPlacement(run, outcome.keptReplacedIn, tools.dialogs);
     if (!outcome.keptReplacedIn.empty()) {
         if (outcome.notPutBack.empty() && choices.resumeFolder.empty()) {
@@ -235,6 +240,7 @@ RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
             heldArchive.emplace(archive, FileStream::Mode::OpenRead);
         } catch (const FileError&) {
         }
+        run.bar = &tools.bar;
         if (!KeepWhatIsReplaced(run, choices, archive, tools.dialogs, tools.heldFiles, outcome)) {
             folder.RemoveAll();
             return outcome;
@@ -248,7 +254,6 @@ RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
         if (tools.placingBegins) tools.placingBegins();
         SetCurrentDirectoryA(folder.Path().c_str());
         run.cancel = &tools.cancel;
-        run.bar = &tools.bar;
         PlacePlanned(run, tools.dialogs);
         if (run.cancelled) {
             heldArchive.reset();

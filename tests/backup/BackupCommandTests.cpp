@@ -192,14 +192,49 @@ TEST_F(BackupCommandTest, TheReplaceQuestionAndTheOtherDialogsHaveTheirExactForm
     }
 }
 
-TEST_F(BackupCommandTest, AChosenCategoryWithoutFoldersGivesAnArchiveOfTheManifestAlone) {
-    view.text = work / "only manifest.kiv";
-    view.chats = true;
-    EXPECT_TRUE(Start().succeeded);
-    const auto members = Members(work / "only manifest.kiv");
-    ASSERT_EQ(members.size(), 1u);
-    EXPECT_EQ(members[0].first, "restore.ini");
-    EXPECT_EQ(dialogs.shown.back().text, SuccessStart + work / "only manifest.kiv" + SuccessEnd);
+// An archive of restore instructions alone is no backup: a backup whose ticked
+// categories hold no file writes nothing, keeps a file already at the name, and says why.
+TEST_F(BackupCommandTest, ChosenCategoriesWithoutFilesWriteNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;  // made empty below the installation
+        std::vector<std::string> files;    // files of categories not ticked
+        bool oldBackup;
+    };
+    const Case cases[] = {
+        {"no folders at all", {}, {}, false},
+        {"empty folders, nested", {"Chats\Old", "2000a"}, {}, false},
+        {"only an unticked category has files", {"Chats"}, {"Bookmark\site.url"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(icq);
+        fs::create_directories(icq);
+        for (const std::string& folder : c.folders) fs::create_directories(icq + "\\" + folder);
+        for (const std::string& file : c.files) Make(file);
+        const std::string output = work / "nothing.kiv";
+        fs::remove(output);
+        if (c.oldBackup) WriteBytes(output, "the old backup");
+        dialogs.shown.clear();
+        dialogs.answers = {DialogAnswer::Yes};
+        view.text = output;
+        view.chats = view.contactLists = true;
+        view.bookmarks = false;
+
+        const BackupOutcome outcome = Start();
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_TRUE(outcome.nothingToBackUp);
+        EXPECT_EQ(FileExists(output), c.oldBackup);
+        if (c.oldBackup) {
+            EXPECT_EQ(ReadBytes(output), "the old backup");
+        }
+        EXPECT_TRUE(FolderEntries(work.Temp()).empty()) << "nothing staged is left";
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown.back().kind, DialogKind::Warning);
+        EXPECT_EQ(dialogs.shown.back().text,
+                  "There is nothing to back up in " + icq + ": no chats, contact lists or bookmarks were found." +
+                      (c.oldBackup ? "\n\nYour previous backup " + output + " was kept as it was." : std::string()));
+    }
 }
 
 TEST_F(BackupCommandTest, AStagingFolderThatCannotBeMadeIsReportedAfterTheIdleState) {
@@ -738,3 +773,38 @@ TEST_F(BackupCommandTest, FilesOfTheManifestsNamesInTheTemporaryDirectoryAreLeft
 }
 
 }  // namespace
+
+// The bar shows each phase of a backup once, named, and never runs backwards within one:
+// a file held open and tried again, and the manifest after the files, go on counting
+// where the others stopped.
+TEST_F(BackupCommandTest, EachPhaseHasOneBarThatNeverRunsBackwards) {
+    const std::string held = Make("Chats\\held.txt", "held");
+    for (int i = 0; i < 4; ++i) Make("Chats\\chat" + std::to_string(i) + ".txt", MakeBytes(30000, i, true));
+    std::optional<FileStream> messengerHoldsIt(std::in_place, held, FileStream::Mode::OpenRead);
+    // ICQ is closed, and the held file is tried again.
+    class CloseAndRetry : public HeldFilesPolicy {
+    public:
+        explicit CloseAndRetry(std::optional<FileStream>& holder) : holder_(holder) {}
+        DialogAnswer Decide(const std::vector<std::string>&, const std::string&) override {
+            holder_.reset();
+            return DialogAnswer::Retry;
+        }
+
+    private:
+        std::optional<FileStream>& holder_;
+    } policy(messengerHoldsIt);
+    RecordingProgressBar bar;
+    CancelAfterFiles never;
+    BackupTools tools{bar, never, policy, dialogs, nullptr};
+    const BackupOutcome outcome = RunBackup({icq, {true, false, false}, work / "phases.kiv", false}, tools);
+    ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+    EXPECT_TRUE(outcome.leftOut.empty());
+
+    EXPECT_EQ(bar.phases, (std::vector<std::string>{"Reading", "Writing", "Checking the backup"}));
+    for (const auto& [phase, positions] : bar.PositionsByPhase())
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << phase;
+    // Five chats and the manifest, counted in one run.
+    std::vector<std::string> counts;
+    for (int file = 1; file <= 6; ++file) counts.push_back(std::to_string(file) + " of 6");
+    EXPECT_EQ(std::vector<std::string>(bar.fileCounts.begin(), bar.fileCounts.begin() + 6), counts);
+}

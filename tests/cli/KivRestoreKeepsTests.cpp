@@ -111,7 +111,11 @@ TEST(KivRestoreKeeps, WhatARestoreReplacesIsKeptAndUndoPutsItBack) {
         const KivRun restore = r.Restore();
         EXPECT_EQ(restore.status, KivOk) << restore.err;
         const std::string folder = KeptFolder(r.kept);
-        EXPECT_NE(restore.out.find("The files it replaced were kept in " + folder), std::string::npos) << restore.out;
+        // One last line says it all; the question kiv cannot ask is not printed.
+        EXPECT_EQ(restore.out, "Restored " + r.archive + " into " + r.icq + ", 3 file(s) replaced, kept in " + folder +
+                                   " (kiv restore --undo puts them back)\n");
+        EXPECT_EQ(restore.err.find("Do you want to start ICQ"), std::string::npos) << restore.err;
+        EXPECT_EQ(restore.err.find(folder), std::string::npos) << "the kept folder is told once: " << restore.err;
         Files keptFiles = Tree(folder);
         keptFiles.erase("restore journal.txt");
         EXPECT_EQ(keptFiles, (Files{{"Chats/a.txt", "chat a, and a year of newer lines"},
@@ -142,7 +146,7 @@ TEST(KivRestoreKeeps, AStoppedRestorePutsTheInstallationBackAndEndsWithStatusOne
     EXPECT_EQ(restore.status, KivDamaged);
     EXPECT_NE(restore.err.find("kiv: Warning: The restore was cancelled.\n\nThe files it had restored were taken away again"),
               std::string::npos) << restore.err;
-    EXPECT_NE(restore.err.find("kiv: the restore of " + r.archive + " was cancelled\n"), std::string::npos) << restore.err;
+    EXPECT_EQ(restore.err.find("cancelled"), restore.err.rfind("cancelled")) << "told once: " << restore.err;
     EXPECT_EQ(restore.out, "");
     EXPECT_EQ(Tree(r.icq), before);
     EXPECT_EQ(FolderEntries(r.kept), std::vector<std::string>{});
@@ -537,3 +541,22 @@ TEST(KivRestoreKeeps, AKeptFolderWithoutItsJournalIsFinishedAndListed) {
 }
 
 }  // namespace
+
+// kiv clean --kept lists the folder a restore kept its replaced files in, with its state,
+// and an undo's; it removes nothing.
+TEST(KivRestoreKeeps, CleanKeptListsTheFoldersOfKeptFiles) {
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}});
+    WriteBytes(r.icq + "/Chats/a.txt", "newer");
+    ASSERT_EQ(r.Restore().status, KivOk);
+    const std::string folder = KeptFolder(r.kept);
+    const KivRun listed = Kiv({"clean", "--kept", r.kept});
+    EXPECT_EQ(listed.status, KivOk) << listed.err;
+    EXPECT_NE(listed.out.find(folder + "\t"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("\tcomplete\n"), std::string::npos) << listed.out;
+    EXPECT_TRUE(fs::exists(folder)) << "listing removes nothing";
+
+    ASSERT_EQ(Kiv({"restore", "--undo", folder}).status, KivOk);
+    EXPECT_NE(Kiv({"clean", "--kept", r.kept}).out.find(folder + "\t"), std::string::npos);
+    EXPECT_NE(Kiv({"clean", "--kept", r.kept}).out.find("\tundone\n"), std::string::npos);
+    EXPECT_EQ(Kiv({"clean", "--kept", r.work / "missing"}).status, KivUsage);
+}

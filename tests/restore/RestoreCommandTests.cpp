@@ -1,6 +1,7 @@
 #include "restore/RestoreCommand.h"
 #include "restore/InstallationLock.h"
 #include "restore/RestoreDialogs.h"
+#include "restore/RestorePreviewQuestion.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/UndoRestore.h"
 #include "messenger/HeldFiles.h"
@@ -548,8 +549,23 @@ TEST(RestoreBackup1Click, AStoppedRestorePutsTheInstallationBackByteForByte) {
             EXPECT_EQ(fs::current_path().string(), stopAfter >= members ? c.icq : directoryBefore);
             std::vector<std::string> counts;
             for (std::size_t i = 1; i <= std::min(stopAfter, members); ++i) counts.push_back(std::to_string(i) + " of " + std::to_string(members));
+            // The one file it replaces is kept before anything is placed.
+            if (kind.replaces && stopAfter >= members) counts.push_back("1 of 1");
             for (std::size_t i = members + 1; i <= stopAfter; ++i) counts.push_back(std::to_string(i - members) + " of " + std::to_string(placements));
             EXPECT_EQ(c.window.bar.fileCounts, counts);
+            // One bar per phase, each only going forward.
+            std::vector<std::string> phases{"Expanding"};
+            if (stopAfter >= members) {
+                if (kind.replaces) phases.push_back("Keeping");
+                phases.insert(phases.end(), {"Placing", "Taking back"});
+            }
+            EXPECT_EQ(c.window.bar.phases, phases);
+            auto byPhase = c.window.bar.PositionsByPhase();
+            // The idle state empties the bar at the end, in whatever phase the stop came.
+            ASSERT_EQ(byPhase.back().second.back(), 0);
+            byPhase.back().second.pop_back();
+            for (const auto& [phase, positions] : byPhase)
+                EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << phase;
         }
     }
 }
@@ -804,4 +820,49 @@ TEST(RestoreBackup1Click, AnInterruptedRestoreKeptElsewhereIsFinishedOrUndoneFir
     EXPECT_EQ(ReadBytes(undoFolder + "\\Chats\\one.txt"), c.edited);
     ASSERT_TRUE(ReadJournal(c.keptIn, journal));
     EXPECT_EQ(journal.state, RestoreJournal::State::Undone);
+}
+
+// The window's question before a restore comes from the restore's own plan: it changes
+// nothing, leaves the window idle, and only Yes goes on; an archive that cannot be
+// restored is told as the restore tells it, without a question.
+TEST(AskBeforeRestoring, ShowsThePlanAndGoesOnOnlyOnYes) {
+    const struct {
+        const char* what;
+        bool manifest;
+        DialogAnswer answer;
+        bool goesOn;
+    } cases[] = {
+        {"Yes", true, DialogAnswer::Yes, true},
+        {"No", true, DialogAnswer::No, false},
+        {"no restore instructions", false, DialogAnswer::Yes, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        RestoreCommandCase c;
+        fs::create_directories(c.InIcq("Chats"));
+        WriteBytes(c.InIcq("Chats\\chat.txt"), "an older chat");
+        std::vector<MemberBytes> members{{"chat.txt", ZlibStream("a chat")}, {"new.txt", ZlibStream("a new chat")}};
+        if (t.manifest) members.push_back({"restore.ini", ZlibStream("[Chats]\r\nFilename0=chat.txt\r\nFilename1=new.txt\r\n")});
+        WriteBytes(c.archive, BuildArchiveBytes(members));
+        c.dialogs.answers = {t.answer};
+
+        EXPECT_EQ(AskBeforeRestoring(c.archive, c.view.choices, c.window, c.dialogs), t.goesOn);
+        ASSERT_EQ(c.dialogs.shown.size(), 1u);
+        if (t.manifest) {
+            EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Confirm);
+            EXPECT_EQ(c.dialogs.shown[0].text,
+                      "The backup " + c.archive + " will be restored into your ICQ folder " + c.icq +
+                          ":\n\n1 file new, 1 file replaced, 0 files unchanged.\n\nThe files it replaces will be kept in a "
+                          "new folder \"Replaced by restore ...\" in " + c.view.choices.keepParent +
+                          ", from where Actions > Undo Last Restore puts them back.\n\nDo you want to restore it now?");
+        } else {
+            EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Error);
+        }
+        EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "an older chat");
+        EXPECT_FALSE(fs::exists(c.InIcq("Chats\\new.txt")));
+        EXPECT_FALSE(fs::exists(c.view.choices.keepParent));
+        EXPECT_TRUE(FolderEntries(TempDirectory).empty());
+        EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30") << "idle before the question";
+        EXPECT_EQ(c.window.bar.phases, std::vector<std::string>{"Expanding"});
+    }
 }
