@@ -7,7 +7,11 @@
 #include "history/RecoveryScan.h"
 #include "history/UserRecords.h"
 
+#include <ctime>
+
 namespace {
+
+using Outcome = ReadProblem::Outcome;
 
 // A record by its entry number and a hash of its bytes, to find copies of it.
 std::pair<std::uint32_t, std::size_t> RecordKey(const DataRecord& record) {
@@ -25,65 +29,116 @@ int VersionOfStamp(std::uint16_t stamp) {
     return 17;
 }
 
+// Stored times are the writing computer's clock, up to a day off the file's.
+constexpr std::uint32_t ClockSlack = 86400;
+
+std::uint32_t LatestTime(std::uint32_t given) {
+    const std::uint64_t latest = (given != 0 ? given : static_cast<std::uint64_t>(std::time(nullptr))) + std::uint64_t{ClockSlack};
+    return latest > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(latest);
+}
+
+std::string Joined(const std::vector<std::string>& notes) {
+    std::string joined;
+    for (const std::string& note : notes) joined += (joined.empty() ? "" : "; ") + note;
+    return joined;
+}
+
+std::string IndexNamesAnother(std::uint32_t entry) { return "the index names it entry " + std::to_string(entry); }
+
 }  // namespace
 
-HistoryDatabase::HistoryDatabase(const DatabaseBytes* index, const DatabaseBytes& data, const HistoryReadOptions& options) : data_(data) {
+HistoryDatabase::HistoryDatabase(const DatabaseBytes* index, const DatabaseBytes& data, const HistoryReadOptions& options)
+    : data_(data), latestTime_(LatestTime(options.latestTime)) {
+    bool indexSound = false;
     if (index) {
         version_ = IndexVersion(*index);
-        ReadThroughIndex(*index);
+        indexSound = ReadThroughIndex(*index);
     }
     const bool foundNothing = owner_.number == 0 && contacts_.empty() && events_.empty();
-    if (index && !foundNothing && options.recover) {
-        ScanBesidesIndex();
-    } else if (!index || foundNothing) {
-        if (!index) problems_.push_back("there is no index file: the data file was scanned for records");
+    if (index && !foundNothing) {
+        if (options.recover || !indexSound) ScanBesidesIndex(options.recover);
+    } else {
+        if (!index) problems_.push_back({Outcome::Index, "", "there is no index file: the data file was scanned for records"});
         owner_ = {};
         groups_.clear();
         contacts_.clear();
         events_.clear();
+        tried_.clear();
+        // What the index led to is found again by the scan: only its faults are kept.
+        std::vector<ReadProblem> kept;
+        for (ReadProblem& problem : problems_)
+            if (problem.outcome == Outcome::Index || problem.outcome == Outcome::Note) kept.push_back(std::move(problem));
+        problems_ = std::move(kept);
+        recoveredRecords_ = 0;
         ScanData();
         recovered_ = true;
     }
     if (owner_.number == 0 && contacts_.empty() && events_.empty()) {
         std::string message = "The database holds nothing readable";
-        if (!problems_.empty()) message += ": " + problems_.front();
+        if (!problems_.empty()) message += ": " + problems_.front().Line();
         throw HistoryError(message);
     }
 }
 
-void HistoryDatabase::ReadThroughIndex(const DatabaseBytes& index) {
+bool HistoryDatabase::ReadThroughIndex(const DatabaseBytes& index) {
     IndexWalk walk = WalkIndex(index);
     if (!walk.readable) {
-        problems_.push_back(walk.unreadableWhy + ": the data file was scanned for records");
-        return;
+        problems_.push_back({Outcome::Index, "", walk.unreadableWhy + ": the data file was scanned for records"});
+        return false;
     }
+    bool sound = walk.problems.empty() && !walk.suspect;
     problems_.insert(problems_.end(), walk.problems.begin(), walk.problems.end());
     for (const IndexedEntry& entry : walk.entries) {
+        tried_.insert(entry.dataOffset);
         DataRecord record;
         std::string why;
+        if (entry.dataOffset < data_.Size() && !OnDataSlot(entry.dataOffset)) {
+            Unreadable(entry.entry, entry.dataOffset, "the index leads there, where no record can begin");
+            sound = false;
+            continue;
+        }
         if (!ReadDataRecord(data_, entry.dataOffset, record, why)) {
-            problems_.push_back(RecordPlace(entry.entry, entry.dataOffset) + ": " + why);
+            Unreadable(entry.entry, entry.dataOffset, why);
+            sound = false;
             continue;
         }
-        if (record.entry != entry.entry) {
-            problems_.push_back(RecordPlace(entry.entry, entry.dataOffset) + ": the record there is entry " + std::to_string(record.entry));
+        // A record of a kind this reader does not read (a reminder, a note) is no history;
+        // one with no signature at all may be what a damaged leaf leads to.
+        if (!record.knownSignature) {
+            sound = false;
             continue;
         }
-        if (TakeRecord(record, false)) indexed_.emplace(RecordKey(record), record.offset);
+        if (record.entry != entry.entry) sound = false;
+        if (TakeRecord(record, false, record.entry != entry.entry ? entry.entry : 0)) indexed_.emplace(RecordKey(record), record.offset);
+        else sound = false;
     }
-    if (owner_.number == 0 && contacts_.empty() && events_.empty()) problems_.push_back("the index led to no readable record: the data file was scanned for records");
+    if (owner_.number == 0 && contacts_.empty() && events_.empty())
+        problems_.push_back({Outcome::Index, "", "the index led to no readable record: the data file was scanned for records"});
+    return sound;
 }
 
 // What the index reached is taken already: a record is recovered only where it is not
 // one of those, nor an identical copy of one (a stale copy in a freed slot).
-void HistoryDatabase::ScanBesidesIndex() {
-    ScanDataFile(data_, [this](const DataRecord& record) {
-        if (IsIndexedRecord(record)) return true;
-        if (!TakeRecord(record, true)) return false;
-        scannedBesidesIndex_ = true;
-        return true;
-    });
+void HistoryDatabase::ScanBesidesIndex(bool asked) {
+    const std::size_t before = recoveredRecords_;
+    ScanDataFile(
+        data_,
+        [this](const DataRecord& record) {
+            if (tried_.count(record.offset) || IsIndexedRecord(record)) return true;
+            if (!TakeRecord(record, true)) return false;
+            scannedBesidesIndex_ = true;
+            return true;
+        },
+        true,
+        [this](std::uint64_t offset, std::uint32_t entry, const std::string& why) {
+            if (!tried_.count(offset)) Unreadable(entry, offset, why);
+        });
     indexed_.clear();
+    const std::size_t found = recoveredRecords_ - before;
+    if (found != 0)
+        problems_.push_back({Outcome::Index, "",
+                             std::string(asked ? "the index does not lead to " : "the index is damaged and no longer leads to ") +
+                                 std::to_string(found) + " records: found by scanning the data file, they are labelled recovered"});
 }
 
 bool HistoryDatabase::IsIndexedRecord(const DataRecord& record) const {
@@ -97,51 +152,71 @@ bool HistoryDatabase::IsIndexedRecord(const DataRecord& record) const {
 }
 
 void HistoryDatabase::ScanData() {
-    ScanDataFile(data_, [this](const DataRecord& record) { return TakeRecord(record, true); });
+    ScanDataFile(
+        data_, [this](const DataRecord& record) { return TakeRecord(record, true); }, true,
+        [this](std::uint64_t offset, std::uint32_t entry, const std::string& why) { Unreadable(entry, offset, why); });
 }
 
-bool HistoryDatabase::TakeRecord(const DataRecord& record, bool recovered) {
+void HistoryDatabase::Unreadable(std::uint32_t entry, std::uint64_t offset, const std::string& why) {
+    problems_.push_back({Outcome::Unreadable, RecordPlace(entry, offset), why});
+}
+
+bool HistoryDatabase::TakeRecord(const DataRecord& record, bool recovered, std::uint32_t indexedEntry) {
     if (!record.knownSignature) return false;
     std::string why;
+    std::vector<std::string> damage;
+    if (indexedEntry != 0) damage.push_back(IndexNamesAnother(indexedEntry));
+    if (record.signatureDamaged && !IsEventRecord(record)) damage.push_back("its signature is damaged");
+    bool taken = false;
     if (record.kind == layout::KindOwner) {
         HistoryOwner owner;
         std::vector<HistoryGroup> groups;
         if (ParseOwnerRecord(record, owner, groups, why)) {
+            if (record.entry != layout::OwnerEntry) damage.push_back("the owner's record carries entry number " + std::to_string(record.entry));
             if (owner_.number == 0) {
                 owner_ = owner;
                 groups_ = groups;
                 if (version_ == 0) version_ = VersionOfStamp(record.stamp);
             }
-            return true;
+            taken = true;
         }
     } else if (record.kind == layout::KindContact) {
         HistoryContact contact;
         if (ParseContactRecord(record, contact, why)) {
+            if (record.entry < layout::FirstEventEntry) damage.push_back("a contact's record carries entry number " + std::to_string(record.entry));
             contact.recovered = recovered;
             contacts_.push_back(contact);
-            return true;
+            taken = true;
         }
     } else if (IsEventRecord(record)) {
         HistoryEvent event;
-        if (ParseEventRecord(record, event, why)) {
-            events_.push_back({event.contact, event.time, record.offset, recovered});
-            return true;
+        if (ParseEventRecord(record, event, why, nullptr, latestTime_)) {
+            damage.insert(damage.end(), event.damage.begin(), event.damage.end());
+            events_.push_back({event.contact, event.time, record.offset, recovered, event.timeKnown, indexedEntry});
+            taken = true;
         }
     } else {
         return false;
     }
-    problems_.push_back(RecordPlace(record.entry, record.offset) + ": " + why);
-    return false;
+    if (!taken) {
+        Unreadable(record.entry, record.offset, why);
+        return false;
+    }
+    if (recovered) ++recoveredRecords_;
+    if (!damage.empty())
+        problems_.push_back({Outcome::Damaged, RecordPlace(record.entry, record.offset), "exported labelled damaged: " + Joined(damage)});
+    return true;
 }
 
 HistoryEvent HistoryDatabase::ReadEvent(const EventPlace& place) const {
     DataRecord record;
     std::string why;
     HistoryEvent event;
-    if (!ReadDataRecord(data_, place.offset, record, why) || !IsEventRecord(record) || !ParseEventRecord(record, event, why)) {
+    if (!ReadDataRecord(data_, place.offset, record, why) || !IsEventRecord(record) || !ParseEventRecord(record, event, why, nullptr, latestTime_)) {
         if (why.empty()) why = "it no longer holds an event";
         throw HistoryError("The event at offset " + std::to_string(place.offset) + " of the data file cannot be read: " + why);
     }
+    if (place.indexedEntry != 0) event.damage.insert(event.damage.begin(), IndexNamesAnother(place.indexedEntry));
     event.recovered = place.recovered;
     return event;
 }

@@ -61,19 +61,31 @@ IndexWalk WalkIndex(const DatabaseBytes& index) {
         unsigned char slot[layout::IndexSlotSize];
         if (!index.ReadAt(at, slot, sizeof slot)) continue;
         const auto follow = [&](std::uint32_t pointer, const char* what) {
-            if (pointer >= layout::NoPointer) return;
+            if (pointer >= layout::NoPointer) {
+                if (pointer != layout::NoneValue) walk.suspect = true;
+                return false;
+            }
             if (!OnSlot(pointer, index.Size())) {
-                walk.problems.push_back("index slot at offset " + std::to_string(at) + ": its " + what + " pointer (" + std::to_string(pointer) +
-                                        ") does not lead to a slot");
-                return;
+                walk.problems.push_back({ReadProblem::Outcome::Index,
+                                         "index slot at offset " + std::to_string(at) + " (" + what + " pointer " + std::to_string(pointer) + ")",
+                                         std::string("its ") + what + " pointer does not lead to a slot"});
+                return false;
             }
             pending.push_back(pointer);
+            return true;
         };
         if (U32At(slot) == layout::LeafStatus) {
-            const std::uint32_t entry = U32At(slot + 4), dataOffset = U32At(slot + 16);
+            const std::uint32_t entry = U32At(slot + 4), dataOffset = U32At(slot + 16), next = U32At(slot + 8);
             // A leaf without a record: an entry the messenger emptied.
-            if (dataOffset != 0xFFFFFFFF && dataOffsets.insert(dataOffset).second) walk.entries.push_back({entry, dataOffset});
-            follow(U32At(slot + 8), "next");
+            if (dataOffset != layout::NoneValue) {
+                if (dataOffsets.insert(dataOffset).second) walk.entries.push_back({entry, dataOffset});
+                else walk.suspect = true;
+            }
+            // The next entry of a sound chain names this one as its previous.
+            unsigned char following[layout::IndexSlotSize];
+            if (follow(next, "next") && index.ReadAt(next, following, sizeof following) && U32At(following) == layout::LeafStatus &&
+                U32At(following + 12) != at)
+                walk.suspect = true;
         } else {
             // A tree node: entries below, within and above its range.
             follow(U32At(slot + 16), "higher");

@@ -52,6 +52,7 @@ TEST(KivExport, WritesEveryFormatAndNeverThePassword) {
 
     ASSERT_EQ(run.status, KivOk) << run.err;
     EXPECT_NE(run.out.find("Exported 2 contact(s) and 3 event(s) from 1 database(s)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("; records damaged: 0, recovered: 0, unreadable: 0\n"), std::string::npos) << run.out;
     const std::map<std::string, std::string> files = Tree(work / "out");
     for (const char* name : {"index.html", "contacts.csv", "2222222 Bob at work.html", "2222222 Bob at work.txt",
                              "2222222 Bob at work.json", "3333333.html", "3333333.txt", "3333333.json"})
@@ -164,5 +165,6 @@ TEST(KivExport, ScrubbedCopiesKeepTheShapeAndNothingPrivate) {
     const KivRun original = Kiv({"export", "--format", "csv", work / "db", work / "original"});
     const KivRun copy = Kiv({"export", "--format", "csv", work / "scrubbed", work / "copy"});
     ASSERT_EQ(copy.status, KivOk) << copy.err;
-    EXPECT_EQ(copy.out, original.out.substr(0, original.out.find(" into ")) + " into " + (work / "copy") + "\n");
+    const std::string counts = "; records damaged: 0, recovered: 0, unreadable: 0\n";
+    EXPECT_EQ(copy.out, original.out.substr(0, original.out.find(" into ")) + " into " + (work / "copy") + counts);
 }
