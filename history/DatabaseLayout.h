@@ -64,12 +64,15 @@ constexpr std::uint32_t ContactActive = 2;
 constexpr std::uint32_t ContactAwaitingAuthorization = 3;
 constexpr std::uint32_t ContactRemoved = 5;
 constexpr std::uint32_t ContactDeletedFromBook = 12;
+constexpr std::uint32_t ContactOutdated = 13;
+constexpr std::uint32_t ContactOutdatedToo = 14;
 
 // Version stamps: which layout a user record has.
 constexpr std::uint16_t Stamp99a = 200;
 constexpr std::uint16_t Stamp99b = 300;
 constexpr std::uint16_t Stamp2000 = 400;
 constexpr std::uint16_t Stamp2001 = 500;
+constexpr std::uint16_t Stamp2000b = 455;
 constexpr std::uint16_t Stamp2002 = 533;
 
 // Message types inside message records.

@@ -43,6 +43,18 @@ std::string Joined(const std::vector<std::string>& notes) {
     return joined;
 }
 
+// A database holds records of its own release and older ones: a stamp of a later release
+// than the index names is damage.
+bool StampFitsVersion(std::uint16_t stamp, int version) {
+    switch (version) {
+    case 10: return stamp < layout::Stamp99b;
+    case 14: return stamp < layout::Stamp2000;
+    case 17: return stamp < layout::Stamp2000b;
+    case 18: return stamp < layout::Stamp2001;
+    default: return true;
+    }
+}
+
 std::string IndexNamesAnother(std::uint32_t entry) { return "the index names it entry " + std::to_string(entry); }
 
 }  // namespace
@@ -166,8 +178,12 @@ bool HistoryDatabase::TakeRecord(const DataRecord& record, bool recovered, std::
     std::string why;
     std::vector<std::string> damage;
     if (indexedEntry != 0) damage.push_back(IndexNamesAnother(indexedEntry));
-    if (record.signatureDamaged && !IsEventRecord(record)) damage.push_back("its signature is damaged");
     bool taken = false;
+    if (!IsEventRecord(record)) {
+        if (record.signatureDamaged) damage.push_back("its signature is damaged");
+        if (!StampFitsVersion(record.stamp, version_))
+            damage.push_back("its version stamp (" + std::to_string(record.stamp) + ") is of a later release than the database");
+    }
     if (record.kind == layout::KindOwner) {
         HistoryOwner owner;
         std::vector<HistoryGroup> groups;
@@ -184,6 +200,7 @@ bool HistoryDatabase::TakeRecord(const DataRecord& record, bool recovered, std::
         HistoryContact contact;
         if (ParseContactRecord(record, contact, why)) {
             if (record.entry < layout::FirstEventEntry) damage.push_back("a contact's record carries entry number " + std::to_string(record.entry));
+            damage.insert(damage.end(), contact.damage.begin(), contact.damage.end());
             contact.recovered = recovered;
             contacts_.push_back(contact);
             taken = true;

@@ -75,6 +75,8 @@ struct HistoryContact {
     bool awaitingAuthorization = false;
     bool removed = false;
     bool recovered = false;
+    // What is damaged in the record; the fields above are what could still be read.
+    std::vector<std::string> damage;
 };
 
 // The account whose database it is. Its password is never read into memory.
