@@ -57,7 +57,9 @@ std::string CheckedText(const std::string& bytes, const char* what, std::vector<
         damage.push_back(std::string("its ") + what + " does not end where its length says");
         text += bytes.back();
     }
-    if (zeros != 0) damage.push_back(std::to_string(zeros) + " bytes of its " + what + " are zeros: that part is lost");
+    if (zeros != 0)
+        damage.push_back(std::to_string(zeros) + (zeros == 1 ? " byte of its " : " bytes of its ") + what + (zeros == 1 ? " is" : " are") +
+                         " zero: that part is lost");
     return text;
 }
 

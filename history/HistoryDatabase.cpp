@@ -76,6 +76,7 @@ HistoryDatabase::HistoryDatabase(const DatabaseBytes* index, const DatabaseBytes
         contacts_.clear();
         events_.clear();
         tried_.clear();
+        lostThroughIndex_.clear();
         // What the index led to is found again by the scan: only its faults are kept.
         std::vector<ReadProblem> kept;
         for (ReadProblem& problem : problems_)
@@ -105,11 +106,15 @@ bool HistoryDatabase::ReadThroughIndex(const DatabaseBytes& index) {
         DataRecord record;
         std::string why;
         if (entry.dataOffset < data_.Size() && !OnDataSlot(entry.dataOffset)) {
-            Unreadable(entry.entry, entry.dataOffset, "the index leads there, where no record can begin");
+            problems_.push_back({Outcome::Index,
+                                 "index slot at offset " + std::to_string(entry.slot) + " (entry " + std::to_string(entry.entry) +
+                                     ", record offset " + std::to_string(entry.dataOffset) + ")",
+                                 "its record pointer leads where no record can begin"});
             sound = false;
             continue;
         }
         if (!ReadDataRecord(data_, entry.dataOffset, record, why)) {
+            lostThroughIndex_.emplace(entry.entry, problems_.size());
             Unreadable(entry.entry, entry.dataOffset, why);
             sound = false;
             continue;
@@ -146,6 +151,12 @@ void HistoryDatabase::ScanBesidesIndex(bool asked) {
             if (!tried_.count(offset)) Unreadable(entry, offset, why);
         });
     indexed_.clear();
+    // A record the index led nowhere that the scan found is not lost: its index entry was.
+    for (const auto& [entry, problem] : lostThroughIndex_) {
+        if (!recoveredEntries_.count(entry)) continue;
+        problems_[problem].outcome = Outcome::Index;
+        problems_[problem].what += ": the index entry is damaged, the record was found by scanning";
+    }
     const std::size_t found = recoveredRecords_ - before;
     if (found != 0)
         problems_.push_back({Outcome::Index, "",
@@ -219,7 +230,10 @@ bool HistoryDatabase::TakeRecord(const DataRecord& record, bool recovered, std::
         Unreadable(record.entry, record.offset, why);
         return false;
     }
-    if (recovered) ++recoveredRecords_;
+    if (recovered) {
+        ++recoveredRecords_;
+        recoveredEntries_.insert(record.entry);
+    }
     if (!damage.empty())
         problems_.push_back({Outcome::Damaged, RecordPlace(record.entry, record.offset), "exported labelled damaged: " + Joined(damage)});
     return true;

@@ -83,6 +83,9 @@ private:
     std::multimap<std::pair<std::uint32_t, std::size_t>, std::uint64_t> indexed_;
     // Every place the index led to, read or not: a scan does not take them again.
     std::set<std::uint64_t> tried_;
+    // Entries whose record the index led to could not be read, and their problem's place.
+    std::multimap<std::uint32_t, std::size_t> lostThroughIndex_;
+    std::set<std::uint32_t> recoveredEntries_;
     HistoryOwner owner_;
     std::vector<HistoryGroup> groups_;
     std::vector<HistoryContact> contacts_;

@@ -78,7 +78,7 @@ IndexWalk WalkIndex(const DatabaseBytes& index) {
             const std::uint32_t entry = U32At(slot + 4), dataOffset = U32At(slot + 16), next = U32At(slot + 8);
             // A leaf without a record: an entry the messenger emptied.
             if (dataOffset != layout::NoneValue) {
-                if (dataOffsets.insert(dataOffset).second) walk.entries.push_back({entry, dataOffset});
+                if (dataOffsets.insert(dataOffset).second) walk.entries.push_back({entry, dataOffset, at});
                 else walk.suspect = true;
             }
             // The next entry of a sound chain names this one as its previous.

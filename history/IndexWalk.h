@@ -11,6 +11,7 @@
 struct IndexedEntry {
     std::uint32_t entry = 0;
     std::uint32_t dataOffset = 0;
+    std::uint32_t slot = 0;  // where the leaf lies in the index
 };
 
 struct IndexWalk {

@@ -399,7 +399,10 @@ TEST(HistoryIndex, ReportsAnEntryWhoseRecordIsNotThereAndRecoversIt) {
     EXPECT_TRUE(events[1].recovered);
     EXPECT_EQ(1u, opened.database.RecoveredRecords());
     ASSERT_EQ(2u, opened.AllProblems().size());
-    EXPECT_EQ("entry 2004 at offset " + std::to_string(past) + " of the data file: it lies past the end of the data file", opened.AllProblems()[0]);
+    EXPECT_EQ("entry 2004 at offset " + std::to_string(past) +
+                  " of the data file: it lies past the end of the data file: the index entry is damaged, the record was found by scanning",
+              opened.AllProblems()[0]);
+    EXPECT_EQ(ReadProblem::Outcome::Index, opened.database.Problems()[0].outcome);
     EXPECT_EQ("the index is damaged and no longer leads to 1 records: found by scanning the data file, they are labelled recovered",
               opened.AllProblems()[1]);
 }
