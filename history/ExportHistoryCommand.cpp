@@ -18,20 +18,11 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// "3 records", "1 record".
-std::string Records(std::size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
-
 std::string FinishedText(const ExportSummary& summary, const std::string& backup, const std::string& folder) {
     std::string text = "The history in " + backup + " was exported to " + folder + ": " +
                        std::to_string(summary.contacts) + " contacts, " + std::to_string(summary.events) + " messages and events.";
-    if (summary.Complete()) {
-        text += "\n\nEvery record was read whole.";
-    } else {
-        text += "\n\nNot everything could be read whole: " + Records(summary.damaged) + " damaged (exported, labelled damaged), " +
-                Records(summary.recovered) + " recovered (found without the index, labelled recovered), " +
-                Records(summary.unreadableRecords) + " unreadable (not exported).";
-        if (!summary.unreadable.empty()) text += Lines(summary.unreadable);
-    }
+    text += "\n\n" + RecordCountsText(summary);
+    if (!summary.Complete()) text += Lines(summary.unreadable);
     return text + "\n\nDo you want to open it now?";
 }
 

@@ -205,6 +205,14 @@ private:
 
 const char* const ProblemsFileName = "problems.txt";
 
+std::string RecordCountsText(const ExportSummary& summary) {
+    if (summary.Complete()) return "Every record was read whole.";
+    const auto records = [](std::size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); };
+    return "Not everything could be read whole: " + records(summary.damaged) + " damaged (exported, labelled damaged), " +
+           records(summary.recovered) + " recovered (found without the index, labelled recovered), " +
+           records(summary.unreadableRecords) + " unreadable (not exported; " + ProblemsFileName + " lists them).";
+}
+
 std::string TimeRuleText(std::int64_t offsetSeconds) {
     if (offsetSeconds == 0) return "as stored, by the clock of the computer that wrote them";
     const std::int64_t minutes = (offsetSeconds < 0 ? -offsetSeconds : offsetSeconds) / 60;

@@ -37,6 +37,10 @@ struct ExportSummary {
     bool Complete() const { return unreadable.empty() && damaged == 0 && recovered == 0 && unreadableRecords == 0; }
 };
 
+// The summary's counts in words, for the window's closing message: that every record was
+// read whole, or how many were damaged, recovered and unreadable, and what became of them.
+std::string RecordCountsText(const ExportSummary& summary);
+
 // The file in each database's folder that lists every problem met.
 extern const char* const ProblemsFileName;
 

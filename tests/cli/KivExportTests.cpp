@@ -102,6 +102,32 @@ TEST(KivExport, AnUnreadableDatabaseIsNamedAndTheOthersExported) {
     EXPECT_EQ(Tree(work / "out").count("111111/2222222 Bob at work.html"), 1u) << run.err;
 }
 
+// One damaged record, one the index lost: both exported and counted, the database named,
+// and the status says not everything was read whole.
+TEST(KivExport, DamagedAndRecoveredRecordsAreCountedAndTheStatusIsOne) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    const WrittenFiles files = WriteHistoryDatabase(Account(111111));
+    std::string data = files.data, index = files.index;
+    data[files.eventOffsets[0] + 0x0C + 3] ^= 0x10;  // a signature one byte off
+    const std::size_t lastLeaf = 0x14 + 205 + 20 * 5;  // root, owner, contact, three events
+    for (int k = 0; k < 4; ++k) index[lastLeaf - 20 + 8 + k] = '\x01';  // the chain no longer leads to it
+    WriteBytes(work / "db/111111.dat", data);
+    WriteBytes(work / "db/111111.idx", index);
+
+    const KivRun run = Kiv({"export", work / "db", work / "out"});
+
+    EXPECT_EQ(run.status, KivDamaged) << run.err;
+    EXPECT_NE(run.out.find("Exported 2 contact(s) and 3 event(s) from 1 database(s) into " + (work / "out") +
+                           "; records damaged: 1, recovered: 1, unreadable: 0\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("111111.dat: 1 record(s) damaged, 1 recovered, 0 unreadable"), std::string::npos) << run.err;
+    const std::map<std::string, std::string> out = Tree(work / "out");
+    EXPECT_NE(out.at("problems.txt").find("its signature is damaged"), std::string::npos);
+    EXPECT_NE(out.at("index.html").find("problems.txt"), std::string::npos);
+}
+
 TEST(KivExport, RefusesWhatItMayNotWrite) {
     WorkFolder work;
     ASSERT_TRUE(MakeDirectory(work / "db"));

@@ -211,4 +211,23 @@ TEST(HistoryDamageTable, AMessageWithItsSecondHalfZeroedIsLabelledInEveryFormat)
     EXPECT_NE(out.files["contacts.csv"].find(",12,1,"), std::string::npos) << out.files["contacts.csv"];
 }
 
+// The window's closing message says in words what kiv's closing line counts.
+TEST(HistoryDamageTable, TheClosingWordsCountWhatWasNotReadWhole) {
+    ExportSummary summary;
+    summary.events = 12;
+    EXPECT_EQ(RecordCountsText(summary), "Every record was read whole.");
+    summary.damaged = 1;
+    summary.recovered = 8;
+    summary.unreadableRecords = 2;
+    summary.unreadable = {"2000a/123456.dat: 1 record(s) damaged, 8 recovered, 2 unreadable"};
+    EXPECT_EQ(RecordCountsText(summary),
+              "Not everything could be read whole: 1 record damaged (exported, labelled damaged), 8 records recovered (found "
+              "without the index, labelled recovered), 2 records unreadable (not exported; problems.txt lists them).");
+    for (std::size_t ExportSummary::*count : {&ExportSummary::damaged, &ExportSummary::recovered, &ExportSummary::unreadableRecords}) {
+        ExportSummary one;
+        one.*count = 1;
+        EXPECT_FALSE(one.Complete()) << "one record not read whole is no complete export";
+    }
+}
+
 }  // namespace
