@@ -54,6 +54,7 @@ IndexWalk WalkIndex(const DatabaseBytes& index) {
     }
     std::vector<std::uint32_t> pending = {root};
     std::unordered_set<std::uint32_t> visited, dataOffsets;
+    std::vector<std::uint32_t> previousOfLeaf;
     while (!pending.empty()) {
         const std::uint32_t at = pending.back();
         pending.pop_back();
@@ -81,11 +82,16 @@ IndexWalk WalkIndex(const DatabaseBytes& index) {
                 if (dataOffsets.insert(dataOffset).second) walk.entries.push_back({entry, dataOffset, at});
                 else walk.suspect = true;
             }
-            // The next entry of a sound chain names this one as its previous.
-            unsigned char following[layout::IndexSlotSize];
-            if (follow(next, "next") && index.ReadAt(next, following, sizeof following) && U32At(following) == layout::LeafStatus &&
-                U32At(following + 12) != at)
-                walk.suspect = true;
+            // The next entry of a sound chain is a leaf not met before that names this one
+            // as its previous.
+            if (follow(next, "next")) {
+                unsigned char following[layout::IndexSlotSize];
+                if (visited.count(next) || !index.ReadAt(next, following, sizeof following) || U32At(following) != layout::LeafStatus ||
+                    U32At(following + 12) != at)
+                    walk.suspect = true;
+            }
+            const std::uint32_t previous = U32At(slot + 12);
+            if (previous != layout::NoneValue) previousOfLeaf.push_back(previous);
         } else {
             // A tree node: entries below, within and above its range.
             follow(U32At(slot + 16), "higher");
@@ -93,6 +99,9 @@ IndexWalk WalkIndex(const DatabaseBytes& index) {
             follow(U32At(slot + 8), "lower");
         }
     }
+    // A chain entered in its middle: the entries before were never reached.
+    for (std::uint32_t previous : previousOfLeaf)
+        if (!visited.count(previous)) walk.suspect = true;
     std::stable_sort(walk.entries.begin(), walk.entries.end(), [](const IndexedEntry& a, const IndexedEntry& b) { return a.entry < b.entry; });
     walk.readable = true;
     return walk;
