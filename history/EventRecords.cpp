@@ -73,7 +73,7 @@ bool TimeIsPossible(std::uint32_t time, std::uint32_t latestTime, std::vector<st
         return false;
     }
     if (latestTime != 0 && time > latestTime) {
-        damage.push_back("its time (" + DateText(time) + ") is later than the data file itself");
+        damage.push_back("its time (" + DateText(time) + ") lies in the future");
         return false;
     }
     return true;

@@ -24,8 +24,8 @@ struct HistoryReadOptions {
     // Besides following a sound index, scan the data file for the records it no longer
     // reaches. An index with any fault, or none, has the data file scanned anyway.
     bool recover = false;
-    // No event is later than this (seconds since 1970): the data file's own date, or
-    // 0 for the time now.
+    // No event is later than this (seconds since 1970), a day's slack added: the data
+    // file's own date where the caller knows it, or 0 for the time now.
     std::uint32_t latestTime = 0;
 };
 
