@@ -5,6 +5,7 @@
 #include "history/EventTexts.h"
 #include "history/ShownTime.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -47,12 +48,10 @@ std::string CheckedText(const std::string& bytes, const char* what, std::vector<
         damage.push_back(std::string("its ") + what + " has no length");
         return bytes;
     }
-    std::string text;
-    std::size_t zeros = 0;
-    for (std::size_t k = 0; k + 1 < bytes.size(); ++k) {
-        if (bytes[k] == '\0') ++zeros;
-        else text += bytes[k];
-    }
+    const std::size_t body = bytes.size() - 1;  // all but the last byte, which should be the NUL
+    const std::size_t zeros = static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(body), '\0'));
+    std::string text = bytes.substr(0, body);
+    if (zeros != 0) text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     if (bytes.back() != '\0') {
         damage.push_back(std::string("its ") + what + " does not end where its length says");
         text += bytes.back();

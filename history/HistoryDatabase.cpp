@@ -7,6 +7,7 @@
 #include "history/RecoveryScan.h"
 #include "history/UserRecords.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -102,7 +103,7 @@ bool HistoryDatabase::ReadThroughIndex(const DatabaseBytes& index) {
     bool sound = walk.problems.empty() && !walk.suspect;
     problems_.insert(problems_.end(), walk.problems.begin(), walk.problems.end());
     for (const IndexedEntry& entry : walk.entries) {
-        tried_.insert(entry.dataOffset);
+        tried_.push_back(entry.dataOffset);
         DataRecord record;
         std::string why;
         if (entry.dataOffset < data_.Size() && !OnDataSlot(entry.dataOffset)) {
@@ -129,6 +130,7 @@ bool HistoryDatabase::ReadThroughIndex(const DatabaseBytes& index) {
         if (TakeRecord(record, false, record.entry != entry.entry ? entry.entry : 0)) indexed_.emplace(RecordKey(record), record.offset);
         else sound = false;
     }
+    std::sort(tried_.begin(), tried_.end());
     if (owner_.number == 0 && contacts_.empty() && events_.empty())
         problems_.push_back({Outcome::Index, "", "the index led to no readable record: the data file was scanned for records"});
     return sound;
@@ -141,14 +143,14 @@ void HistoryDatabase::ScanBesidesIndex(bool asked) {
     ScanDataFile(
         data_,
         [this](const DataRecord& record) {
-            if (tried_.count(record.offset) || IsIndexedRecord(record)) return true;
+            if (Tried(record.offset) || IsIndexedRecord(record)) return true;
             if (!TakeRecord(record, true)) return false;
             scannedBesidesIndex_ = true;
             return true;
         },
         true,
         [this](std::uint64_t offset, std::uint32_t entry, const std::string& why) {
-            if (!tried_.count(offset)) Unreadable(entry, offset, why);
+            if (!Tried(offset)) Unreadable(entry, offset, why);
         });
     indexed_.clear();
     // A record the index led nowhere that the scan found is not lost: its index entry was.
@@ -163,6 +165,8 @@ void HistoryDatabase::ScanBesidesIndex(bool asked) {
                              std::string(asked ? "the index does not lead to " : "the index is damaged and no longer leads to ") +
                                  std::to_string(found) + " records: found by scanning the data file, they are labelled recovered"});
 }
+
+bool HistoryDatabase::Tried(std::uint64_t offset) const { return std::binary_search(tried_.begin(), tried_.end(), offset); }
 
 bool HistoryDatabase::IsIndexedRecord(const DataRecord& record) const {
     for (auto [it, end] = indexed_.equal_range(RecordKey(record)); it != end; ++it) {

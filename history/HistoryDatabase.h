@@ -81,8 +81,9 @@ private:
     std::size_t recoveredRecords_ = 0;
     // The records read through the index, by RecordKey, while the scan besides it runs.
     std::multimap<std::pair<std::uint32_t, std::size_t>, std::uint64_t> indexed_;
-    // Every place the index led to, read or not: a scan does not take them again.
-    std::set<std::uint64_t> tried_;
+    // Every place the index led to, read or not, in order: a scan does not take them again.
+    std::vector<std::uint64_t> tried_;
+    bool Tried(std::uint64_t offset) const;
     // Entries whose record the index led to could not be read, and their problem's place.
     std::multimap<std::uint32_t, std::size_t> lostThroughIndex_;
     std::set<std::uint32_t> recoveredEntries_;

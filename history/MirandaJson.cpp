@@ -56,16 +56,18 @@ std::string RenderMirandaJson(const ExportFacts& facts, const ContactSummary& co
                                         {"isotime", IsoTimeText(event.placeTime)},
                                         {"flags", flags},
                                         {"body", Body(event)}};
-        nlohmann::ordered_json notes = nlohmann::ordered_json::object();
-        if (event.time == 0) {
-            notes["timeUnknown"] = true;
-            ++withoutTime;
+        if (event.time == 0 || !event.damage.empty()) {
+            nlohmann::ordered_json notes = nlohmann::ordered_json::object();
+            if (event.time == 0) {
+                notes["timeUnknown"] = true;
+                ++withoutTime;
+            }
+            if (!event.damage.empty()) {
+                notes["damaged"] = event.damage;
+                ++damaged;
+            }
+            entry["export"] = std::move(notes);
         }
-        if (!event.damage.empty()) {
-            notes["damaged"] = event.damage;
-            ++damaged;
-        }
-        if (!notes.empty()) entry["export"] = notes;
         history.push_back(std::move(entry));
     }
 
