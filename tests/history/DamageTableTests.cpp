@@ -4,6 +4,7 @@
 #include "HistoryDatabaseWriter.h"
 #include "SystemDecoder.h"
 #include "history/HistoryExport.h"
+#include "history/ReadProblems.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,76 @@ TEST(HistoryDamageTable, TheClosingWordsCountWhatWasNotReadWhole) {
         one.*count = 1;
         EXPECT_FALSE(one.Complete()) << "one record not read whole is no complete export";
     }
+}
+
+// Thousands of the same fault make one line with its count and first places; more kinds
+// than the page holds end in a line that sends the reader to problems.txt.
+TEST(HistoryDamageTable, ProblemsAreGroupedByKind) {
+    std::vector<ReadProblem> problems;
+    for (std::uint32_t k = 0; k < 7483; ++k)
+        problems.push_back({ReadProblem::Outcome::Index, "index slot at offset " + std::to_string(245 + 20 * k) + " (next pointer 0)",
+                            "its next pointer does not lead to a slot"});
+    problems.push_back({ReadProblem::Outcome::Damaged, "entry 2005 at offset 900 of the data file", "exported labelled damaged: its type (77) is none the messenger uses"});
+    problems.push_back({ReadProblem::Outcome::Damaged, "entry 2009 at offset 1100 of the data file", "exported labelled damaged: its type (78) is none the messenger uses"});
+    EXPECT_EQ(GroupedProblemLines(problems, 20),
+              (std::vector<std::string>{"its next pointer does not lead to a slot: 7483 times, at index slot at offset 245 (next pointer 0); index "
+                                        "slot at offset 265 (next pointer 0); index slot at offset 285 (next pointer 0); and 7480 more",
+                                        "exported labelled damaged: its type is none the messenger uses: 2 times, at entry 2005 at offset 900 "
+                                        "of the data file; entry 2009 at offset 1100 of the data file"}));
+
+    std::vector<ReadProblem> kinds;
+    for (int k = 0; k < 30; ++k) kinds.push_back({ReadProblem::Outcome::Unreadable, "entry " + std::to_string(3000 + k), "kind " + std::to_string(k)});
+    const std::vector<std::string> lines = GroupedProblemLines(kinds, 20);
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[0], "entry 3000: kind 0");
+    EXPECT_EQ(lines[19], "and 11 other kinds of problem: problems.txt lists every one");
+}
+
+// A thousand index entries whose record pointers lead past the data file: the page shows a
+// few lines, problems.txt every one, and every message is still exported.
+TEST(HistoryDamageTable, AThousandBrokenPointersShowAFewLinesAndLoseNoMessage) {
+    WrittenDatabase db = Twelve();
+    db.events.clear();
+    for (std::uint32_t k = 0; k < 1500; ++k) db.events.push_back({Bob, 1000000000 + k, "message " + std::to_string(k)});
+    const WrittenFiles files = WriteHistoryDatabase(db);
+    std::string index = files.index;
+    for (std::size_t leaf = 300; leaf < 1300; ++leaf) {
+        const std::size_t slot = leaf + 1, at = 0x14 + (slot / 1000) * (205 + 20000) + 205 + (slot % 1000) * 20;
+        const std::uint32_t past = static_cast<std::uint32_t>(files.data.size() + 64 * leaf);
+        for (int b = 0; b < 4; ++b) index[at + 16 + b] = static_cast<char>(past >> (8 * b));
+    }
+    HistorySource source;
+    DatabasePair pair;
+    pair.number = "123456";
+    pair.where = "123456.dat";
+    pair.index = std::make_unique<MemoryBytes>(index);
+    pair.data = std::make_unique<MemoryBytes>(files.data);
+    source.databases.push_back(std::move(pair));
+    const std::unique_ptr<TextDecoder> decoder = SystemDecoder(1252);
+    ExportOptions options;
+    options.decoder = decoder.get();
+    FilesInMemory out;
+
+    const ExportSummary summary = ExportHistory(source, options, out);
+
+    EXPECT_EQ(summary.events, 1500u);
+    EXPECT_EQ(summary.recovered, 1000u);
+    EXPECT_EQ(summary.unreadableRecords, 0u);
+    EXPECT_FALSE(summary.Complete());
+    const std::string& page = out.files["index.html"];
+    const std::size_t list = page.find("<ul class=\"problems\">");
+    ASSERT_NE(list, std::string::npos);
+    std::size_t lines = 0;
+    for (std::size_t at = list; (at = page.find("<li>", at + 1)) != std::string::npos && at < page.find("</ul>", list); ++lines) {
+    }
+    EXPECT_LE(lines, 20u);
+    std::size_t listed = 0;
+    for (char c : out.files["problems.txt"]) listed += c == '\n';
+    EXPECT_GT(listed, 1000u);
+    EXPECT_NE(page.find("it lies past the end of the data file: the index entry is damaged, the record was found by scanning: 1000 "
+                        "times, at entry 2300 at offset "),
+              std::string::npos)
+        << page;
 }
 
 }  // namespace
