@@ -120,10 +120,11 @@ bool HistoryDatabase::ReadThroughIndex(const DatabaseBytes& index) {
             sound = false;
             continue;
         }
-        // A record of a kind this reader does not read (a reminder, a note) is no history;
-        // one with no signature at all may be what a damaged leaf leads to.
+        // A record of a kind this reader does not read (a reminder, a note, a setting) is no
+        // history; one that is not even the entry the leaf names is what a damaged leaf
+        // leads to.
         if (!record.knownSignature) {
-            sound = false;
+            if (record.entry != entry.entry) sound = false;
             continue;
         }
         if (record.entry != entry.entry) sound = false;

@@ -407,4 +407,25 @@ TEST(HistoryIndex, ReportsAnEntryWhoseRecordIsNotThereAndRecoversIt) {
               opened.AllProblems()[1]);
 }
 
+// A record of a kind this reader does not read (here a reminder-like signature) that the
+// index names is no fault: the index is sound, and no scan brings back what lies in freed
+// slots (a message deleted for good).
+TEST(HistoryIndex, ARecordOfAnotherKindIsNoFault) {
+    WrittenDatabase db = Sample(17);
+    db.events.push_back({Carol, 1000000001, "second"});
+    db.staleCopy = true;
+    WrittenFiles files = WriteHistoryDatabase(db);
+    files.data[files.staleCopyOffset + 0x2A + 1] = 'X';  // no longer a copy: a message deleted for good
+    files.data.replace(files.eventOffsets[1] + 0x0C, 16, std::string(16, '\x11'));
+    const OpenedDatabase opened(files);
+    EXPECT_TRUE(opened.AllProblems().empty()) << opened.AllProblems().front();
+    EXPECT_EQ(0u, opened.database.RecoveredRecords());
+    ASSERT_EQ(1u, opened.Events().size());
+    EXPECT_EQ("hello Bob", opened.Events()[0].text);
+
+    const OpenedDatabase damaged(files.index, files.data.substr(0, files.eventOffsets[0]) + std::string(4, '\0') +
+                                                   files.data.substr(files.eventOffsets[0] + 4));
+    EXPECT_EQ(1u, damaged.database.RecoveredRecords()) << "a fault elsewhere has the deleted message found";
+}
+
 }  // namespace
