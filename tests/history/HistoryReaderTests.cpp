@@ -232,7 +232,8 @@ TEST_P(EachVersion, ReadsTheOwnerGroupsAndContacts) {
 TEST_P(EachVersion, NeverCarriesThePasswords) {
     const WrittenFiles files = WriteHistoryDatabase(Sample(GetParam()));
     const auto check = [](const HistoryDatabase& database, const std::vector<HistoryEvent>& events) {
-        std::vector<std::string> seen = database.Problems();
+        std::vector<std::string> seen;
+        for (const ReadProblem& problem : database.Problems()) seen.push_back(problem.Line());
         const HistoryOwner& owner = database.Owner();
         seen.insert(seen.end(), {owner.nick, owner.first, owner.last});
         seen.insert(seen.end(), owner.emails.begin(), owner.emails.end());
@@ -368,8 +369,8 @@ TEST(HistoryIndex, ScansTheDataFileWhenThereIsNoIndex) {
     EXPECT_EQ(14, opened.database.Version());
     ASSERT_EQ(1u, opened.database.Events().size());
     EXPECT_TRUE(opened.Events()[0].recovered);
-    ASSERT_EQ(1u, opened.database.Problems().size());
-    EXPECT_NE(std::string::npos, opened.database.Problems()[0].find("no index file"));
+    ASSERT_EQ(1u, opened.AllProblems().size());
+    EXPECT_NE(std::string::npos, opened.AllProblems()[0].find("no index file"));
 }
 
 TEST(HistoryIndex, ScansTheDataFileWhenTheIndexIsUnreadable) {
@@ -385,8 +386,8 @@ TEST(HistoryIndex, ScansTheDataFileWhenTheIndexIsUnreadable) {
         EXPECT_TRUE(opened.database.Recovered());
         EXPECT_EQ(3u, opened.database.Contacts().size());
         EXPECT_EQ(1u, opened.database.Events().size());
-        ASSERT_FALSE(opened.database.Problems().empty());
-        EXPECT_NE(std::string::npos, opened.database.Problems()[0].find("scanned"));
+        ASSERT_FALSE(opened.AllProblems().empty());
+        EXPECT_NE(std::string::npos, opened.AllProblems()[0].find("scanned"));
     }
 }
 
@@ -403,7 +404,8 @@ TEST(HistoryIndex, StopsAtAChainThatLoopsBack) {
     EXPECT_EQ(3u, opened.database.Contacts().size());
 }
 
-TEST(HistoryIndex, ReportsAnEntryWhoseRecordIsNotThereAndReadsOn) {
+// The leaf is damaged, the record is not: the scan the fault sets off finds it again.
+TEST(HistoryIndex, ReportsAnEntryWhoseRecordIsNotThereAndRecoversIt) {
     WrittenDatabase db = Sample(17);
     db.events.push_back({Carol, 1000000001, "second"});
     WrittenFiles files = WriteHistoryDatabase(db);
@@ -412,10 +414,41 @@ TEST(HistoryIndex, ReportsAnEntryWhoseRecordIsNotThereAndReadsOn) {
     const std::uint32_t past = static_cast<std::uint32_t>(files.data.size() + 64);
     for (int k = 0; k < 4; ++k) files.index[leaf + 16 + k] = static_cast<char>(past >> (8 * k));
     const OpenedDatabase opened(files);
+    const std::vector<HistoryEvent> events = opened.Events();
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ("second", events[0].text);
+    EXPECT_FALSE(events[0].recovered);
+    EXPECT_EQ("hello Bob", events[1].text);
+    EXPECT_TRUE(events[1].recovered);
+    EXPECT_EQ(1u, opened.database.RecoveredRecords());
+    ASSERT_EQ(2u, opened.AllProblems().size());
+    EXPECT_EQ("entry 2004 at offset " + std::to_string(past) +
+                  " of the data file: it lies past the end of the data file: the index entry is damaged, the record was found by scanning",
+              opened.AllProblems()[0]);
+    EXPECT_EQ(ReadProblem::Outcome::Index, opened.database.Problems()[0].outcome);
+    EXPECT_EQ("the index is damaged and no longer leads to 1 records: found by scanning the data file, they are labelled recovered",
+              opened.AllProblems()[1]);
+}
+
+// A record of a kind this reader does not read (here a reminder-like signature) that the
+// index names is no fault: the index is sound, and no scan brings back what lies in freed
+// slots (a message deleted for good).
+TEST(HistoryIndex, ARecordOfAnotherKindIsNoFault) {
+    WrittenDatabase db = Sample(17);
+    db.events.push_back({Carol, 1000000001, "second"});
+    db.staleCopy = true;
+    WrittenFiles files = WriteHistoryDatabase(db);
+    files.data[files.staleCopyOffset + 0x2A + 1] = 'X';  // no longer a copy: a message deleted for good
+    files.data.replace(files.eventOffsets[1] + 0x0C, 16, std::string(16, '\x11'));
+    const OpenedDatabase opened(files);
+    EXPECT_TRUE(opened.AllProblems().empty()) << opened.AllProblems().front();
+    EXPECT_EQ(0u, opened.database.RecoveredRecords());
     ASSERT_EQ(1u, opened.Events().size());
-    EXPECT_EQ("second", opened.Events()[0].text);
-    ASSERT_EQ(1u, opened.database.Problems().size());
-    EXPECT_EQ("entry 2004 at offset " + std::to_string(past) + " of the data file: it lies past the end of the data file", opened.database.Problems()[0]);
+    EXPECT_EQ("hello Bob", opened.Events()[0].text);
+
+    const OpenedDatabase damaged(files.index, files.data.substr(0, files.eventOffsets[0]) + std::string(4, '\0') +
+                                                   files.data.substr(files.eventOffsets[0] + 4));
+    EXPECT_EQ(1u, damaged.database.RecoveredRecords()) << "a fault elsewhere has the deleted message found";
 }
 
 }  // namespace
