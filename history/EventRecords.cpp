@@ -64,6 +64,12 @@ std::string CheckedText(const std::string& bytes, const char* what, std::vector<
     return text;
 }
 
+// The long form's rich text and UTF-8 copies may be missing altogether, their length 0: a
+// plain message has no rich text.
+std::string CheckedCopy(const std::string& bytes, const char* what, std::vector<std::string>& damage) {
+    return bytes.empty() ? bytes : CheckedText(bytes, what, damage);
+}
+
 bool TimeIsPossible(std::uint32_t time, std::uint32_t latestTime, std::vector<std::string>& damage) {
     if (time == 0) {
         damage.push_back("it has no time");
@@ -131,8 +137,8 @@ bool ParseEventRecord(const DataRecord& record, HistoryEvent& event, std::string
     std::size_t fieldsEnd = cursor.At() + layout::ShortFormZeros;
     if (record.kind == layout::KindLongMessage) {
         cursor.Skip(layout::LongFormZeros);
-        found.rtf = CheckedText(cursor.TextBytes16(), "rich text copy", damage);
-        found.utf8 = CheckedText(cursor.TextBytes16(), "UTF-8 copy", damage);
+        found.rtf = CheckedCopy(cursor.TextBytes16(), "rich text copy", damage);
+        found.utf8 = CheckedCopy(cursor.TextBytes16(), "UTF-8 copy", damage);
         if (!cursor.Ok()) {
             why = "the message's rich text or UTF-8 copy is cut short";
             return false;

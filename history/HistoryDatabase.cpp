@@ -115,14 +115,16 @@ bool HistoryDatabase::ReadThroughIndex(const DatabaseBytes& index) {
             sound = false;
             continue;
         }
-        // A record of a kind this reader does not read (a reminder, a note, a setting) is no
-        // history; one that is not even the entry the leaf names is what a damaged leaf
-        // leads to.
-        if (!record.knownSignature) {
-            if (record.entry != entry.entry) sound = false;
+        // A record of a kind this reader does not read is no fault of the index: a reminder,
+        // a note or a setting is no history, and history whose layout is not published is
+        // named as not read. One that is not even the entry the leaf names is what a
+        // damaged leaf leads to.
+        if (record.entry != entry.entry) sound = false;
+        if (const char* unpublished = UnpublishedHistoryWhy(record)) {
+            Unreadable(record.entry, record.offset, unpublished);
             continue;
         }
-        if (record.entry != entry.entry) sound = false;
+        if (!record.knownSignature) continue;
         if (TakeRecord(record, false, record.entry != entry.entry ? entry.entry : 0)) indexed_.emplace(RecordKey(record), record.offset);
         else sound = false;
     }

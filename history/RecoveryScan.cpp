@@ -1,6 +1,7 @@
 #include "history/RecoveryScan.h"
 
 #include "history/DatabaseLayout.h"
+#include "history/UnpublishedRecords.h"
 
 #include <map>
 #include <string>
@@ -24,7 +25,9 @@ void ScanDataFile(const DatabaseBytes& data, const std::function<bool(const Data
             if (at + layout::RecordBodyAt > size) break;
             if (at < skipTo) continue;
             unsigned char signature[16];
-            if (!data.ReadAt(at + layout::RecordSignatureAt, signature, sizeof signature) || !KnownSignature(signature)) continue;
+            if (!data.ReadAt(at + layout::RecordSignatureAt, signature, sizeof signature) ||
+                (!KnownSignature(signature) && !UnpublishedHistorySignature(signature)))
+                continue;
             DataRecord record;
             std::string why;
             if (!ReadDataRecord(data, at, record, why)) {

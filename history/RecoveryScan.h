@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-// Scans the data file's 64-byte slots for records with a known signature, without the
-// index. Each record that reads is handed to take, which says whether it parsed; the
+// Scans the data file's 64-byte slots for records with a known signature, or one of
+// history whose layout is not published (to be named), without the index. Each record that reads is handed to take, which says whether it parsed; the
 // slots a parsed record fills are not searched again. Unless dropIdentical is false, a
 // record identical to one handed before (same entry number, same bytes), as a stale copy
 // in a freed slot is, is dropped. A slot with a history signature whose record cannot be

@@ -18,9 +18,12 @@ namespace every_byte {
 
 constexpr std::uint32_t Owner = 111111, Bob = 222222, Carol = 333333;
 
-inline WrittenDatabase EveryKind(int version) {
+// stamp 0: the version's own; version 19 takes 515, 533 or 545 for 2001b's, 2002a's or
+// 2003a's layout.
+inline WrittenDatabase EveryKind(int version, std::uint16_t stamp = 0) {
     WrittenDatabase db;
     db.version = version;
+    db.stamp = stamp;
     db.owner = {Owner, "annie", "Ann", "Lee", {"ann@example.com", "ann@work.example"}, "Pa55-secret", "Mail-secret"};
     db.groups = {{1000, "Friends"}, {1001, "Work"}};
     db.contacts.push_back({Bob, "Bob at work", "bobby", "Bob", "Hill", {"bob@example.com"}, 1001, 2});
@@ -51,6 +54,13 @@ inline WrittenDatabase EveryKind(int version) {
     WrittenEvent& file = add(3, "photos", WrittenForm::FileRequest);
     file.fileName = "beach.jpg";
     file.fileSize = 123456;
+    if (version == 19) {
+        // As the later releases write a plain message: no rich text, the text in UTF-8 alone.
+        WrittenEvent& plain = add(1, "", WrittenForm::Long);
+        plain.utf8 = "gr\xC3\xBC\xC3\x9F";
+        plain.withoutRtf = true;
+        if (stamp >= 533) add(26, "news\xFEhttp://example.net/", WrittenForm::UnreadUrl).unread = true;
+    }
     db.events.push_back({Carol, 1000001000, "to Carol"});
     return db;
 }
@@ -187,6 +197,14 @@ public:
             fields.sent = {after + 4, after + 8};
             fields.time = {after + 10, after + 14};
             fields.entry = {at + 8, at + 12};
+            // 2002a's unread URL keeps its text in a block after the 27 zeros, behind the
+            // block naming its kind and two lengths.
+            if (data_[at + 0x0C] == '\xEA') {
+                const std::size_t block = after + 14 + 27;
+                const std::size_t kindLength = static_cast<unsigned char>(data_[block]) | static_cast<unsigned char>(data_[block + 1]) << 8;
+                const std::size_t count = block + 2 + kindLength + 4;
+                fields.blockText = {count + 4, count + 4 + U32At(data_, count)};
+            }
             events_["event " + std::to_string(at) + " "] = fields;
         }
     }
@@ -208,7 +226,7 @@ private:
         bool Holds(std::size_t at) const { return at >= from && at < to; }
     };
     struct EventFields {
-        ByteRange record, filing, entry, signature, flags, type, number, text, sent, time;
+        ByteRange record, filing, entry, signature, flags, type, number, text, sent, time, blockText;
     };
 
     static bool AnyIn(const std::vector<ByteRange>& ranges, const std::vector<std::size_t>& positions) {
@@ -231,10 +249,12 @@ private:
             if (name == "contact") return AnyIn({fields.number}, positions);
             if (name == "time") return AnyIn({fields.time}, positions);
             if (name == "text" || name == "address" || name == "sender" || name == "contacts")
-                return AnyIn(strict ? std::vector<ByteRange>{fields.text} : std::vector<ByteRange>{fields.text, fields.type, fields.signature}, positions);
+                return AnyIn(strict ? std::vector<ByteRange>{fields.text, fields.blockText}
+                                    : std::vector<ByteRange>{fields.text, fields.blockText, fields.type, fields.signature},
+                             positions);
             if (name == "rtf" || name == "utf8" || name == "fileName" || name == "fileSize") {
                 for (std::size_t at : positions)
-                    if (fields.record.Holds(at) && !fields.text.Holds(at)) return true;
+                    if (fields.record.Holds(at) && !fields.text.Holds(at) && !fields.blockText.Holds(at)) return true;
                 return false;
             }
             if (strict) return false;

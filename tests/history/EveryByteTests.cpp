@@ -20,13 +20,26 @@ struct Tally {
     std::size_t same = 0, reported = 0, oneField = 0, neither = 0;
 };
 
-class HistoryEveryByte : public ::testing::TestWithParam<int> {};
+struct Release {
+    int version;
+    std::uint16_t stamp;  // 0: the version's own
+};
 
-INSTANTIATE_TEST_SUITE_P(History, HistoryEveryByte, ::testing::Values(10, 14, 17),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Version" + std::to_string(info.param); });
+void PrintTo(const Release& release, std::ostream* out) { *out << release.version << "/" << release.stamp; }
+
+std::string ReleaseName(const Release& release) {
+    return "Version" + std::to_string(release.version) + (release.stamp ? "Stamp" + std::to_string(release.stamp) : "");
+}
+
+class HistoryEveryByte : public ::testing::TestWithParam<Release> {};
+
+INSTANTIATE_TEST_SUITE_P(History, HistoryEveryByte,
+                         ::testing::Values(Release{10, 0}, Release{14, 0}, Release{17, 0}, Release{18, 0}, Release{19, 515},
+                                           Release{19, 533}, Release{19, 545}),
+                         [](const ::testing::TestParamInfo<Release>& info) { return ReleaseName(info.param); });
 
 TEST_P(HistoryEveryByte, GivesTheSameEventsOrReportsAProblem) {
-    const WrittenDatabase db = EveryKind(GetParam());
+    const WrittenDatabase db = EveryKind(GetParam().version, GetParam().stamp);
     const WrittenFiles files = WriteHistoryDatabase(db);
     const Reading original = Read(files.index, files.data);
     ASSERT_FALSE(original.reported);
@@ -64,7 +77,7 @@ TEST_P(HistoryEveryByte, GivesTheSameEventsOrReportsAProblem) {
         index[at] = files.index[at];
     }
     EXPECT_EQ(tally.neither, 0u);
-    std::cout << "version " << GetParam() << ": " << files.dataUsed + files.indexUsed << " bytes changed one at a time: " << tally.same
+    std::cout << ReleaseName(GetParam()) << ": " << files.dataUsed + files.indexUsed << " bytes changed one at a time: " << tally.same
               << " same events, " << tally.reported << " reported, " << tally.oneField << " changed the one field they lie in, "
               << tally.neither << " neither\n";
 }

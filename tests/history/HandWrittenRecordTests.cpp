@@ -323,15 +323,20 @@ TEST(HistoryHandWrittenRecord, NamesHistoryWhoseLayoutIsNotPublished) {
                                                {2001, Hex(("00 00 00 00  D1 07 00 00  EC " + tail).c_str())},
                                                {2002, Hex(("00 00 00 00  D2 07 00 00  E3 " + tail).c_str())},
                                                {2003, Hex(("FF FF FF FF  D3 07 00 00  E6 " + tail).c_str())}});
-    const OpenedDatabase opened(index, data);
-    EXPECT_EQ(123456u, opened.database.Owner().number);
-    EXPECT_TRUE(opened.database.Events().empty());
-    // The owner's record fills three slots from 213.
-    EXPECT_EQ((std::vector<std::string>{"entry 2001 at offset 405 of the data file: it is a voice message, whose layout is not published: not read",
-                                        "entry 2002 at offset 469 of the data file: it is an external program's event (a phone call or the like), "
-                                        "whose layout is not published: not read"}),
-              opened.Problems());
-    for (const ReadProblem& problem : opened.database.Problems()) EXPECT_EQ(ReadProblem::Outcome::Unreadable, problem.outcome);
+    // Through the index and, without it, by scanning the data file.
+    for (bool recover : {false, true}) {
+        SCOPED_TRACE(recover ? "recovered" : "through the index");
+        const OpenedDatabase opened(index, data, recover);
+        EXPECT_EQ(123456u, opened.database.Owner().number);
+        EXPECT_TRUE(opened.database.Events().empty());
+        // The owner's record fills three slots from 213.
+        EXPECT_EQ((std::vector<std::string>{"entry 2001 at offset 405 of the data file: it is a voice message, whose layout is not published: not read",
+                                            "entry 2002 at offset 469 of the data file: it is an external program's event (a phone call or the like), "
+                                            "whose layout is not published: not read"}),
+                  opened.Problems());
+        for (const ReadProblem& problem : opened.database.Problems())
+            if (problem.outcome != ReadProblem::Outcome::Index) EXPECT_EQ(ReadProblem::Outcome::Unreadable, problem.outcome);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ std::vector<EventCase> EventCases() {
     WrittenEvent onlyUtf8 = Event(1, "", WrittenForm::Long);
     onlyUtf8.utf8 = "\xD0\xBF\xD1\x80\xD0\xB8";
     cases.push_back({"LongFormWithoutAnsiText", onlyUtf8, [](HistoryEvent& e) { e.kind = EventKind::Message, e.utf8 = "\xD0\xBF\xD1\x80\xD0\xB8"; }});
+    WrittenEvent noRichText = onlyUtf8;
+    noRichText.withoutRtf = true;
+    cases.push_back({"LongFormWithoutRichTextCopy", noRichText, [](HistoryEvent& e) { e.kind = EventKind::Message, e.utf8 = "\xD0\xBF\xD1\x80\xD0\xB8"; }});
     cases.push_back({"Url", Event(4, "a page\xFEhttp://example.com/"), [](HistoryEvent& e) {
                          e.kind = EventKind::Url, e.text = "a page", e.address = "http://example.com/";
                      }});
@@ -284,10 +288,14 @@ TEST_P(EachVersion, ReadsMoreThanOneIndexPage) {
     }
 }
 
-// A database keeps records of every release it went through, each in its own layout.
+// A database keeps records of every release it went through, each in its own layout. A
+// user record stamped by a release later than the database's is read by its stamp all the
+// same, and labelled damaged: the releases a database went through are its own and older.
 TEST_P(EachVersion, ReadsContactsWrittenInOtherReleasesLayouts) {
     WrittenDatabase db = Sample(GetParam());
     const std::vector<std::uint16_t> stamps = {205, 318, 431, 455, 515, 533, 545};
+    // The first stamp of a release after each version's: 99b, 2000a, 2000b, 2001a, none.
+    const std::map<int, std::uint16_t> firstLater = {{10, 300}, {14, 400}, {17, 455}, {18, 500}, {19, 0xFFFF}};
     for (std::uint16_t stamp : stamps) {
         WrittenContact contact{500000u + stamp, "old " + std::to_string(stamp), "nick", "First", "Last", {"e@example.com"}, 1000, 2, stamp};
         db.contacts.push_back(contact);
@@ -295,8 +303,16 @@ TEST_P(EachVersion, ReadsContactsWrittenInOtherReleasesLayouts) {
         event.stamp = stamp;
         db.events.push_back(event);
     }
-    const OpenedDatabase opened(WriteHistoryDatabase(db), GetParam().recover);
-    EXPECT_TRUE(opened.Problems().empty()) << opened.Problems().front();
+    const WrittenFiles files = WriteHistoryDatabase(db);
+    const OpenedDatabase opened(files, GetParam().recover);
+    std::vector<std::string> expectedProblems;
+    for (std::size_t k = 0; k < stamps.size(); ++k) {
+        if (stamps[k] < firstLater.at(GetParam().version)) continue;
+        expectedProblems.push_back("entry " + std::to_string(2001 + 3 + k) + " at offset " + std::to_string(files.contactOffsets[3 + k]) +
+                                   " of the data file: exported labelled damaged: its version stamp (" + std::to_string(stamps[k]) +
+                                   ") is of a later release than the database");
+    }
+    EXPECT_EQ(expectedProblems, opened.Problems());
     ASSERT_EQ(3 + stamps.size(), opened.database.Contacts().size());
     const std::vector<HistoryEvent> events = opened.Events();
     ASSERT_EQ(1 + stamps.size(), events.size());
