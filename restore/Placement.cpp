@@ -200,7 +200,7 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
         if (!DirectoryExists(folder) && MakeDirectory(folder)) run.madeFolders.push_back(folder);
     std::set<std::string, FileNameLess> sources;
     if (run.bar) {
-        run.bar->BeginPhase("Placing", "files");
+        run.bar->BeginPhase(run.phase, "files");
         run.bar->SetMax(static_cast<int>(run.planned.size()));
     }
     for (std::size_t i = 0; i < run.planned.size(); ++i) {

@@ -102,8 +102,9 @@ struct PlacementRun {
     // Asked before each planned placement: a request stops the placing there (cancelled).
     CancelRequest* cancel = nullptr;
     bool cancelled = false;
-    // Shows which planned placement of how many is at hand.
+    // Shows which planned placement of how many is at hand, under the name of the phase.
     ProgressBar* bar = nullptr;
+    std::string phase = "Placing";
 };
 
 // Why a placement onto the archive being restored is refused.

@@ -157,6 +157,7 @@ UndoOutcome Undo(const std::string& folder, ProgressBar* bar, CancelRequest* can
             }
         }
         run.bar = bar;
+        run.phase = "Putting back";
         run.cancel = cancel;
         PlacePlanned(run, dialogs);
         outcome.cancelled = run.cancelled;

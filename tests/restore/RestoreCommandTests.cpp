@@ -707,6 +707,7 @@ struct UndoCase : RestoreCommandCase {
         dialogs.shown.clear();
         window.states.clear();
         window.bar.fileCounts.clear();
+        window.bar.phases.clear();
         view.calls.clear();
     }
     UndoOutcome Undo() {
@@ -741,6 +742,7 @@ TEST(UndoLastRestore1Click, KeepsWhatChangedSinceTheRestoreAndIsNotRepeated) {
     EXPECT_EQ(c.dialogs.shown[1].kind, DialogKind::Information);
     EXPECT_EQ(c.window.states, BusyThenIdle);
     EXPECT_EQ(c.window.bar.fileCounts, (std::vector<std::string>{"1 of 2", "2 of 2"}));
+    EXPECT_EQ(c.window.bar.phases, std::vector<std::string>{"Putting back"});
     EXPECT_EQ(c.window.cancelOffered, "");
 
     WriteBytes(c.two, "two, written after the undo");
