@@ -6,9 +6,11 @@
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/NewNamePaths.h"
 #include "platform/Timestamp.h"
 #include "platform/UniqueFiles.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -35,9 +37,9 @@ void MakeFoldersBelow(const std::string& folder, const std::string& relative) {
             throw FileError::FromLastError("Cannot create a folder in " + folder);
 }
 
-// Copies a file that another program may hold open: true when it was copied, false when
-// it is held; other failures are raised.
-bool CopyUnlessHeld(const std::string& from, const std::string& to) {
+// Copies a file that another program may hold open into a name new to its folder: true
+// when it was copied, false when it is held; other failures are raised.
+bool CopyUnlessHeld(const std::string& from, const std::wstring& to) {
     std::optional<FileStream> input;
     try {
         input.emplace(from, FileStream::Mode::OpenRead);
@@ -128,13 +130,18 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
     std::set<std::string, FileNameLess> recorded(journal.replaced.begin(), journal.replaced.end());
     recorded.insert(journal.added.begin(), journal.added.end());
     std::vector<std::string> held, copies;
+    // The folders of the copies: fresh ones of this restore's, so every name is new there.
+    std::map<std::string, NewNamePaths, FileNameLess> copyFolders;
     for (const PlannedPlacement& planned : run.planned) {
         const std::string relative = BelowInstallation(planned.placement.target, ICQDirectory);
         // What an earlier run recorded stays as it says: its kept copy holds the old bytes.
         if (planned.state == TargetState::Unchanged || recorded.count(relative)) continue;
         if (planned.state == TargetState::Replaces) {
             MakeFoldersBelow(folder, relative);
-            if (!CopyUnlessHeld(planned.placement.target, folder + "\\" + relative)) {
+            const std::string copyFolder = ExtractFileDir(folder + "\\" + relative);
+            auto newNames = copyFolders.find(copyFolder);
+            if (newNames == copyFolders.end()) newNames = copyFolders.emplace(copyFolder, NewNamePaths(copyFolder)).first;
+            if (!CopyUnlessHeld(planned.placement.target, newNames->second.PathOf(ExtractFileName(relative)))) {
                 held.push_back(planned.placement.target);
                 continue;
             }
