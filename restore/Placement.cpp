@@ -268,14 +268,18 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
         }
         if (run.bar) run.bar->ShowFileCount(i + 1, run.planned.size());
         const PlannedPlacement& planned = run.planned[i];
-        sources.insert(planned.placement.source);
         if (planned.state == TargetState::Unchanged) {
+            sources.insert(planned.placement.source);
             run.placed.push_back(planned.placement.target);
             continue;
         }
         const bool newName = planned.listedNew && !planned.placement.copy;
-        Settle(Place(planned.placement, run.flush, newName ? newNamesIn(ExtractFileDir(planned.placement.target)) : nullptr),
-               planned.placement, &run, dialogs);
+        const bool placed =
+            Settle(Place(planned.placement, run.flush, newName ? newNamesIn(ExtractFileDir(planned.placement.target)) : nullptr),
+                   planned.placement, &run, dialogs);
+        // A source moved into place is gone, and not looked for again: under Wine looking
+        // up a name that is not there reads its whole folder.
+        if (!placed || planned.placement.copy) sources.insert(planned.placement.source);
     }
     if (!run.removeSourcesAfter) return;
     // A source still needed is the only copy of what did not reach its place.

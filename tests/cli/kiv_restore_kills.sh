@@ -3,7 +3,7 @@
 # replaces: each chat holds its old bytes or its new ones, never anything else; the old
 # bytes of every chat already replaced are in the folder of kept files; and an undo from
 # that folder gives back the old installation byte for byte.
-# Usage: kiv_restore_kills.sh WORKDIR KILLS KIV...
+# Usage: kiv_restore_kills.sh WORKDIR KILLS KIV...   (RESTORE_KILL_CHATS chats, 1000 unless set)
 set -eu
 work=$1
 kills=$2
@@ -11,7 +11,7 @@ shift 2
 rm -rf "$work" && mkdir -p "$work/icq/Chats"
 cd "$work"
 fail() { echo "kiv restore kills: $*" >&2; exit 1; }
-chats=1000
+chats=${RESTORE_KILL_CHATS:-1000}
 # Writes every chat in one of its two versions into a folder.
 write_chats() {
   awk -v n=$chats -v folder="$1" -v version="$2" 'BEGIN {
