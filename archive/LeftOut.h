@@ -17,6 +17,7 @@ enum class LeftOutReason {
     NameNotRepresentable,  // the name has no member name (detail: the name codec's reason)
     NotRegularFile,        // a folder, a pipe or a device
     IsTheArchive,          // the archive being written itself
+    OwnWorkFile,           // a file of this program's own work, by its name (a partial copy, a lock file)
     // Left out by a backup:
     DatabaseCollectedLater,  // a database file of the same name, from a later-visited folder, is carried
     ManifestLookAlike,       // named like the backup's restore instructions

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 
 const char* const StagedManifestName = "restorebuf.TMP";
 const char* const ManifestMemberName = "restore.ini";
@@ -48,6 +49,8 @@ std::string DescribeLeftOutReason(LeftOutReason reason) {
         return "it is not a regular file (a folder, a pipe or a device)";
     case LeftOutReason::IsTheArchive:
         return "it is the archive being written";
+    case LeftOutReason::OwnWorkFile:
+        return "its name marks it as a file of Brimvel's own work (a partial copy or a lock file), not your data";
     case LeftOutReason::DatabaseCollectedLater:
         return "a file of the same name collected later is backed up instead (an archive holds one file per name)";
     case LeftOutReason::ManifestLookAlike:
@@ -283,6 +286,10 @@ bool PackMembers(const std::vector<std::string>& files, const std::vector<Candid
 
 }  // namespace
 
+std::string OutputBusyText(const std::string& holder) {
+    return "another run is writing the same file right now: " + holder;
+}
+
 std::string PackFailureText(const std::string& cause, bool existingKept, const std::string& output) {
     std::string text = "Error!\n\nThe archive could not be written: " + cause;
     if (existingKept) text += "\nThe file that was there (" + ExpandFileName(output) + ") has been kept as it was.";
@@ -295,14 +302,16 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
     PackReport local;
     PackReport& result = report ? *report : local;
     result = PackReport();
-    const WriterLock lock(output);
-    if (lock.HeldByAnother()) {
+    std::optional<WriterLock> lock;
+    if (!options.outputLocked) lock.emplace(output, "writing " + ExpandFileName(output));
+    if (lock && lock->HeldByAnother()) {
         result.outputBusy = true;
         result.existingKept = FileExists(output);
-        result.failure = "another backup is being written to " + ExpandFileName(output) + " right now";
+        result.failure = OutputBusyText(lock->Holder());
         return true;
     }
-    RemoveLeftovers(std::vector<std::string>{SystemTempDirectory(), ExtractFileDir(ExpandFileName(output))});
+    RemoveTemporaryLeftovers(SystemTempDirectory());
+    RemoveLeftovers(ExtractFileDir(ExpandFileName(output)));
     const bool existed = FileExists(output);
 
     const std::vector<Candidate> candidates = ChooseMembers(*files, options, result.leftOut);

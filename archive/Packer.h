@@ -51,6 +51,8 @@ struct PackOptions {
     // Asked before each file is taken, while staging and while writing: a request stops
     // the pack, and nothing is written (cancelled).
     CancelRequest* cancel = nullptr;
+    // The caller holds the writer lock of the output (WriterLock) already.
+    bool outputLocked = false;
     // The folder the staging folder is made in: a caller's own, so that all the temporary
     // files of its work are under one root. Empty for the system's temporary directory.
     std::string stagingParent;
@@ -91,6 +93,9 @@ struct PackReport {
 // output as it was and no staging copy or half-written archive behind.
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
              Dialogs& dialogs, PackReport* report = nullptr, const PackOptions& options = {});
+// Why an archive is not written while another run writes the same file: the holder of
+// its writer lock, as WriterLock::Holder tells it.
+std::string OutputBusyText(const std::string& holder);
 // The text of the "Error!" notice for an archive that could not be written to the
 // output: the cause, and whether the file that was there has been kept.
 std::string PackFailureText(const std::string& cause, bool existingKept, const std::string& output);

@@ -13,6 +13,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/Leftovers.h"
+#include "platform/ProcessMark.h"
 #include "platform/ProgressBar.h"
 #include "platform/TempFiles.h"
 #include "platform/UniqueFiles.h"
@@ -63,19 +64,18 @@ std::string SystemWords(const FileError& error) { return error.SystemText().empt
 // A private folder inside the destination for the members while they are expanded: on
 // the destination's volume, so the last step is a rename, and small, so that making each
 // new file does not search a folder of thousands (Wine reads the whole folder to look up
-// a name it lacks). Made when first needed, removed with the owner.
+// a name it lacks). Made when first needed, removed with the owner. Its files carry the
+// mark of this process too, which shows a killed run's folder to be ours (Leftovers.h).
 class ExpansionFolder {
 public:
-    // A new name in the folder: the folder is this extraction's own, so a running number
-    // is unique. Raises FileError when the folder cannot be made.
+    // A new name in the folder. Raises FileError when the folder cannot be made.
     std::string NextPath(const std::string& destinationFolder) {
         if (!folder_) folder_.emplace(destinationFolder.empty() ? "." : destinationFolder, "BVK");
-        return folder_->Path() + PathDelimiter + std::to_string(++made_);
+        return folder_->Path() + PathDelimiter + MarkedName("BVK");
     }
 
 private:
     std::optional<PrivateFolder> folder_;
-    std::size_t made_ = 0;
 };
 
 // The folder, ending with its separator, that the file of the member at that index goes

@@ -6,6 +6,7 @@
 #include "platform/CaughtFailure.h"
 #include "platform/CommandFolder.h"
 #include "platform/FileNames.h"
+#include "platform/WriterLock.h"
 
 #include <optional>
 #include <set>
@@ -34,6 +35,12 @@ BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
     std::optional<CommandFolder> staging;
     try {
         outcome.outputExisted = FileExists(job.output);
+        // One writer of the archive, whatever the spelling of its name, from the start.
+        const WriterLock lock(job.output, "writing " + ExpandFileName(job.output));
+        if (lock.HeldByAnother()) {
+            outcome.failure = OutputBusyText(lock.Holder());
+            return outcome;
+        }
         // The manifest and the members are staged in a folder of this backup's own: two
         // backups at once must not share one manifest file, and one root holds all the
         // temporary files of this one.
@@ -43,11 +50,16 @@ BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
                        *staging / StagedManifestName, packing.list, outcome.leftOut, &packing.entries);
         if (tools.packingBegins) tools.packingBegins();
         packing.output = job.output;
+        packing.outputLocked = true;
         // A backup that is not complete never takes the place of one that may be.
         if (FileExists(job.output) && !job.allowIncompleteReplacement) {
             const std::string beside = IncompleteBackupName(ExpandFileName(job.output));
-            if (AnyFileMissing(outcome.leftOut)) packing.output = beside;
-            else packing.incompleteOutput = beside;
+            if (AnyFileMissing(outcome.leftOut)) {
+                packing.output = beside;
+                packing.outputLocked = false;
+            } else {
+                packing.incompleteOutput = beside;
+            }
         }
         packing.cancel = &tools.cancel;
         packing.stagingParent = staging->Path();

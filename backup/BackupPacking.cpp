@@ -18,6 +18,7 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
     options.incompleteOutput = packing.incompleteOutput;
     options.cancel = packing.cancel;
     options.stagingParent = packing.stagingParent;
+    options.outputLocked = packing.outputLocked;
     // Each file goes under the name the backup set gave it.
     std::map<std::string, std::string> nameOfPath;
     for (const BackupSetEntry& entry : packing.entries) nameOfPath[entry.path] = entry.name;

@@ -20,6 +20,8 @@ struct BackupPacking {
     // them are left out.
     std::vector<BackupSetEntry> entries;
     std::string output;
+    // The caller holds the writer lock of the output already.
+    bool outputLocked = false;
     // Empty: an incomplete backup is written to the output all the same.
     std::string incompleteOutput;
     decltype(PackOptions::onHeldFiles) onHeldFiles;

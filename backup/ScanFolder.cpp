@@ -1,13 +1,14 @@
 #include "backup/ScanFolder.h"
 
 #include "platform/DirectoryEnumeration.h"
+#include "platform/ProcessMark.h"
 
 void ScanFolder(const std::string& folder, std::vector<std::string>& list, std::vector<std::string>* linkedFolders,
                 std::vector<std::string>* namesNotInCodePage) {
     DirectoryEnumeration entries(folder + "\\*.*", AnyFileAttributes);
     for (bool more = entries.HasEntry(); more; more = entries.Next()) {
         const DirectoryEntry& entry = entries.Entry();
-        if (entry.name.empty() || entry.name[0] == '.') continue;
+        if (entry.name.empty() || entry.name[0] == '.' || IsPrivateName(entry.name)) continue;
         const std::string path = folder + "\\" + entry.name;
         if (!entry.nameFitsCodePage) {
             if (namesNotInCodePage) namesNotInCodePage->push_back(path);

@@ -15,8 +15,14 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/Leftovers.h"
+#include "platform/ProcessMark.h"
 #include "platform/TempFiles.h"
 #include "platform/UniqueFiles.h"
+
+#ifdef _WIN32
+#include "restore/KeptFolders.h"
+#include "restore/ReplacedFiles.h"
+#endif
 
 #include <fstream>
 #include <istream>
@@ -124,6 +130,8 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
             refused.push_back({input, LeftOutReason::ManifestName});
         } else if (isTheArchive(input)) {
             refused.push_back({input, LeftOutReason::IsTheArchive});
+        } else if (IsPrivateName(ExtractFileName(input))) {
+            refused.push_back({input, LeftOutReason::OwnWorkFile});
         } else {
             files.push_back(input);
         }
@@ -174,7 +182,8 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     for (const LeftOutFile& file : report.leftOut)
         context.err << "kiv: left out " << file.path << ": " << DescribeLeftOut(file) << '\n';
     if (!report.archiveWritten) {
-        context.err << "kiv: no archive was written to " << archive << '\n';
+        context.err << "kiv: no archive was written to " << archive
+                    << (report.outputBusy ? ": " + report.failure : std::string()) << '\n';
         return KivDamaged;
     }
     context.out << "Packed " << report.members << " member(s), " << report.bytesIn << " bytes in, "
@@ -302,7 +311,7 @@ int KivExtract(const std::vector<std::string>& args, KivContext& context) {
 }
 
 int KivClean(const std::vector<std::string>& args, KivContext& context) {
-    std::vector<std::string> folders{SystemTempDirectory()};
+    std::vector<std::string> folders;
     for (const std::string& folder : args) {
         if (folder.rfind("--", 0) == 0) return UsageError(context, "unknown option " + folder);
         if (!DirectoryExists(folder)) {
@@ -311,8 +320,30 @@ int KivClean(const std::vector<std::string>& args, KivContext& context) {
         }
         folders.push_back(folder);
     }
-    const std::vector<std::string> removed = RemoveLeftovers(folders);
+    std::vector<std::string> removed = RemoveTemporaryLeftovers(SystemTempDirectory());
+    const std::vector<std::string> beside = RemoveLeftovers(folders);
+    removed.insert(removed.end(), beside.begin(), beside.end());
     for (const std::string& path : removed) context.out << "Removed " << path << '\n';
     context.out << "Removed " << removed.size() << " leftover(s) of ended runs\n";
+#ifdef _WIN32
+    // Kept folders are looked for where restores keep them by default and in the folders named.
+    folders.insert(folders.begin(), DefaultKeepParent());
+    int status = KivOk;
+    for (const std::string& parent : folders) {
+        for (const FinishedKeptFolder& folder : FinishKeptFoldersWithoutJournal(parent)) {
+            if (!folder.failure.empty()) {
+                context.err << "kiv: " << folder.from << " holds the files of a restore that was stopped before it changed "
+                            << "anything, but could not be renamed: " << folder.failure << '\n';
+                status = KivDamaged;
+                continue;
+            }
+            context.out << "Renamed " << folder.from << " to " << folder.to
+                        << ": a restore was stopped while it kept these files, before it changed anything; "
+                           "nothing in it was removed\n";
+        }
+    }
+    return status;
+#else
     return KivOk;
+#endif
 }

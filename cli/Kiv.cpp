@@ -39,7 +39,8 @@ const CommandUsage Usages[] = {
      "      copies of the databases with every text and number replaced, to send with a report\n"},
     {"clean",
      "  kiv clean [FOLDER...]        remove what killed runs of kiv or Brimvel left in the temporary\n"
-     "                               folder and in each FOLDER (their private files, by name), listing it\n"},
+     "                               folder and in each FOLDER (only what proves to be theirs), and\n"
+     "                               rename the kept folders of restores stopped early; lists it all\n"},
 #ifdef _WIN32
     {"backup",
      "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force [--allow-incomplete]]\n"

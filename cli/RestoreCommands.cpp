@@ -14,6 +14,7 @@
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/Processes.h"
+#include "restore/InstallationLock.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/RestoreCore.h"
 #include "restore/RestoreDialogs.h"
@@ -65,6 +66,13 @@ std::string RegisteredInstallation() {
     return std::string();
 }
 
+// The refusal while another restore works in the installation, on one line.
+std::string OtherRestoreLine(const std::string& holder) {
+    std::string line = OtherRestoreText(holder);
+    for (std::size_t at; (at = line.find("\n\n")) != std::string::npos;) line.replace(at, 2, " ");
+    return line;
+}
+
 int Undo(const std::string& folder, const RestoreRequest& request, KivContext& context) {
     TerminalDialogs dialogs(context.err, DialogAnswer::No);
     WaitForUnlock heldFiles(context.err, request.waitForUnlock);
@@ -73,6 +81,10 @@ int Undo(const std::string& folder, const RestoreRequest& request, KivContext& c
         context.err << "kiv: " << folder << " is no folder of files a restore replaced (it holds no readable "
                     << JournalName << ")\n";
         return KivUsage;
+    }
+    if (!outcome.otherRestore.empty()) {
+        context.err << "kiv: " << OtherRestoreLine(outcome.otherRestore) << '\n';
+        return KivDamaged;
     }
     for (const PlacementFailure& failure : outcome.notPutBack)
         context.err << "kiv: not put back " << failure.target << ": error code " << failure.errorCode << '\n';
@@ -175,6 +187,13 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
                     << layout << (request.layout.empty() ? " (the registry's; --layout chooses another)" : "") << '\n';
     if (request.dryRun) return DryRun(archive, request.choices, context);
 
+    // Taken before the look for interrupted restores: a restore running now is not one.
+    const InstallationLock lock(ICQDirectory, (request.resume.empty() ? "restoring " : "finishing the restore of ") +
+                                                  ExpandFileName(archive) + " into " + ICQDirectory);
+    if (lock.HeldByAnother()) {
+        context.err << "kiv: " << OtherRestoreLine(lock.Holder()) << '\n';
+        return KivDamaged;
+    }
     if (request.resume.empty()) {
         const std::string parent = request.choices.keepParent.empty() ? DefaultKeepParent() : request.choices.keepParent;
         const std::vector<std::string> interrupted = InterruptedRestores(parent);
@@ -197,7 +216,7 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     {
         CommandCancel cancel(context.cancel);
         RestoreTools tools{bar, cancel.Request(), heldFiles, dialogs, [&placing] { placing = true; }, nullptr};
-        outcome = RunRestore({fullArchive, request.choices}, tools);
+        outcome = RunRestore({fullArchive, request.choices, true}, tools);
     }
     // The bar ends empty before the closing messages where the window's does.
     if (placing || outcome.cancelled || outcome.failed) bar.SetPosition(0);

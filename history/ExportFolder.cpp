@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/FolderTree.h"
+#include "platform/Leftovers.h"
 #include "platform/UniqueFiles.h"
 #include "platform/Utf8FileNames.h"
 
@@ -41,7 +42,16 @@ ExportFolder::ExportFolder(const std::string& destination)
         Refuse(destination_, "the folder is not empty; choose a new or an empty folder");
     const std::string parent = ExtractFileDir(destination_);
     if (!DirectoryExists(parent)) Refuse(destination_, "the folder " + parent + " does not exist");
+    // What killed exports left beside it goes first: only folders that prove to be ours.
+    RemoveLeftovers(parent);
     folder_ = CreateUniqueFolder(parent, "BVE");
+    // The export's files have names of the user's: the seal shows a killed run's folder to be ours.
+    try {
+        SealPrivateFolder(folder_);
+    } catch (...) {
+        RemoveFolderTree(folder_);
+        throw;
+    }
 }
 
 ExportFolder::~ExportFolder() {
@@ -85,6 +95,16 @@ void ExportFolder::Commit() {
     // An empty folder of the name (one the user made to export into) gives way; one that
     // took files since the start does not, and the rename then fails.
     if (DirectoryExists(destination_)) RemoveEmptyDirectory(destination_);
-    RenameFolder(folder_, destination_);
+    UnsealPrivateFolder(folder_);
+    try {
+        RenameFolder(folder_, destination_);
+    } catch (...) {
+        // The files stay where they were, known as ours again should this run be killed.
+        try {
+            SealPrivateFolder(folder_);
+        } catch (const Exception&) {
+        }
+        throw;
+    }
     committed_ = true;
 }

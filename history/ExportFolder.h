@@ -17,7 +17,7 @@ public:
 // with the process's mark, so that a killed run's leftover is known as such); Commit
 // gives it the destination's name in one step. Until then nothing of the destination's
 // name exists that looks finished, and an owner that goes without Commit removes what
-// was written.
+// was written. What killed exports left beside the destination is removed first.
 class ExportFolder final : public ExportFiles {
 public:
     // Raises ExportFolderRefused, saying why, when the destination is a file or a folder

@@ -1,5 +1,7 @@
 #include "platform/ProcessMark.h"
 
+#include "platform/WriterLock.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -42,22 +44,52 @@ std::string MarkedName(const std::string& prefix) {
     return prefix + mark;
 }
 
-bool IsLeftoverName(const std::string& name) {
-    // prefix "~" tag id "~" number, and nothing else: an extension or any other
-    // character makes it a name we never made.
+namespace {
+
+// The parts of a marked name: prefix "~" tag id "~" number, and nothing else: an
+// extension or any other character makes it a name we never made.
+struct Mark {
+    std::string prefix;
+    char tag = 0;
+    unsigned long process = 0;
+    std::size_t processEnd = 0;
+};
+
+bool ParseMark(const std::string& name, Mark& mark) {
     for (const char* prefix : PrivateNamePrefixes) {
         const std::size_t length = std::strlen(prefix);
         if (name.compare(0, length, prefix) != 0 || name.size() < length + 2 || name[length] != '~' ||
-            name[length + 1] != SystemTag)
+            (name[length + 1] != 'w' && name[length + 1] != 'p'))
             continue;
         const std::size_t idEnd = name.find('~', length + 2);
         if (idEnd == std::string::npos) return false;
         const std::string id = name.substr(length + 2, idEnd - length - 2);
         if (!IsUpperHex(id) || !IsUpperHex(name.substr(idEnd + 1))) return false;
-        const unsigned long process = std::strtoul(id.c_str(), nullptr, 16);
-        return process != CurrentProcessId() && !ProcessRuns(process);
+        mark.prefix = prefix;
+        mark.tag = name[length + 1];
+        mark.process = std::strtoul(id.c_str(), nullptr, 16);
+        mark.processEnd = idEnd;
+        return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool IsLeftoverName(const std::string& name) {
+    Mark mark;
+    if (!ParseMark(name, mark) || mark.tag != SystemTag) return false;
+    return mark.process != CurrentProcessId() && !ProcessRuns(mark.process);
+}
+
+bool IsPrivateName(const std::string& name) {
+    Mark mark;
+    return ParseMark(name, mark) || IsLockFileName(name);
+}
+
+bool SameMarkedProcess(const std::string& a, const std::string& b) {
+    Mark first, second;
+    return ParseMark(a, first) && ParseMark(b, second) && a.compare(0, first.processEnd, b, 0, second.processEnd) == 0;
 }
 
 #ifdef _WIN32

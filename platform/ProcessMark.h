@@ -16,5 +16,11 @@ std::string MarkedName(const std::string& prefix);
 // True when the bare name is a private name of ours made by a process of this system
 // that no longer runs.
 bool IsLeftoverName(const std::string& name);
+// True when the bare name is one of our private names, whichever system or process made
+// it and whether or not that process still runs, or the name of a lock file of ours
+// (WriterLock.h): nothing of this program's own work, never the user's data.
+bool IsPrivateName(const std::string& name);
+// True when both bare names carry the mark of one process: the same prefix, system and id.
+bool SameMarkedProcess(const std::string& a, const std::string& b);
 // True while a process of that id runs on this system.
 bool ProcessRuns(unsigned long id);

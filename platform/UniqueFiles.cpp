@@ -132,8 +132,13 @@ std::string CreateUniqueFolder(const std::string& parent, const std::string& pre
 
 #endif
 
-PendingFile::PendingFile(const std::string& folder, const std::string& prefix)
-    : unlessMoved_(CreateUniqueFile(folder, prefix)) {}
+PendingFile::PendingFile(const std::string& folder, const std::string& prefix, Place place)
+    : ownFolder_(place == Place::InOwnFolder ? CreateUniqueFolder(folder, prefix) : std::string()),
+      unlessMoved_(CreateUniqueFile(place == Place::InOwnFolder ? ownFolder_.Path() : folder, prefix)) {}
+
+PendingFile::OwnFolder::~OwnFolder() {
+    if (!path_.empty()) RemoveEmptyDirectory(path_);
+}
 
 void PendingFile::MoveOver(const std::string& target, bool writeThrough) {
     MoveFileOver(Path(), target, writeThrough);

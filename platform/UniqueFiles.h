@@ -43,8 +43,13 @@ void RenameOver(const std::string& from, const std::string& to);
 // removed when the owner goes, unless it was moved over its target first.
 class PendingFile {
 public:
+    // Beside the target, or in a private folder of its own made there: in a folder that
+    // holds the user's files, where a leftover of a killed run is known as ours only by
+    // the folder it is in (see Leftovers.h).
+    enum class Place { InFolder, InOwnFolder };
+
     // Raises FileError when no file can be made there.
-    PendingFile(const std::string& folder, const std::string& prefix);
+    PendingFile(const std::string& folder, const std::string& prefix, Place place = Place::InFolder);
 
     // Empty once moved over its target.
     const std::string& Path() const { return unlessMoved_.Path(); }
@@ -55,6 +60,21 @@ public:
     void Keep() { unlessMoved_.Keep(); }
 
 private:
+    // Removes the folder when it is empty by then.
+    class OwnFolder {
+    public:
+        explicit OwnFolder(std::string path) : path_(std::move(path)) {}
+        ~OwnFolder();
+        OwnFolder(const OwnFolder&) = delete;
+        OwnFolder& operator=(const OwnFolder&) = delete;
+        const std::string& Path() const { return path_; }
+
+    private:
+        std::string path_;
+    };
+
+    // Declared first, so that it goes after the file.
+    OwnFolder ownFolder_;
     RemovedUnlessKept unlessMoved_;
 };
 

@@ -46,12 +46,13 @@ void Replace(const std::string& from, const std::string& target) {
     RenameOver(from, target);
 }
 
-// A fresh, uniquely named file in the target's folder: on the target's volume, so the
-// last step of a placement is a rename. Empty, with the system's code in error, when none
-// can be made.
+// A fresh, uniquely named file in a private folder in the target's folder: on the
+// target's volume, so the last step of a placement is a rename, and known as ours should
+// a killed run leave it beside the user's files. Empty, with the system's code in error,
+// when none can be made.
 std::optional<PendingFile> SiblingOf(const std::string& target, unsigned long& error) {
     try {
-        return std::optional<PendingFile>(std::in_place, ExtractFileDir(target), "BVN");
+        return std::optional<PendingFile>(std::in_place, ExtractFileDir(target), "BVN", PendingFile::Place::InOwnFolder);
     } catch (const FileError& failure) {
         error = CodeOf(failure, ERROR_CANNOT_MAKE);
         return std::nullopt;

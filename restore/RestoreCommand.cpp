@@ -8,6 +8,7 @@
 #include "platform/FileNames.h"
 #include "platform/UnexpectedError.h"
 #include "platform/WindowState.h"
+#include "restore/InstallationLock.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/RestoreDialogs.h"
 #include "restore/UndoRestore.h"
@@ -82,7 +83,10 @@ void OfferToFinishInterruptedRestores(const std::string& keepParent, RestoreView
             EnterBusyCaptions(window, BaseCaption);
             const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs);
             EnterIdleState(window, BaseCaption);
-            if (!outcome.Complete())
+            if (!outcome.otherRestore.empty())
+                dialogs.MessageDlg(OtherRestoreText(outcome.otherRestore), DialogKind::Error,
+                                   DialogButtons::Ok);
+            else if (!outcome.Complete())
                 dialogs.MessageDlg("Not every file could be put back; the restore stays interrupted and you will be "
                                    "asked again.",
                                    DialogKind::Warning, DialogButtons::Ok);

@@ -15,7 +15,10 @@
 #include "platform/FolderTree.h"
 #include "platform/Leftovers.h"
 #include "platform/Timestamp.h"
+#include "platform/WriterLock.h"
 #include "restore/CancelledRestore.h"
+#include "restore/InstallationLock.h"
+#include "restore/KeptFolders.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/RestoreDialogs.h"
 
@@ -62,6 +65,10 @@ bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::
     return true;
 }
 
+std::string KeepParent(const RestoreChoices& choices) {
+    return choices.keepParent.empty() ? DefaultKeepParent() : choices.keepParent;
+}
+
 // Keeps the targets the plan replaces before anything is placed. False when the restore
 // must stop: they could not be kept and replacing them for good was not chosen, or the
 // user chose Abort about targets held open.
@@ -70,9 +77,11 @@ bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const 
     if (!ReplacesAny(run) && choices.resumeFolder.empty()) return true;
     const bool fresh = choices.resumeFolder.empty();
     std::string folder;
+    // Held while a new folder has no journal yet, so that no clean-up finishes it meanwhile.
+    std::optional<WriterLock> filling;
     try {
-        folder = fresh ? NewKeepFolder(choices.keepParent.empty() ? DefaultKeepParent() : choices.keepParent)
-                       : ExpandFileName(choices.resumeFolder);
+        folder = fresh ? NewKeepFolder(KeepParent(choices)) : ExpandFileName(choices.resumeFolder);
+        if (fresh) filling.emplace(folder, FillingKeptFolderWork(folder));
         if (SettleHeldTargets(run, folder, archive, heldFiles)) {
             RestoreJournal journal;
             // A folder of this restore's own that kept nothing is of no use to anyone.
@@ -100,9 +109,10 @@ bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const 
     return false;
 }
 
-// The folders a restore writes in, where a killed restore may have left files of ours.
+// The messenger's folders a restore writes in, where a killed restore may have left files
+// of ours (the temporary directory apart).
 std::vector<std::string> FoldersOfTheRestore() {
-    std::vector<std::string> folders{TempDirectory};
+    std::vector<std::string> folders;
     for (const std::string& section : RestoreSections) folders.push_back(ICQDirectory + "\\" + section);
     return folders;
 }
@@ -197,7 +207,17 @@ RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
     const std::string& archive = job.archive;
     const RestoreChoices& choices = job.choices;
     try {
+        std::optional<InstallationLock> lock;
+        if (!job.installationLocked)
+            lock.emplace(ICQDirectory, (choices.resumeFolder.empty() ? "restoring " : "finishing the restore of ") + archive +
+                                           " into " + ICQDirectory);
+        if (lock && lock->HeldByAnother()) {
+            outcome.otherRestore = lock->Holder();
+            return outcome;
+        }
+        RemoveTemporaryLeftovers(TempDirectory);
         RemoveLeftovers(FoldersOfTheRestore());
+        FinishKeptFoldersWithoutJournal(KeepParent(choices));
         // A folder of this restore's own: expanding into the temporary directory itself
         // would replace unrelated files there that share a member's name.
         CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);

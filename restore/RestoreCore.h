@@ -37,6 +37,9 @@ struct RestoreChoices {
 
 // How one restore ended.
 struct RestoreOutcome {
+    // Another restore, resume or undo was working in the installation: who it is. Nothing
+    // was done.
+    std::string otherRestore;
     bool unpacked = false;
     // Why the archive could not be expanded, when it was not: the member the extraction
     // stopped at and the cause in the system's words.
@@ -81,6 +84,8 @@ struct RestoreOutcome {
 struct RestoreJob {
     std::string archive;
     RestoreChoices choices;
+    // The caller holds the installation's lock (InstallationLock) already.
+    bool installationLocked = false;
 };
 
 // What a restore works with besides its job, given by the window or by kiv.
@@ -107,7 +112,8 @@ struct RestoreTools {
 // open are handed to the tools' policy. The folder is removed afterwards unless it still
 // holds files that were not placed; then it is kept under a name of the user's
 // (keptFolder). What killed runs left in the temporary directory and in the messenger's
-// folders is removed first. A stop requested from the expansion on takes back what was
+// folders is removed first. While another restore, resume or undo works in the installation
+// nothing is done (otherRestore). A stop requested from the expansion on takes back what was
 // placed (the replaced files from their kept copies, the new ones taken away) and its
 // folders go. Every failure, of any kind, ends in the outcome; nothing is told here
 // but through the tools' dialogs on the way.

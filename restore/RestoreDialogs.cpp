@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/UnexpectedError.h"
+#include "restore/InstallationLock.h"
 
 #include <algorithm>
 
@@ -81,6 +82,10 @@ void TellNothingToPlace(const RestoreOutcome& outcome, const std::string& archiv
 }
 
 bool TellRestoreOutcome(const RestoreOutcome& outcome, const std::string& archive, Dialogs& dialogs) {
+    if (!outcome.otherRestore.empty()) {
+        dialogs.MessageDlg(OtherRestoreText(outcome.otherRestore), DialogKind::Error, DialogButtons::Ok);
+        return false;
+    }
     if (outcome.failed) {
         ReportUnexpectedError(dialogs, outcome.failure);
         return false;

@@ -5,13 +5,23 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/WindowState.h"
+#include "restore/InstallationLock.h"
 #include "restore/ReplacedFiles.h"
 
-UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs, HeldFilesPolicy* heldFiles) {
+#include <optional>
+
+UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs, HeldFilesPolicy* heldFiles,
+                                 bool installationLocked) {
     UndoOutcome outcome;
     RestoreJournal journal;
     if (!ReadJournal(folder, journal)) return outcome;
     outcome.journalRead = true;
+    std::optional<InstallationLock> lock;
+    if (!installationLocked) lock.emplace(journal.installation, "undoing the restore kept in " + folder);
+    if (lock && lock->HeldByAnother()) {
+        outcome.otherRestore = lock->Holder();
+        return outcome;
+    }
 
     PlacementRun run;
     run.removeSourcesAfter = false;
@@ -50,6 +60,8 @@ UndoOutcome UndoLastRestore1Click(const std::string& folder, WindowState& window
     EnterIdleState(window, BaseCaption);
     if (outcome.Complete()) {
         dialogs.MessageDlg("The files the last restore replaced were put back.", DialogKind::Information, DialogButtons::Ok);
+    } else if (!outcome.otherRestore.empty()) {
+        dialogs.MessageDlg(OtherRestoreText(outcome.otherRestore), DialogKind::Error, DialogButtons::Ok);
     } else if (!outcome.journalRead) {
         dialogs.MessageDlg("The files the last restore replaced cannot be put back: " + folder +
                                " does not tell what it replaced.",

@@ -564,23 +564,31 @@ TEST_F(BackupCommandTest, TheCoreBacksUpTheInstallationItIsGiven) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-// Two backups to one name at once: the second refuses, and the old file stays.
-TEST_F(BackupCommandTest, ABackupBeingWrittenToTheSameNameRefusesASecond) {
+// Two backups to one file at once, however its name is spelled: the second refuses at
+// once, naming the first, and the old file stays.
+TEST_F(BackupCommandTest, ABackupBeingWrittenToTheSameFileRefusesASecond) {
     Make("Chats\\a.txt", "a chat");
     WriteBytes(work / "old.kiv", "a complete older backup");
-    OtherRunWriting other(work / "old.kiv");
-    view.text = "old.kiv";
-    view.chats = true;
-    dialogs.answers = {DialogAnswer::Yes};
-    const BackupOutcome outcome = Start();
-    EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(ReadBytes(work / "old.kiv"), "a complete older backup");
-    ASSERT_EQ(dialogs.shown.size(), 2u) << "the replace question, then one message";
-    EXPECT_TRUE(dialogs.shown[1].plain);
-    EXPECT_EQ(dialogs.shown[1].text, "Error!\n\nThe archive could not be written: another backup is being written to " +
-                                         work / "old.kiv" + " right now\nThe file that was there (" + work / "old.kiv" +
-                                         ") has been kept as it was.");
-    EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "old.kiv", "tmp"}));
+    const std::string first = work / "old.kiv";
+    OtherRunWriting other(first);
+    for (const char* spelling : {"old.kiv", "OLD.KIV", "old.kiv."}) {
+        SCOPED_TRACE(spelling);
+        dialogs.shown.clear();
+        view.text = spelling;
+        view.chats = true;
+        dialogs.answers = {DialogAnswer::Yes};
+        const BackupOutcome outcome = Start();
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(ReadBytes(first), "a complete older backup");
+        ASSERT_EQ(dialogs.shown.size(), 2u) << "the replace question, then one message";
+        EXPECT_TRUE(dialogs.shown[1].plain);
+        const std::string& text = dialogs.shown[1].text;
+        EXPECT_EQ(text.rfind("Error!\n\nThe archive could not be written: another run is writing the same file right now: ", 0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(") writing " + first + "\nThe file that was there ("), std::string::npos) << text;
+        EXPECT_EQ(FolderEntries(work.Path()).size(), 4u) << "old.kiv, its lock, ICQ and tmp: nothing more";
+    }
 }
 
 TEST_F(BackupCommandTest, FilesHeldOpenAreAskedAboutOnce) {

@@ -203,3 +203,35 @@ TEST(KivExport, EveryLinkLeadsToAFileOfTheExport) {
                 EXPECT_EQ(exported.count(ExpectedStem(contact) + extension), 1u) << c.what << ": " << ExpectedStem(contact);
     }
 }
+
+namespace {
+
+#ifdef _WIN32
+const std::string MarkTag = "w";
+#else
+const std::string MarkTag = "p";
+#endif
+
+// A killed export leaves its private folder beside the destination: the next export there
+// removes it, but only one that proves to be ours (its seal), never a look-alike of the
+// user's, nor one of a run that still goes.
+TEST(KivExport, AnExportRemovesWhatKilledExportsLeftBesideIt) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    WriteAccount(work / "db", 123456);
+    const std::string killed = work / ("BVE~" + MarkTag + "7FFFFFF0~1");
+    const std::string lookAlike = work / ("BVE~" + MarkTag + "7FFFFFF0~2");
+    fs::create_directories(killed + "/chats");
+    WriteBytes(killed + "/BVE~" + MarkTag + "7FFFFFF0~1", "Brimvel private folder\r\n");
+    WriteBytes(killed + "/chats/a.txt", "tens of megabytes of pages");
+    fs::create_directories(lookAlike);
+    WriteBytes(lookAlike + "/notes.txt", "the user's own folder, named like a mark");
+
+    const KivRun run = Kiv({"export", work / "db", work / "out"});
+    ASSERT_EQ(run.status, KivOk) << run.err;
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ(ReadBytes(lookAlike + "/notes.txt"), "the user's own folder, named like a mark");
+    EXPECT_EQ(Tree(work / "out").count(ExtractFileName(killed)), 0u) << "the export's own seal went before the rename";
+}
+
+}  // namespace

@@ -6,11 +6,17 @@
 #include "MessengerRegistry.h"
 #include "ProgramStateGuard.h"
 #include "WorkFolder.h"
+#include "platform/FileNames.h"
+#include "platform/WriterLock.h"
+#include "restore/InstallationLock.h"
+#include "restore/KeptFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include <windows.h>
 
@@ -33,6 +39,13 @@ void Install(const std::string& root, const Files& files) {
         fs::create_directories(fs::path(root + "/" + path).parent_path());
         WriteBytes(root + "/" + path, data);
     }
+}
+
+// The name of the one lock file in a folder.
+std::string LockFileOf(const std::string& folder) {
+    for (const std::string& name : FolderEntries(folder))
+        if (IsLockFileName(name)) return name;
+    return std::string();
 }
 
 // The one folder a restore kept its replaced files in.
@@ -234,6 +247,115 @@ TEST(KivRestoreKeeps, AnotherInstallationThanTheRegisteredOneTakesTheLayoutNamed
     EXPECT_EQ(restore.status, KivOk) << restore.err;
     EXPECT_EQ(restore.err.find("is not the registered"), std::string::npos) << restore.err;
     EXPECT_EQ(ReadBytes(r.icq + "/NewDB/1.dat"), "db") << "the registry's layout: no release marker";
+}
+
+}  // namespace
+
+namespace {
+
+// A restore already working in an installation (another kiv, or the window): a second
+// restore or an undo there, however the folder is spelled, is refused at once, told who
+// the first is, and changes nothing.
+TEST(KivRestoreKeeps, OneRestoreAtATimeInAnInstallation) {
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}});
+    WriteBytes(r.icq + "/Chats/a.txt", "newer");
+    ASSERT_EQ(r.Restore().status, KivOk);
+    const std::string folder = KeptFolder(r.kept);
+    WriteBytes(r.icq + "/Chats/a.txt", "newest");
+    const Files keptBefore = Tree(r.kept);
+    std::string capitals = r.icq;
+    for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    {
+        const InstallationLock first(r.icq, "restoring " + r.archive + " into " + r.icq);
+        ASSERT_FALSE(first.HeldByAnother());
+        // The installation with the first one's lock file.
+        const Files before = Tree(r.icq);
+        const struct {
+            const char* what;
+            std::vector<std::string> args;
+        } cases[] = {
+            {"a restore", {"restore", "--icq-dir", r.icq, "--keep-replaced", r.kept, r.archive}},
+            {"a restore into the folder spelled in capitals", {"restore", "--icq-dir", capitals, "--keep-replaced", r.kept, r.archive}},
+            {"an undo", {"restore", "--undo", folder}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const KivRun second = Kiv(c.args);
+            EXPECT_EQ(second.status, KivDamaged);
+            EXPECT_NE(second.err.find("kiv: Another restore is working in the same ICQ folder right now: "), std::string::npos)
+                << second.err;
+            EXPECT_NE(second.err.find(") restoring " + r.archive + " into " + r.icq + ". Nothing was changed."),
+                      std::string::npos)
+                << second.err;
+            EXPECT_EQ(Tree(r.icq), before);
+            EXPECT_EQ(Tree(r.kept), keptBefore);
+        }
+    }
+    EXPECT_EQ(Kiv({"restore", "--undo", folder}).status, KivOk) << "the first has ended";
+}
+
+// What a killed run left in the messenger's folders is never backed up, and a restore
+// removes only what proves to be ours: the private folder of a killed undo's partial copy
+// goes, a user's chat that happens to be named like a mark stays, as does a bare partial
+// copy nothing shows to be ours.
+TEST(KivRestoreKeeps, OurLeftoversAreNeverBackedUpAndAUsersLookAlikeIsNeverRemoved) {
+    const std::string mark = "BVN~w7FFFFFF0~";
+    const std::string killedUndo = "Chats/" + mark + "2A";
+    const std::string lookAlike = "Chats/" + mark + "7";
+    const std::string bareCopy = "2000a/" + mark + "3";
+    RestoreOverNewerData r({{"ICQ.exe", "program"},
+                            {"Chats/a.txt", "chat a"},
+                            {killedUndo + "/" + mark + "2B", "the first half of a chat"},
+                            {lookAlike, "a chat of the user's, named like a mark"},
+                            {bareCopy, "half a database"},
+                            {"2000a/1.dat", "db"},
+                            {"2000a/1.idx", "index"}});
+    std::istringstream listed(Kiv({"list", r.archive}).out);
+    std::vector<std::string> members;
+    for (std::string line; std::getline(listed, line);) members.push_back(line.substr(line.find('\t') + 1));
+    EXPECT_EQ(members, (std::vector<std::string>{"a.txt", "1.dat", "1.idx", "restore.ini"}));
+    const Files expanded = Tree(r.icq);
+
+    const KivRun restore = r.Restore();
+    EXPECT_EQ(restore.status, KivOk) << restore.err;
+    Files afterwards = expanded;
+    afterwards.erase(killedUndo + "/" + mark + "2B");
+    EXPECT_EQ(Tree(r.icq), afterwards);
+    EXPECT_FALSE(fs::exists(r.icq + "/" + killedUndo));
+
+    const KivRun clean = Kiv({"clean", r.icq + "\\Chats", r.icq + "\\2000a"});
+    EXPECT_EQ(clean.status, KivOk) << clean.err;
+    EXPECT_EQ(Tree(r.icq), afterwards);
+}
+
+// A restore killed while it kept copies, before its journal: the folder is finished under
+// a name that says what it is, with all it holds, and kiv clean says so. A folder a
+// running restore fills now, or one with its journal, is left alone.
+TEST(KivRestoreKeeps, AKeptFolderWithoutItsJournalIsFinishedAndListed) {
+    WorkFolder work;
+    const std::string kept = work / "kept";
+    const std::string stopped = kept + "\\Replaced by restore 2026-01-02 03.04.05";
+    const std::string filling = kept + "\\Replaced by restore 2026-01-02 03.04.06";
+    const std::string journaled = kept + "\\Replaced by restore 2026-01-02 03.04.07";
+    Install(stopped, {{"Chats/a.txt", "a kept chat"}, {"2000a/1.dat", "half a kept data"}});
+    Install(filling, {{"Chats/b.txt", "a copy being made"}});
+    Install(journaled, {{"Chats/c.txt", "chat c"},
+                        {"restore journal.txt", "archive=b.kiv\r\ninstallation=C:\\ICQ\r\nreplaced=Chats\\c.txt\r\nstate=complete\r\n"}});
+    const Files stoppedFiles = Tree(stopped);
+    const std::string finished = kept + "\\Brimvel files kept 2026-01-02 03.04.05";
+
+    const WriterLock running(filling, FillingKeptFolderWork(filling));
+    const KivRun clean = Kiv({"clean", kept});
+    EXPECT_EQ(clean.status, KivOk) << clean.err;
+    EXPECT_NE(clean.out.find("Renamed " + stopped + " to " + finished +
+                             ": a restore was stopped while it kept these files, before it changed anything; nothing in "
+                             "it was removed\n"),
+              std::string::npos)
+        << clean.out;
+    EXPECT_EQ(FolderEntries(kept), (std::vector<std::string>{LockFileOf(kept), "Brimvel files kept 2026-01-02 03.04.05",
+                                                             ExtractFileName(filling), ExtractFileName(journaled)}));
+    EXPECT_EQ(Tree(finished), stoppedFiles);
+    EXPECT_EQ(Kiv({"restore", "--undo", finished}).status, KivUsage) << "no undo takes it for a restore's";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "restore/RestoreCommand.h"
+#include "restore/InstallationLock.h"
 #include "restore/RestoreDialogs.h"
+#include "restore/UndoRestore.h"
 #include "messenger/HeldFiles.h"
 
 #include "ArchiveBytes.h"
@@ -606,6 +608,52 @@ TEST(RestoreBackup1Click, AFailureOfAnyKindRestoresIdleAndIsReported) {
         if (!c.dialogs.shown.empty()) {
             EXPECT_NE(c.dialogs.shown.back().text.find(row.message), std::string::npos) << c.dialogs.shown.back().text;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// While another restore works in the installation (kiv, or another window), the window's
+// restore and its Undo Last Restore are refused at once with who that is, and neither
+// changes a byte.
+TEST(RestoreBackup1Click, AnotherRestoreInTheInstallationRefusesThisOneAtOnce) {
+    RestoreCommandCase c;
+    fs::create_directories(c.InIcq("Chats"));
+    WriteBytes(c.InIcq("Chats\\chat.txt"), "an older chat");
+    WriteBytes(c.archive, BuildArchiveBytes({
+        {"chat.txt", ZlibStream("a chat")},
+        {"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n[Chats]\r\nFilename0=chat.txt\r\n")},
+    }));
+    c.dialogs.answers = {DialogAnswer::No};
+    const std::string kept = c.Run().keptReplacedIn;
+    ASSERT_FALSE(kept.empty());
+    WriteBytes(c.InIcq("Chats\\chat.txt"), "a chat, and a newer line");
+    {
+        const InstallationLock first(c.icq, "restoring C:\\b.kiv into " + c.icq);
+        ASSERT_FALSE(first.HeldByAnother());
+        const std::vector<std::string> keptFiles = FolderEntries(kept);
+
+        c.dialogs.shown.clear();
+        const RestoreOutcome outcome = c.Run();
+        EXPECT_FALSE(outcome.Complete());
+        EXPECT_FALSE(outcome.otherRestore.empty());
+        ASSERT_EQ(c.dialogs.shown.size(), 1u);
+        EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Error);
+        EXPECT_NE(c.dialogs.shown[0].text.find(") restoring C:\\b.kiv into " + c.icq + ".\n\nNothing was changed."),
+                  std::string::npos)
+            << c.dialogs.shown[0].text;
+
+        c.dialogs.shown.clear();
+        c.dialogs.answers = {DialogAnswer::Yes};
+        EXPECT_FALSE(UndoLastRestore1Click(kept, c.window, c.dialogs).Complete());
+        ASSERT_EQ(c.dialogs.shown.size(), 2u) << "the question, then the refusal";
+        EXPECT_NE(c.dialogs.shown[1].text.find(") restoring C:\\b.kiv into " + c.icq), std::string::npos)
+            << c.dialogs.shown[1].text;
+
+        EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat, and a newer line");
+        EXPECT_EQ(FolderEntries(kept), keptFiles);
     }
 }
 

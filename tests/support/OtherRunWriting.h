@@ -8,13 +8,12 @@
 #include <thread>
 
 // Another run writing the file, as far as the writer lock tells: the lock is held by a
-// thread of its own (a thread that holds a Windows mutex may take it again) until the
-// object goes.
+// thread of its own until the object goes, and bars this very process as it bars any other.
 class OtherRunWriting {
 public:
     explicit OtherRunWriting(const std::string& path)
         : holder_([this, path] {
-              const WriterLock lock(path);
+              const WriterLock lock(path, "writing " + path);
               std::unique_lock<std::mutex> guard(mutex_);
               taken_ = true;
               changed_.notify_all();
