@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #ifdef _WIN32
-#include "platform/CodePageNames.h"
-
 #include <windows.h>
 #else
 #include <cerrno>
@@ -35,10 +33,8 @@ FileStream::FileStream(const std::string& path, Mode mode) {
     Take(CreateFileA(path.c_str(), Access(mode), 0, nullptr, Disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr), path, mode);
 }
 
-FileStream::FileStream(const std::wstring& path, Mode mode) {
-    std::string named;
-    ToAnsiName(path, named);
-    Take(CreateFileW(path.c_str(), Access(mode), 0, nullptr, Disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr), named, mode);
+FileStream::FileStream(const std::wstring& path, Mode mode, const std::string& shownAs) {
+    Take(CreateFileW(path.c_str(), Access(mode), 0, nullptr, Disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr), shownAs, mode);
 }
 
 void FileStream::Take(HANDLE handle, const std::string& path, Mode mode) {

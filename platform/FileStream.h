@@ -18,8 +18,8 @@ public:
 
     FileStream(const std::string& path, Mode mode);
 #ifdef _WIN32
-    // The same for a path in UTF-16 (see NewNamePaths.h).
-    FileStream(const std::wstring& path, Mode mode);
+    // The same for a path in UTF-16 (see NewNamePaths.h), named in failures as shownAs.
+    FileStream(const std::wstring& path, Mode mode, const std::string& shownAs);
 #endif
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;

@@ -17,8 +17,6 @@ public:
     // The path of the name in the folder, for CreateFileW or MoveFileExW; only for a name
     // the folder holds in no case.
     std::wstring PathOf(const std::string& name) const;
-    // True when the paths bypass the case-insensitive search.
-    bool Spelt() const { return spelt_; }
 
 private:
     std::wstring folder_;  // with its separator at the end

@@ -37,9 +37,10 @@ void MakeFoldersBelow(const std::string& folder, const std::string& relative) {
             throw FileError::FromLastError("Cannot create a folder in " + folder);
 }
 
-// Copies a file that another program may hold open into a name new to its folder: true
-// when it was copied, false when it is held; other failures are raised.
-bool CopyUnlessHeld(const std::string& from, const std::wstring& to) {
+// Copies a file that another program may hold open into a name new to its folder (to,
+// made by the path newTo): true when it was copied, false when it is held; other failures
+// are raised.
+bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::wstring& newTo) {
     std::optional<FileStream> input;
     try {
         input.emplace(from, FileStream::Mode::OpenRead);
@@ -47,7 +48,7 @@ bool CopyUnlessHeld(const std::string& from, const std::wstring& to) {
         if (error.Fault() == FileFault::HeldOpen) return false;
         throw;
     }
-    FileStream output(to, FileStream::Mode::Create);
+    FileStream output(newTo, FileStream::Mode::Create, to);
     std::vector<char> buffer(64 * 1024);
     for (std::size_t got; (got = input->Read(buffer.data(), buffer.size())) > 0;) output.Write(buffer.data(), got);
     output.Close();
@@ -138,14 +139,14 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
         if (planned.state == TargetState::Unchanged || recorded.count(relative)) continue;
         if (planned.state == TargetState::Replaces) {
             MakeFoldersBelow(folder, relative);
-            const std::string copyFolder = ExtractFileDir(folder + "\\" + relative);
+            const std::string copy = folder + "\\" + relative, copyFolder = ExtractFileDir(copy);
             auto newNames = copyFolders.find(copyFolder);
             if (newNames == copyFolders.end()) newNames = copyFolders.emplace(copyFolder, NewNamePaths(copyFolder)).first;
-            if (!CopyUnlessHeld(planned.placement.target, newNames->second.PathOf(ExtractFileName(relative)))) {
+            if (!CopyUnlessHeld(planned.placement.target, copy, newNames->second.PathOf(ExtractFileName(copy)))) {
                 held.push_back(planned.placement.target);
                 continue;
             }
-            copies.push_back(folder + "\\" + relative);
+            copies.push_back(copy);
             journal.replaced.push_back(relative);
         } else {
             journal.added.push_back(relative);

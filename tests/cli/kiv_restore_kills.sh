@@ -40,7 +40,8 @@ check_chats() {
 trial=0 interrupted=0 before=0 finished=0
 while [ $trial -lt "$kills" ]; do
   rm -rf kept icq/Chats && mkdir -p icq/Chats && write_chats icq/Chats new
-  delay=$(awk -v seed="$trial$$" 'BEGIN { srand(seed); printf "%.2f", 0.5 + rand() * 3.5 }')
+  # The restore takes longer with more chats: the kills spread over it alike.
+  delay=$(awk -v seed="$trial$$" -v chats=$chats 'BEGIN { srand(seed); printf "%.2f", 0.5 + rand() * 8 * chats / 1000 }')
   "$@" restore --icq-dir icq --keep-replaced kept backup.kiv >/dev/null 2>&1 &
   pid=$!
   sleep "$delay"
