@@ -7,11 +7,14 @@
 #include "app/resource.h"
 #include "platform/Exception.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int ClientWidth = 277;
 constexpr int ClientHeight = 298;
 constexpr RECT Panel1{6, 6, 6 + 265, 6 + 217};
+constexpr int SystemLinesTop = 130;
 
 const char NoticeText[] = "Copyright (c) Tovek Software. Freeware.";
 const char CommentsText[] = "With this utility you can easily backup and restore your ICQ data.";
@@ -53,10 +56,11 @@ void TAboutBox::CreateControls() {
                  0);
     CreateControl(window_, "STATIC", "Brimvel", SS_NOPREFIX, {60, 16, 200, 14}, IDC_PRODUCTNAME, boldFont_.get());
     CreateControl(window_, "STATIC", "Version 2.30", SS_NOPREFIX, {60, 34, 200, 14}, IDC_VERSION, font);
-    CreateControl(window_, "STATIC", NoticeText, SS_NOPREFIX, {60, 52, 200, 14}, IDC_NOTICE, font);
+    // Room for a second line: fonts that stand in for "MS Sans Serif" run wider.
+    CreateControl(window_, "STATIC", NoticeText, SS_NOPREFIX, {60, 50, Panel1.right - 8 - 60, 28}, IDC_NOTICE, font);
     CreateControl(window_, "STATIC", CommentsText, SS_NOPREFIX, {20, 80, 235, 28}, IDC_COMMENTS, font);
     CreateControl(window_, "STATIC", "", SS_ETCHEDHORZ, {14, 118, 249, 2}, 0, font);
-    CreateControl(window_, "STATIC", "", SS_NOPREFIX, {20, 130, 240, 14}, IDC_OSINFO, font);
+    CreateControl(window_, "STATIC", "", SS_NOPREFIX, {20, SystemLinesTop, 240, 14}, IDC_OSINFO, font);
     CreateControl(window_, "STATIC", "", SS_NOPREFIX, {20, 152, 240, 14}, IDC_PROCESSOR, font);
     CreateControl(window_, "STATIC", "", SS_NOPREFIX, {20, 174, 240, 14}, IDC_MEM, font);
     CreatePicture(window_, IDC_MADEIN, IDB_MADEIN, {55, 228, 167, 35});
@@ -64,9 +68,24 @@ void TAboutBox::CreateControls() {
 }
 
 void TAboutBox::FormCreate() {
-    SetDlgItemTextA(window_, IDC_OSINFO, OSInfoText(SystemVersion()).c_str());
-    SetDlgItemTextA(window_, IDC_PROCESSOR, ProcessorText(SystemProcessorType()).c_str());
-    SetDlgItemTextA(window_, IDC_MEM, MemoryText(TotalPhysicalMemory()).c_str());
+    ShowSystemLines(OSInfoText(SystemVersion()), ProcessorText(SystemProcessorType()),
+                    MemoryText(TotalPhysicalMemory()));
+}
+
+// The system lines are long on some systems ("Windows NT (Build 6.1.7601 Service Pack 1)")
+// and fonts differ: each line takes the width of the panel and as many lines as its text
+// needs in the box's font, one under the other.
+void TAboutBox::ShowSystemLines(const std::string& os, const std::string& processor, const std::string& memory) {
+    constexpr int Left = 20, Width = Panel1.right - 8 - Left, Gap = 8;
+    int y = SystemLinesTop;
+    const std::pair<int, const std::string*> lines[] = {{IDC_OSINFO, &os}, {IDC_PROCESSOR, &processor}, {IDC_MEM, &memory}};
+    for (const auto& [id, text] : lines) {
+        HWND line = GetDlgItem(window_, id);
+        SetWindowTextA(line, text->c_str());
+        const int height = WrappedTextHeight(line, Width);
+        SetWindowPos(line, nullptr, Left, y, Width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        y += height + Gap;
+    }
 }
 
 void TAboutBox::ShowModal() {

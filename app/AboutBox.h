@@ -2,6 +2,8 @@
 
 #include "app/GdiObjects.h"
 
+#include <string>
+
 #include <windows.h>
 
 inline constexpr char AboutBoxClassName[] = "TAboutBox";
@@ -23,6 +25,8 @@ public:
     void Attach(HWND window) { window_ = window; }
     // Shows the box and returns once it is closed; the owner takes no input meanwhile.
     void ShowModal();
+    // The three system lines, each as wide as the panel and as high as its text needs.
+    void ShowSystemLines(const std::string& os, const std::string& processor, const std::string& memory);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

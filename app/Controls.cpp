@@ -45,3 +45,14 @@ std::string WindowText(HWND window) {
     const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
     return std::string(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
 }
+
+int WrappedTextHeight(HWND control, int width) {
+    const std::string text = WindowText(control);
+    HDC dc = GetDC(control);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT bounds{0, 0, width, 0};
+    DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &bounds, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, before);
+    ReleaseDC(control, dc);
+    return bounds.bottom - bounds.top;
+}

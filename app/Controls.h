@@ -47,3 +47,7 @@ UniqueFont CreateFormFont(int pixelHeight, bool bold, bool underline = false, co
 constexpr int FormFontHeight = 11;  // 8 points on the 96-dpi screens the designs assume
 
 std::string WindowText(HWND window);
+
+// The height a control's text takes with its own font when wrapped at the given width,
+// in pixels: one line's height when it fits on one.
+int WrappedTextHeight(HWND control, int width);

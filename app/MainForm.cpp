@@ -181,6 +181,7 @@ void TMainForm::OnCommand(int id, int code) {
     case IDM_RESTOREBACKUP1: RestoreBackup1Click(); break;
     case IDM_UNDOLASTRESTORE1: UndoLastRestore1Click(); break;
     case IDM_EXPORTHISTORY1: ExportHistory1Click(); break;
+    case IDM_KEPTFILES1: KeptFiles1Click(); break;
     case IDM_CONTENTS1: Contents1Click(); break;
     case IDM_ABOUT1: About1Click(); break;
     case IDC_PIJL1:

@@ -73,6 +73,7 @@ public:
     // RestoreView
     void ShowICQDirectoryPage() override;
     bool RunOpenDialog(std::string& chosen) override;
+    bool ConfirmRestore(const std::string& archive, const RestoreChoices& choices) override;
     // ExportHistoryView
     ExportSourceKind ChooseSourceKind(const std::string& installation) override;
     bool ChooseBackup(std::string& chosen) override;
@@ -114,7 +115,8 @@ private:
     void SetContentsPicture();
 
     void OnCommand(int id, int code);
-    // Undo Last Restore is enabled while the folder of the last restore's kept files is there.
+    // Undo Last Restore is enabled while the folder of the last restore's kept files is there
+    // and its restore was not undone.
     void OnInitMenuPopup(HMENU menu);
     void OnActivate(WPARAM state);
     bool OnSetCursor(HWND over);
@@ -140,6 +142,7 @@ private:
     void RestoreBackup1Click();
     void UndoLastRestore1Click();
     void ExportHistory1Click();
+    void KeptFiles1Click();
     void About1Click();
     void VisitClick();
     void ReportClick();

@@ -5,6 +5,7 @@
 #include "app/AboutBox.h"
 #include "app/Application.h"
 #include "app/HelpViewer.h"
+#include "app/KeptFilesDialog.h"
 #include "app/Settings.h"
 #include "app/resource.h"
 #include "platform/CaughtFailure.h"
@@ -13,6 +14,7 @@
 #include "platform/UnexpectedError.h"
 #include "platform/WindowsTextDecoder.h"
 #include "platform/UserSettings.h"
+#include "restore/KeptFolderList.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/UndoRestore.h"
 
@@ -71,12 +73,20 @@ void TMainForm::CloseIfStoppedForIt() {
 void TMainForm::UndoLastRestore1Click() {
     const std::string folder = ReadUserSetting(LastRestoreKeptSetting);
     if (!folder.empty()) ::UndoLastRestore1Click(folder, *this, dialogs_);
+    CloseIfStoppedForIt();
 }
 
 void TMainForm::ExportHistory1Click() {
     const WindowsTextDecoder decoder;
     ::ExportHistory1Click(*this, *this, dialogs_, decoder);
     CloseIfStoppedForIt();
+}
+
+void TMainForm::KeptFiles1Click() {
+    // Beside the last restore's folder and every unfinished one's, wherever the user kept them.
+    std::vector<std::string> remembered = UnfinishedRestores(DefaultKeepParent());
+    remembered.push_back(ReadUserSetting(LastRestoreKeptSetting));
+    ShowKeptFilesDialog(application_.Instance(), window_, KeptFolderParents(remembered), application_.Title());
 }
 
 void TMainForm::RememberKeptFolder(const std::string& folder) { WriteUserSetting(LastRestoreKeptSetting, folder); }
@@ -91,9 +101,12 @@ void TMainForm::OfferToFinishInterruptedRestores() {
 }
 
 void TMainForm::OnInitMenuPopup(HMENU menu) {
+    // An undone restore is not undone again: a new restore, or an undo of the undo, is the way back.
     const std::string folder = ReadUserSetting(LastRestoreKeptSetting);
-    EnableMenuItem(menu, IDM_UNDOLASTRESTORE1,
-                   MF_BYCOMMAND | (!folder.empty() && DirectoryExists(folder) ? MF_ENABLED : MF_GRAYED));
+    RestoreJournal journal;
+    const bool undoable = !folder.empty() && DirectoryExists(folder) &&
+                          !(ReadJournal(folder, journal) && journal.state == RestoreJournal::State::Undone);
+    EnableMenuItem(menu, IDM_UNDOLASTRESTORE1, MF_BYCOMMAND | (undoable ? MF_ENABLED : MF_GRAYED));
 }
 
 void TMainForm::About1Click() { application_.AboutBox().ShowModal(); }

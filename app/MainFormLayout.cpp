@@ -122,14 +122,18 @@ void TMainForm::CreateStartPage(HWND page) {
     outputFilename_ = CreateControl(page, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, {18, 78, 156, 21},
                                     IDC_OUTPUTFILENAME, font_.get(), WS_EX_CLIENTEDGE);
     NotifyExit(outputFilename_);
+    // The field is narrow: its hint shows the whole path once the name is made one.
+    AddHint(outputFilename_, std::string());
     CreateFlatButton(page, IDC_BROWSE, "..", {178, 78, 22, 21}, font_.get(), FlatButtonKeys::TabStop);
 
     CreateControl(page, "BUTTON", "Backup:", BS_GROUPBOX, {216, 58, width - 224, 80}, IDC_BACKUPBOX, font_.get());
-    chats_ = CreateControl(page, "BUTTON", "Chats", WS_TABSTOP | BS_AUTOCHECKBOX, {228, 76, 120, 17}, IDC_CHATS,
+    // The check boxes take the group's width: a greyed caption is drawn a pixel wider.
+    const int boxWidth = width - 224 - 2 * 12;
+    chats_ = CreateControl(page, "BUTTON", "Chats", WS_TABSTOP | BS_AUTOCHECKBOX, {228, 76, boxWidth, 17}, IDC_CHATS,
                            font_.get());
     contactLists_ = CreateControl(page, "BUTTON", "Contact List(s)", WS_TABSTOP | BS_AUTOCHECKBOX,
-                                  {228, 95, 120, 17}, IDC_CONTACTLISTS, font_.get());
-    bookmarks_ = CreateControl(page, "BUTTON", "Bookmarks", WS_TABSTOP | BS_AUTOCHECKBOX, {228, 114, 120, 17},
+                                  {228, 95, boxWidth, 17}, IDC_CONTACTLISTS, font_.get());
+    bookmarks_ = CreateControl(page, "BUTTON", "Bookmarks", WS_TABSTOP | BS_AUTOCHECKBOX, {228, 114, boxWidth, 17},
                                IDC_BOOKMARKS, font_.get());
 
     CreateFlatButton(page, IDC_STARTBUTTON, "Start Backup !", {(width - 130) / 2, 152, 130, 28}, boldFont_.get(),
@@ -140,14 +144,15 @@ void TMainForm::CreateStartPage(HWND page) {
     ShowWindow(chooseDirectoryFirst_, SW_HIDE);
 }
 
-// The count of files and the Cancel button stand just above the progress bar, at the
+// The phase with its count and the Cancel button stand just above the progress bar, at the
 // right, over whichever page shows; hidden until work may be stopped.
 void TMainForm::CreateCancelControls() {
     constexpr int ButtonWidth = 75, ButtonHeight = 21, Margin = 6;
     const int buttonX = MainFormClientWidth - Margin - ButtonWidth;
     const int buttonY = PageControlHeight - 3 - ButtonHeight;
+    // Wide enough for the longest phase with its count: "Keeping 3,003 of 3,003 files it replaces".
     fileCount_ = CreateControl(window_, "STATIC", "", SS_RIGHT | SS_NOPREFIX,
-                               {buttonX - Margin - 140, buttonY + 4, 140, 14}, IDC_FILECOUNT, font_.get());
+                               {Margin, buttonY + 4, buttonX - 2 * Margin, 14}, IDC_FILECOUNT, font_.get());
     cancelButton_ = CreateFlatButton(window_, IDC_CANCELWORK, "Cancel", {buttonX, buttonY, ButtonWidth, ButtonHeight},
                                      font_.get());
     for (HWND control : {fileCount_, cancelButton_}) {

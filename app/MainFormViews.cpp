@@ -8,7 +8,9 @@
 #include "app/FileDialogs.h"
 #include "platform/FileNames.h"
 #include "platform/Processes.h"
+#include "restore/RestorePreviewQuestion.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 std::string TMainForm::ListDirectory() const { return icqDirList_->Directory(); }
@@ -28,7 +30,15 @@ void TMainForm::SetStartPageEnabled(bool enabled) {
 
 std::string TMainForm::OutputFilename() const { return WindowText(outputFilename_); }
 
-void TMainForm::SetOutputFilename(const std::string& text) { SetWindowTextA(outputFilename_, text.c_str()); }
+void TMainForm::SetOutputFilename(const std::string& text) {
+    SetWindowTextA(outputFilename_, text.c_str());
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = GetParent(outputFilename_);
+    tool.uId = reinterpret_cast<UINT_PTR>(outputFilename_);
+    tool.lpszText = const_cast<char*>(text.c_str());
+    SendMessageA(hints_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
 
 bool TMainForm::ChatsChecked() const { return SendMessageA(chats_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -55,6 +65,10 @@ bool TMainForm::RunOpenDialog(std::string& chosen) {
 
 ExportSourceKind TMainForm::ChooseSourceKind(const std::string& installation) {
     return AskExportSource(window_, installation);
+}
+
+bool TMainForm::ConfirmRestore(const std::string& archive, const RestoreChoices& choices) {
+    return AskBeforeRestoring(archive, choices, *this, dialogs_);
 }
 
 bool TMainForm::ChooseBackup(std::string& chosen) { return RunOpenDialog(chosen); }
@@ -97,7 +111,7 @@ void TMainForm::SetApplicationTitle(const std::string& title) { application_.Set
 
 // The count of files shows with the Cancel button: both belong to work that goes file by file.
 void TMainForm::OfferCancel(const std::string& work) {
-    SetWindowTextA(fileCount_, "");
+    progressBar_.EndPhases();
     ShowWindow(fileCount_, SW_SHOW);
     cancel_.Offer(work);
 }

@@ -1,7 +1,5 @@
 #include "app/WindowProgressBar.h"
 
-#include <string>
-
 #include <commctrl.h>
 
 namespace {
@@ -20,11 +18,25 @@ void WindowProgressBar::SetPosition(int position) { SendMessageA(bar_, PBM_SETPO
 
 void WindowProgressBar::Update() { UpdateWindow(bar_); }
 
+void WindowProgressBar::BeginPhase(const std::string& doing, const std::string& counted) {
+    doing_ = doing;
+    counted_ = counted;
+    SetPosition(0);
+    UpdateWindow(bar_);
+    SetWindowTextA(fileCount_, doing.c_str());
+    UpdateWindow(fileCount_);
+}
+
+void WindowProgressBar::EndPhases() {
+    doing_.clear();
+    counted_.clear();
+    SetWindowTextA(fileCount_, "");
+}
+
 void WindowProgressBar::ShowFileCount(std::size_t number, std::size_t count) {
     const DWORD now = GetTickCount();
     if (number != 1 && number != count && now - countShownAt_ < CountRedrawMs) return;
     countShownAt_ = now;
-    const std::string text = "file " + std::to_string(number) + " of " + std::to_string(count);
-    SetWindowTextA(fileCount_, text.c_str());
+    SetWindowTextA(fileCount_, ProgressCountText(doing_, counted_, number, count).c_str());
     UpdateWindow(fileCount_);
 }

@@ -2,10 +2,12 @@
 
 #include "platform/ProgressBar.h"
 
+#include <string>
+
 #include <windows.h>
 
 // The progress bar along the bottom of the main window, and the line above it that
-// counts the files.
+// names the phase and counts within it ("Placing 2,677 of 3,005 files").
 class WindowProgressBar : public ProgressBar {
 public:
     void Attach(HWND bar, HWND fileCount) {
@@ -17,7 +19,11 @@ public:
     int Position() const override;
     void SetPosition(int position) override;
     void Update() override;
-    // "file N of M"; redrawn a few times a second at most, and at the first and last file,
+    // Empties the bar and shows the phase's name until its first count.
+    void BeginPhase(const std::string& doing, const std::string& counted) override;
+    // Forgets the last work's phase and empties the count, for work to come.
+    void EndPhases();
+    // The phase's count; redrawn a few times a second at most, and at the first and last file,
     // since thousands of small files go by in a second.
     void ShowFileCount(std::size_t number, std::size_t count) override;
 
@@ -25,4 +31,6 @@ private:
     HWND bar_ = nullptr;
     HWND fileCount_ = nullptr;
     DWORD countShownAt_ = 0;
+    std::string doing_;
+    std::string counted_;
 };

@@ -22,6 +22,7 @@
 #define IDM_ABOUT1 103
 #define IDM_UNDOLASTRESTORE1 104
 #define IDM_EXPORTHISTORY1 105
+#define IDM_KEPTFILES1 106
 
 // Main window; the pages are controls of it. Ids 1 and 2 are the dialog manager's
 // IDOK and IDCANCEL, so ours start higher.
@@ -82,3 +83,10 @@
 #define IDC_EXPORTFROMINSTALLATION 702
 #define IDC_EXPORTFROMFOLDER 703
 #define IDC_EXPORTSOURCETEXT 704
+
+// Kept Files dialog
+#define IDD_KEPTFILES 710
+#define IDC_KEPTLIST 711
+#define IDC_KEPTPATH 712
+#define IDC_KEPTOPEN 713
+#define IDC_KEPTREMOVE 714

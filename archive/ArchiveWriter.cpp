@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -27,45 +28,67 @@ public:
         : Exception("The archive read back from the disk differs from what was written: " + what) {}
 };
 
+// The bar of the writing: one for all the members, in bytes, scaled down to fit an int.
+class WritingBar {
+public:
+    WritingBar(ProgressBar* bar, const std::vector<StagedMember>& members) : bar_(bar) {
+        if (!bar_) return;
+        std::uint64_t total = 0;
+        for (const StagedMember& member : members) total += member.size;
+        while ((total >> shift_) > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) ++shift_;
+        bar_->BeginPhase("Writing", "files");
+        bar_->SetPosition(0);
+        bar_->SetMax(static_cast<int>(total >> shift_));
+    }
+    void Member(std::size_t number, std::size_t count) {
+        if (bar_) bar_->ShowFileCount(number, count);
+    }
+    void Wrote(std::size_t bytes) {
+        done_ += bytes;
+        if (bar_) bar_->SetPosition(static_cast<int>(done_ >> shift_));
+    }
+
+private:
+    ProgressBar* bar_;
+    unsigned shift_ = 0;
+    std::uint64_t done_ = 0;
+};
+
 // Copies one member's data in reads of at most 10240 bytes, the last one short (a
 // multiple of 10240 ends with a read of 0 bytes), moving the bar by each read.
-void WriteMemberData(const StagedMember& member, FileStream& archive, ProgressBar* bar) {
+void WriteMemberData(const StagedMember& member, FileStream& archive, WritingBar& bar) {
     std::vector<std::uint8_t> buffer(WriterChunkSize);
     if (member.file.empty()) {
-        if (bar) bar->SetMax(static_cast<int>(member.bytes.size()));
         std::size_t at = 0, got;
         do {
             got = std::min<std::size_t>(WriterChunkSize, member.bytes.size() - at);
             archive.Write(member.bytes.data() + at, got);
             at += got;
-            if (bar) bar->SetPosition(bar->Position() + static_cast<int>(got));
+            bar.Wrote(got);
         } while (got == WriterChunkSize);
         return;
     }
     FileStream staged(member.file, FileStream::Mode::OpenRead);
     if (staged.Size() != member.size) throw Exception("The staging copy " + member.file + " changed size");
-    if (bar) bar->SetMax(static_cast<int>(member.size));
     std::size_t got;
     do {
         got = staged.Read(buffer.data(), buffer.size());
         archive.Write(buffer.data(), got);
-        if (bar) bar->SetPosition(bar->Position() + static_cast<int>(got));
+        bar.Wrote(got);
     } while (got == buffer.size());
 }
 
 void WriteMembers(const std::vector<StagedMember>& members, const std::string& path, const std::string& output,
-                  ProgressBar* bar, CancelRequest* cancel) {
+                  ProgressBar* progress, CancelRequest* cancel) {
     FileStream archive(path, FileStream::Mode::Create);
     if (IsRemovableDrive(output)) SetRootVolumeLabel(ExtractFileDrive(output) + "\\", RemovableMediaLabel);
+    WritingBar bar(progress, members);
     KIVHeader header;
     header.MemberCount = static_cast<std::uint32_t>(members.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (CancelRequested(cancel)) throw WorkCancelled();
         const StagedMember& member = members[i];
-        if (bar) {
-            bar->ShowFileCount(i + 1, members.size());
-            bar->SetPosition(0);
-        }
+        bar.Member(i + 1, members.size());
         header.NameLength = static_cast<std::uint32_t>(member.name.size());
         header.DataSize = member.size;
         const KIVHeaderBytes bytes = EncodeKIVHeader(header);
@@ -113,11 +136,12 @@ void CheckVerdict(const StagedMember& member, const MemberVerdict& verdict) {
 // Reads the new archive back as a reader will: the same members, in order, each sound,
 // and nothing after the last. The members are read in order, a batch at a time, and each
 // batch is expanded on the threads; a member larger than a batch is expanded as it is read.
-void ReadBack(const std::vector<StagedMember>& members, const std::string& path, unsigned threads) {
+void ReadBack(const std::vector<StagedMember>& members, const std::string& path, unsigned threads, CancelRequest* cancel) {
     FileStream archive(path, FileStream::Mode::OpenRead);
     ArchiveWalker walker(archive);
     MemberExpander expander;
     for (std::size_t next = 0; next < members.size();) {
+        if (CancelRequested(cancel)) throw WorkCancelled();
         const std::size_t first = next;
         std::vector<std::vector<std::uint8_t>> batch;
         for (std::size_t bytes = 0; next < members.size() && bytes + members[next].size <= ReadBackBatchBytes; ++next) {
@@ -158,6 +182,9 @@ void WriteArchiveOver(const std::vector<StagedMember>& members, const std::strin
                       unsigned threads, CancelRequest* cancel) {
     PendingFile written(ExtractFileDir(ExpandFileName(output)), "BVK");
     WriteMembers(members, written.Path(), output, bar, cancel);
-    ReadBack(members, written.Path(), threads);
+    if (bar) bar->BeginPhase("Checking the backup", std::string());
+    ReadBack(members, written.Path(), threads, cancel);
+    // A stop asked for until the new archive takes the output's name is still in time.
+    if (CancelRequested(cancel)) throw WorkCancelled();
     written.MoveOver(output, true);
 }

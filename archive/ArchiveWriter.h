@@ -28,6 +28,7 @@ constexpr std::size_t ReadBackBatchBytes = 8u << 20;
 // in one step. On any failure the new file is removed, the output is as it was, and
 // FileError or Exception is raised with the cause. The bar shows the copying as
 // 10240-byte reads, and which member is being written. A request to stop, asked before
-// each member, raises WorkCancelled, the output as it was.
+// each member is written and read back and once more before the swap, raises
+// WorkCancelled, the output as it was.
 void WriteArchiveOver(const std::vector<StagedMember>& members, const std::string& output, ProgressBar* bar,
                       unsigned threads, CancelRequest* cancel = nullptr);

@@ -22,6 +22,7 @@ enum class LeftOutReason {
     DatabaseCollectedLater,  // a database file of the same name, from a later-visited folder, is carried
     ManifestLookAlike,       // named like the backup's restore instructions
     LinkedFolder,            // a linked folder, which is not followed
+    PartnerLeftOut,          // the other file of its database was left out (detail: that file)
 };
 
 // Left out by design, so that the backup is complete without it: a linked folder, or a

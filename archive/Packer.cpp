@@ -57,6 +57,8 @@ std::string DescribeLeftOutReason(LeftOutReason reason) {
         return "its name is that of the backup's restore instructions (restore.ini, restorebuf.TMP)";
     case LeftOutReason::LinkedFolder:
         return "it is a link to another folder, and links are not followed";
+    case LeftOutReason::PartnerLeftOut:
+        return "a database is of use only whole, and the other file of this one was left out";
     }
     return std::string();
 }
@@ -148,16 +150,30 @@ std::vector<std::string> PathsOf(const std::vector<Candidate>& candidates, const
 }
 
 // Stages the chosen files, compressed in parallel and taken in list order; the bar and
-// the count of files move as members are done. Files another program holds open are
-// asked about once all others are staged; false when the answer was Abort. A request to
-// stop, asked before each file is taken, raises WorkCancelled.
+// the count ("Reading N of M files") move as members are done. Files another program
+// holds open are asked about once all others are staged; false when the answer was
+// Abort. A request to stop, asked before each file is taken, raises WorkCancelled.
 bool StageMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates, MemberStager& stager,
                   ProgressBar& bar, const PackOptions& options, PackReport& result, std::vector<StagedMember>& members) {
     const unsigned threads = ThreadsFor(options);
     // Staged members keep their places in the list while held files are tried again.
     std::vector<StagedMember> staged(candidates.size());
     std::vector<bool> isStaged(candidates.size(), false);
+    std::vector<std::uint64_t> sourceSizes(candidates.size(), 0);
     std::vector<std::size_t> held;
+    // One bar for all the files, the manifest and the files tried again included: it
+    // moves as each file is settled (staged, or left out), and never back.
+    std::size_t settled = 0;
+    bar.BeginPhase("Reading", "files");
+    bar.SetMax(static_cast<int>(candidates.size()));
+    bar.SetPosition(0);
+    bar.Update();
+    const auto settle = [&](std::size_t files) {
+        settled += files;
+        bar.SetPosition(static_cast<int>(settled));
+        bar.Update();
+        bar.ShowFileCount(settled, candidates.size());
+    };
     const auto stage = [&](const std::vector<std::size_t>& which) {
         struct Outcome {
             bool staged = false;
@@ -165,9 +181,6 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
             LeftOutFile why{std::string(), LeftOutReason::Unreadable};
         };
         std::vector<Outcome> outcomes(which.size());
-        bar.SetMax(static_cast<int>(which.size()));
-        bar.SetPosition(0);
-        bar.Update();
         RunInOrder(
             which.size(), threads,
             [&](std::size_t k) {
@@ -186,16 +199,16 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
                 const Outcome& outcome = outcomes[k];
                 if (outcome.staged) {
                     isStaged[i] = true;
+                    sourceSizes[i] = outcome.sourceSize;
                     result.bytesIn += outcome.sourceSize;
                     if (IsManifest(path)) RemoveFile(path);
                 } else if (outcome.why.reason == LeftOutReason::HeldOpen) {
                     held.push_back(i);
+                    return;
                 } else {
                     result.leftOut.push_back(outcome.why);
                 }
-                bar.SetPosition(static_cast<int>(k + 1));
-                bar.Update();
-                bar.ShowFileCount(k + 1, which.size());
+                settle(1);
             });
     };
     // Stages some of the candidates and settles those held open; false on Abort.
@@ -211,6 +224,7 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
                 stage(again);
             } else {
                 for (std::size_t i : again) result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});
+                settle(again.size());
             }
         }
         return true;
@@ -220,6 +234,20 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
     for (std::size_t i = 0; i < candidates.size(); ++i)
         (IsManifest(files[candidates[i].index]) ? manifests : others).push_back(i);
     if (!stageSettled(others)) return false;
+    if (options.alsoLeaveOut) {
+        std::vector<std::string> carried;
+        for (std::size_t i : others)
+            if (isStaged[i]) carried.push_back(files[candidates[i].index]);
+        for (LeftOutFile& file : options.alsoLeaveOut(carried, result.leftOut)) {
+            for (std::size_t i : others) {
+                if (!isStaged[i] || files[candidates[i].index] != file.path) continue;
+                isStaged[i] = false;
+                staged[i] = StagedMember();
+                result.bytesIn -= sourceSizes[i];
+            }
+            result.leftOut.push_back(std::move(file));
+        }
+    }
     if (options.beforeManifest && !manifests.empty()) {
         std::vector<std::string> carried;
         for (std::size_t i : others)

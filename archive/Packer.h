@@ -29,6 +29,12 @@ struct PackOptions {
     // again (and asks again if some are still held); Ignore leaves them out; Abort writes
     // nothing. Without it, held files are left out as Ignore does.
     std::function<HeldFilesChoice(const std::vector<std::string>& heldFiles)> onHeldFiles;
+    // Called once every file but the manifest has been staged or left out (held files
+    // settled), with the paths of the files carried and those left out so far: returns the
+    // carried files to leave out after all, each with its reason (files of use only
+    // together with one that was left out).
+    std::function<std::vector<LeftOutFile>(const std::vector<std::string>& carried, const std::vector<LeftOutFile>& leftOut)>
+        alsoLeaveOut;
     // Called once every other file has been staged or left out (held files settled) and
     // before the manifest is staged, with the paths of the files carried: the caller may
     // rewrite the manifest so that it names only those.

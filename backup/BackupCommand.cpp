@@ -9,7 +9,9 @@
 #include "platform/WindowState.h"
 
 void OutputFilenameExit(BackupView& view) {
-    view.SetOutputFilename(ExpandFileName(ApplyKivExtension(view.OutputFilename())));
+    // Tabbing through an empty field names no file called ".kiv".
+    const std::string typed = view.OutputFilename();
+    if (!typed.empty()) view.SetOutputFilename(ExpandFileName(ApplyKivExtension(typed)));
 }
 
 void BrowseClick(BackupView& view) {

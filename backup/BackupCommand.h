@@ -29,7 +29,8 @@ public:
 };
 
 // The output name lost the focus: it becomes the full path of the name with the
-// extension rule applied, resolved against the current directory now.
+// extension rule applied, resolved against the current directory now; an empty name
+// stays empty.
 void OutputFilenameExit(BackupView& view);
 // The browse button: the name chosen in the save dialog, with the extension rule
 // applied, replaces the output name; a cancelled dialog changes nothing.

@@ -25,12 +25,50 @@ std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, 
     return renamed;
 }
 
+// Packs the collected backup set into the job's output and tells the outcome how it went.
+void PackCollected(const BackupJob& job, BackupTools& tools, const CommandFolder& staging, BackupPacking& packing,
+                   BackupOutcome& outcome) {
+    if (tools.packingBegins) tools.packingBegins();
+    packing.output = job.output;
+    packing.outputLocked = true;
+    // A backup that is not complete never takes the place of one that may be.
+    if (FileExists(job.output) && !job.allowIncompleteReplacement) {
+        const std::string beside = IncompleteBackupName(ExpandFileName(job.output));
+        if (AnyFileMissing(outcome.leftOut)) {
+            packing.output = beside;
+            packing.outputLocked = false;
+        } else {
+            packing.incompleteOutput = beside;
+        }
+    }
+    packing.cancel = &tools.cancel;
+    packing.stagingParent = staging.Path();
+    packing.onHeldFiles = [&](const std::vector<std::string>& held) {
+        switch (tools.heldFiles.Decide(held, "read")) {
+        case DialogAnswer::Abort: return HeldFilesChoice::Abort;
+        case DialogAnswer::Retry: return HeldFilesChoice::Retry;
+        default: return HeldFilesChoice::Ignore;
+        }
+    };
+    BackupArchiveResult write = PackBackupSet(packing, tools.bar, tools.packerDialogs, outcome.leftOut);
+    if (write.written && write.writtenTo != job.output) outcome.incompleteKeptBeside = write.writtenTo;
+    outcome.succeeded = write.written && outcome.incompleteKeptBeside.empty();
+    outcome.aborted = write.aborted;
+    outcome.cancelled = write.cancelled;
+    outcome.failure = write.failure;
+    outcome.report = std::move(write.report);
+    if (write.written) outcome.renamed = Renamed(packing.entries, outcome.leftOut);
+    // No backup was written, so nothing was left out of one.
+    if (outcome.cancelled) outcome.leftOut.clear();
+}
+
 }  // namespace
 
 BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
     BackupOutcome outcome;
     outcome.started = true;
     outcome.output = job.output;
+    outcome.installation = job.installation;
     // Outside the guarded block, so that a failure is caught before its clean-up.
     std::optional<CommandFolder> staging;
     try {
@@ -48,38 +86,9 @@ BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
         BackupPacking packing;
         BuildBackupSet(job.installation, job.categories.chats, job.categories.contactLists, job.categories.bookmarks,
                        *staging / StagedManifestName, packing.list, outcome.leftOut, &packing.entries);
-        if (tools.packingBegins) tools.packingBegins();
-        packing.output = job.output;
-        packing.outputLocked = true;
-        // A backup that is not complete never takes the place of one that may be.
-        if (FileExists(job.output) && !job.allowIncompleteReplacement) {
-            const std::string beside = IncompleteBackupName(ExpandFileName(job.output));
-            if (AnyFileMissing(outcome.leftOut)) {
-                packing.output = beside;
-                packing.outputLocked = false;
-            } else {
-                packing.incompleteOutput = beside;
-            }
-        }
-        packing.cancel = &tools.cancel;
-        packing.stagingParent = staging->Path();
-        packing.onHeldFiles = [&](const std::vector<std::string>& held) {
-            switch (tools.heldFiles.Decide(held, "read")) {
-            case DialogAnswer::Abort: return HeldFilesChoice::Abort;
-            case DialogAnswer::Retry: return HeldFilesChoice::Retry;
-            default: return HeldFilesChoice::Ignore;
-            }
-        };
-        BackupArchiveResult write = PackBackupSet(packing, tools.bar, tools.packerDialogs, outcome.leftOut);
-        if (write.written && write.writtenTo != job.output) outcome.incompleteKeptBeside = write.writtenTo;
-        outcome.succeeded = write.written && outcome.incompleteKeptBeside.empty();
-        outcome.aborted = write.aborted;
-        outcome.cancelled = write.cancelled;
-        outcome.failure = write.failure;
-        outcome.report = std::move(write.report);
-        if (write.written) outcome.renamed = Renamed(packing.entries, outcome.leftOut);
-        // No backup was written, so nothing was left out of one.
-        if (outcome.cancelled) outcome.leftOut.clear();
+        // An archive of restore instructions alone would pass for a backup of nothing.
+        outcome.nothingToBackUp = packing.entries.empty();
+        if (!outcome.nothingToBackUp) PackCollected(job, tools, *staging, packing, outcome);
     } catch (...) {
         outcome.succeeded = false;
         outcome.unexpected = true;

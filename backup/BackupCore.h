@@ -53,6 +53,10 @@ struct BackupOutcome {
     bool succeeded = false; // the archive was written to the output name, restore instructions included
     bool aborted = false;   // the user chose Abort about files held open
     bool cancelled = false; // the user stopped the backup
+    // No file of the chosen categories was found: nothing was written.
+    bool nothingToBackUp = false;
+    // The installation backed up.
+    std::string installation;
     // The backup stopped on a failure nobody expected; failure says what it was.
     bool unexpected = false;
     // The output name as given, and whether a file of that name was there when the
@@ -76,7 +80,8 @@ struct BackupOutcome {
 // by a complete archive that carries its manifest and has been read back; a failure
 // leaves it as it was. A backup that had to leave files out is written beside it instead,
 // as "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv", unless the job allows the
-// replacement. The manifest and the members are staged in one folder of this backup's
+// replacement. A backup that finds no file of its categories writes nothing
+// (nothingToBackUp). The manifest and the members are staged in one folder of this backup's
 // own inside TempDirectory, which is gone when this returns. Files held open are handed
 // to the tools' policy once, before the archive is written. A stopped backup writes
 // nothing and carries nothing. Shows nothing but the packer's "Error!"; every failure,

@@ -40,6 +40,10 @@ std::string PreviousBackupKept(const BackupOutcome& outcome) {
 
 }  // namespace
 
+std::string NothingToBackUpText(const std::string& installation) {
+    return "There is nothing to back up in " + installation + ": no chats, contact lists or bookmarks were found.";
+}
+
 BackupCheck CheckBackupRequest(const std::string& output, const BackupCategories& categories, Dialogs& dialogs) {
     // Only Yes allows the replacement, and the old file goes when a complete new backup
     // takes its place, not before.
@@ -73,6 +77,11 @@ void TellBackupOutcome(const BackupOutcome& outcome, Dialogs& dialogs) {
                            DialogButtons::Ok);
         return;
     }
+    if (outcome.nothingToBackUp) {
+        if (!outcome.leftOut.empty()) dialogs.MessageDlg(LeftOutWarning(outcome.leftOut), DialogKind::Warning, DialogButtons::Ok);
+        dialogs.MessageDlg(NothingToBackUpText(outcome.installation) + kept, DialogKind::Warning, DialogButtons::Ok);
+        return;
+    }
     if (!outcome.incompleteKeptBeside.empty()) {
         dialogs.MessageDlg(LeftOutWarning(outcome.leftOut) + "\n\nSince this backup is not complete, your previous backup " +
                                ExpandFileName(outcome.output) + " was kept as it was, and this one was written to:\n" +
@@ -80,13 +89,23 @@ void TellBackupOutcome(const BackupOutcome& outcome, Dialogs& dialogs) {
                            DialogKind::Warning, DialogButtons::Ok);
         return;
     }
-    if (!outcome.leftOut.empty()) dialogs.MessageDlg(LeftOutWarning(outcome.leftOut), DialogKind::Warning, DialogButtons::Ok);
-    if (outcome.succeeded)
+    const std::string keepProgram =
+        "\n\nPlease make sure you also backup this program: you will need it to restore your backup !";
+    if (outcome.succeeded && outcome.leftOut.empty()) {
         dialogs.MessageDlg("Your ICQ backup has been successfully copied to: " + ExpandFileName(outcome.output) +
-                               "\n\nPlease make sure you also backup this program: you will need it to restore your backup !" +
-                               RenamedNote(outcome.renamed),
+                               keepProgram + RenamedNote(outcome.renamed),
                            DialogKind::Information, DialogButtons::Ok);
-    else if (!outcome.report.failureShown)
+        return;
+    }
+    // What was left out is told with the backup it was left out of, never under a plain success.
+    if (outcome.succeeded) {
+        dialogs.MessageDlg("Your ICQ backup has been copied to: " + ExpandFileName(outcome.output) + "\n\n" +
+                               LeftOutWarning(outcome.leftOut) + keepProgram + RenamedNote(outcome.renamed),
+                           DialogKind::Warning, DialogButtons::Ok);
+        return;
+    }
+    if (!outcome.leftOut.empty()) dialogs.MessageDlg(LeftOutWarning(outcome.leftOut), DialogKind::Warning, DialogButtons::Ok);
+    if (!outcome.report.failureShown)
         // The packer shows "Error!" for what it could not write; the rest is told the same way, once.
         dialogs.ShowMessage(PackFailureText(outcome.failure, outcome.outputExisted, outcome.output));
 }

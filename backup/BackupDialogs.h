@@ -15,10 +15,13 @@ enum class BackupCheck { Passed, ReplaceDeclined, NoFilename, NoCategory };
 // characters and a backup of no category are refused.
 BackupCheck CheckBackupRequest(const std::string& output, const BackupCategories& categories, Dialogs& dialogs);
 
+// Why a backup that found no file of its categories wrote nothing.
+std::string NothingToBackUpText(const std::string& installation);
+
 // Tells how a backup ended, in the messages the window shows and kiv prints: files left
 // out are named in a warning before the success; the closing message of a written archive
-// lists the files stored under a name of their own; a stopped backup says that nothing
-// was written; an archive that could not be written is told once, as the packer's
+// lists the files stored under a name of their own; a stopped backup, and one that found
+// nothing to back up, says that nothing was written; an archive that could not be written is told once, as the packer's
 // "Error!" (unless the packer has shown it) with its cause and whether the old file was
 // kept; an unexpected failure is reported as an unexpected error.
 void TellBackupOutcome(const BackupOutcome& outcome, Dialogs& dialogs);

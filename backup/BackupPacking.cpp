@@ -1,5 +1,6 @@
 #include "backup/BackupPacking.h"
 
+#include "messenger/Installation.h"
 #include "platform/FileNames.h"
 #include "platform/Timestamp.h"
 
@@ -26,6 +27,22 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
         const auto named = nameOfPath.find(path);
         options.memberNames.push_back(named == nameOfPath.end() ? std::string() : named->second);
     }
+    // A database is carried whole or not at all: a file whose partner is left out goes too.
+    options.alsoLeaveOut = [&](const std::vector<std::string>& carried, const std::vector<LeftOutFile>& leftOutSoFar) {
+        std::set<std::string> missing;
+        for (const LeftOutFile& file : leftOutSoFar)
+            if (!LeftOutByDesign(file.reason)) missing.insert(file.path);
+        std::set<std::string> databaseFiles;
+        for (const BackupSetEntry& entry : packing.entries)
+            if (IsDatabaseFolder(entry.section)) databaseFiles.insert(entry.path);
+        std::vector<LeftOutFile> partners;
+        for (const std::string& path : carried) {
+            const std::string partner = DatabasePartnerOf(path);
+            if (databaseFiles.count(path) && !partner.empty() && missing.count(partner))
+                partners.emplace_back(path, LeftOutReason::PartnerLeftOut, partner);
+        }
+        return partners;
+    };
     const bool hasManifest = !list.empty() && ExtractFileName(list.back()) == StagedManifestName;
     if (hasManifest) {
         // The manifest names only what the archive carries: a restore must not look for

@@ -5,6 +5,7 @@
 #include "cli/ExportCommand.h"
 #include "platform/CaughtFailure.h"
 #ifdef _WIN32
+#include "cli/KeptFolderCommand.h"
 #include "cli/MessengerCommands.h"
 #include "cli/RestoreCommands.h"
 #endif
@@ -40,12 +41,19 @@ const CommandUsage Usages[] = {
     {"clean",
      "  kiv clean [FOLDER...]        remove what killed runs of kiv or Brimvel left in the temporary\n"
      "                               folder and in each FOLDER (only what proves to be theirs), and\n"
-     "                               rename the kept folders of restores stopped early; lists it all\n"},
+     "                               rename the kept folders of restores stopped early; lists it all\n"
+#ifdef _WIN32
+     "  kiv clean --kept [FOLDER...] list the folders of files kept for you (what restores and undos\n"
+     "                               replaced) in Brimvel in your documents folder and in each FOLDER,\n"
+     "                               with date, size and state; removes nothing\n"
+#endif
+    },
 #ifdef _WIN32
     {"backup",
      "  kiv backup [--icq-dir DIR] [--chats] [--contacts] [--bookmarks] [--force [--allow-incomplete]]\n"
      "             [--wait-for-unlock SECONDS] ARCHIVE\n"
-     "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir);\n"
+     "      back up the chosen categories of an ICQ installation (the registry's unless --icq-dir),\n"
+     "      every category when none is chosen, and writes nothing when it finds no file of them;\n"
      "      an existing ARCHIVE is replaced (--force) only by a complete, read-back backup; one that\n"
      "      left files out is written beside it (--allow-incomplete replaces it all the same)\n"},
     {"restore",
@@ -82,8 +90,8 @@ const char* const CancelText =
     "backup write nothing, restore takes back what it placed, extract keeps the members it expanded.\n";
 
 const char* const ExitStatusText =
-    "Exit status: 0 all went well, 1 damaged archive, files left out, databases not read whole or\n"
-    "cancelled, 2 usage or unreadable input.\n";
+    "Exit status: 0 all went well, 1 damaged archive, files left out, nothing to back up, databases\n"
+    "not read whole or cancelled, 2 usage or unreadable input.\n";
 
 bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
@@ -202,6 +210,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command == "list") return KivList(rest, context);
     if (command == "test") return KivTest(rest, context);
     if (command == "extract") return KivExtract(rest, context);
+#ifdef _WIN32
+    if (command == "clean" && std::find(rest.begin(), rest.end(), "--kept") != rest.end()) return KivCleanKept(rest, context);
+#endif
     if (command == "clean") return KivClean(rest, context);
     if (command == "export") return KivExport(rest, context);
 #ifdef _WIN32

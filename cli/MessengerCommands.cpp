@@ -49,8 +49,8 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     }
     if (positional.size() != 1) return UsageError(context, "backup needs one archive name");
     if (request.allowIncomplete && !request.force) return UsageError(context, "--allow-incomplete goes with --force");
-    if (!request.categories.Any())
-        return UsageError(context, "backup needs at least one of --chats, --contacts, --bookmarks");
+    // No category named is every category, as the window's three boxes ticked.
+    if (!request.categories.Any()) request.categories = {true, true, true};
     request.archive = positional[0];
     if (DirectoryExists(request.archive)) {
         context.err << "kiv: " << request.archive << " is a folder\n";
@@ -63,20 +63,28 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     if (!SelectInstallation(request.icqDirectory, context)) return KivUsage;
 
     // The window's checks and messages, printed; --force is the Yes to its replace question.
-    TerminalDialogs dialogs(context.err, DialogAnswer::Yes);
-    BackupOutcome outcome;
     TerminalProgressBar bar(context.err, context.errIsTerminal);
-    if (CheckBackupRequest(request.archive, request.categories, dialogs) == BackupCheck::Passed) {
-        WaitForUnlock heldFiles(context.err, request.waitForUnlock);
-        {
-            CommandCancel cancel(context.cancel);
-            BackupTools tools{bar, cancel.Request(), heldFiles, dialogs, nullptr};
-            outcome = RunBackup({ICQDirectory, request.categories, request.archive, request.allowIncomplete}, tools);
-        }
-        // The bar ends empty before the closing messages, as the window's does.
-        bar.SetPosition(0);
-        TellBackupOutcome(outcome, dialogs);
+    TerminalDialogs dialogs(context.err, DialogAnswer::Yes, &bar);
+    if (CheckBackupRequest(request.archive, request.categories, dialogs) != BackupCheck::Passed) return KivDamaged;
+    BackupOutcome outcome;
+    {
+        WaitForUnlock heldFiles(dialogs, request.waitForUnlock);
+        CommandCancel cancel(context.cancel);
+        BackupTools tools{bar, cancel.Request(), heldFiles, dialogs, nullptr};
+        outcome = RunBackup({ICQDirectory, request.categories, request.archive, request.allowIncomplete}, tools);
     }
+    bar.Finish();
+    const bool written = outcome.succeeded || !outcome.incompleteKeptBeside.empty();
+    if (!written) {
+        // Stopped, nothing found, or failed: told once, as the window tells it.
+        TellBackupOutcome(outcome, dialogs);
+        // A failure's message names its cause; the other endings say that nothing was written.
+        if (!outcome.cancelled && !outcome.aborted && !outcome.nothingToBackUp)
+            context.err << "kiv: no backup was written to " << request.archive << '\n';
+        return KivDamaged;
+    }
+    // What a written backup left out and renamed, one file a line, instead of the
+    // window's messages.
     for (const LeftOutFile& file : outcome.leftOut)
         context.err << "kiv: left out " << file.path << ": " << DescribeLeftOut(file) << '\n';
     for (const BackupSetEntry& file : outcome.renamed)
@@ -86,12 +94,13 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
                     << outcome.incompleteKeptBeside << " (--allow-incomplete replaces it all the same)\n";
         return KivDamaged;
     }
-    if (!outcome.succeeded) {
-        context.err << "kiv: no backup was written to " << request.archive << '\n';
-        return KivDamaged;
-    }
     context.out << "Backed up " << ICQDirectory << ": " << outcome.report.members << " member(s), "
                 << outcome.report.bytesIn << " bytes in, " << outcome.report.bytesOut << " bytes out, into "
-                << request.archive << '\n';
-    return outcome.leftOut.empty() ? KivOk : KivDamaged;
+                << request.archive;
+    if (outcome.leftOut.empty()) {
+        context.out << '\n';
+        return KivOk;
+    }
+    context.out << "; incomplete: " << outcome.leftOut.size() << " file(s) left out\n";
+    return KivDamaged;
 }

@@ -75,8 +75,15 @@ std::string OtherRestoreLine(const std::string& holder) {
 
 int Undo(const std::string& folder, const RestoreRequest& request, KivContext& context) {
     TerminalDialogs dialogs(context.err, DialogAnswer::No);
-    WaitForUnlock heldFiles(context.err, request.waitForUnlock);
-    const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs, &heldFiles);
+    TerminalProgressBar bar(context.err, context.errIsTerminal);
+    WaitForUnlock heldFiles(dialogs, request.waitForUnlock);
+    UndoOutcome outcome;
+    {
+        CommandCancel cancel(context.cancel);
+        UndoTools tools{bar, cancel.Request(), heldFiles, dialogs};
+        outcome = RunUndo({ExpandFileName(folder)}, tools);
+    }
+    bar.SetPosition(0);
     if (!outcome.journalRead) {
         context.err << "kiv: " << folder << " is no folder of files a restore replaced (it holds no readable "
                     << JournalName << ")\n";
@@ -86,8 +93,32 @@ int Undo(const std::string& folder, const RestoreRequest& request, KivContext& c
         context.err << "kiv: " << OtherRestoreLine(outcome.otherRestore) << '\n';
         return KivDamaged;
     }
+    if (outcome.alreadyUndone) {
+        context.err << "kiv: the restore kept in " << folder << " was already undone, so it is not undone again; restore "
+                    << outcome.archive << " anew to have its files again";
+        if (!outcome.undoneBy.empty())
+            context.err << ", or undo the undo with kiv restore --undo \"" << outcome.undoneBy << "\"";
+        context.err << '\n';
+        return KivUsage;
+    }
+    if (outcome.failed) {
+        context.err << "kiv: the undo from " << folder << " failed: " << outcome.failure << '\n';
+        return KivDamaged;
+    }
+    if (!outcome.notKeptReason.empty()) {
+        context.err << "kiv: nothing was put back: the files changed since the restore could not be kept ("
+                    << outcome.notKeptReason << ")\n";
+        return KivDamaged;
+    }
+    if (!outcome.changedKeptIn.empty())
+        context.out << "The files changed since the restore were kept in " << outcome.changedKeptIn
+                    << " (kiv restore --undo \"" << outcome.changedKeptIn << "\" puts them back)\n";
     for (const PlacementFailure& failure : outcome.notPutBack)
         context.err << "kiv: not put back " << failure.target << ": error code " << failure.errorCode << '\n';
+    if (outcome.cancelled) {
+        context.err << "kiv: the undo from " << folder << " was cancelled; run it again to finish it\n";
+        return KivDamaged;
+    }
     if (!outcome.Complete()) {
         context.err << "kiv: the undo from " << folder << " is not complete; run it again to try the rest\n";
         return KivDamaged;
@@ -96,10 +127,19 @@ int Undo(const std::string& folder, const RestoreRequest& request, KivContext& c
     return KivOk;
 }
 
+// ", N files replaced, kept in FOLDER (...)" for the closing line, or ", no file replaced".
+std::string ReplacedFilesNote(const std::string& keptIn) {
+    RestoreJournal journal;
+    if (keptIn.empty() || !ReadJournal(keptIn, journal)) return ", no file replaced";
+    return ", " + std::to_string(journal.replaced.size()) + " file(s) replaced, kept in " + keptIn +
+           " (kiv restore --undo puts them back)";
+}
+
 int DryRun(const std::string& archive, const RestoreChoices& choices, KivContext& context) {
     TerminalProgressBar bar(context.err, context.errIsTerminal);
-    TerminalDialogs dialogs(context.err, DialogAnswer::No);
+    TerminalDialogs dialogs(context.err, DialogAnswer::No, &bar);
     const RestorePreview preview = PreviewRestore(ExpandFileName(archive), choices, bar, dialogs);
+    bar.Finish();
     if (!preview.outcome.unpacked || preview.outcome.noManifest) return KivDamaged;
     for (const RestorePreview::File& file : preview.files) {
         switch (file.state) {
@@ -113,7 +153,8 @@ int DryRun(const std::string& archive, const RestoreChoices& choices, KivContext
     for (const NotRestoredFile& file : NotRestoredFiles(preview.outcome))
         context.out << "left out\t" << file.file << " (" << file.reason << ")\n";
     context.out << "The files it would replace need " << preview.bytesToKeep << " bytes in the folder that keeps them.\n";
-    return KivOk;
+    // A restore that would leave files out would not be complete: the preview says so too.
+    return NotRestoredFiles(preview.outcome).empty() ? KivOk : KivDamaged;
 }
 
 }  // namespace
@@ -196,7 +237,7 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     }
     if (request.resume.empty()) {
         const std::string parent = request.choices.keepParent.empty() ? DefaultKeepParent() : request.choices.keepParent;
-        const std::vector<std::string> interrupted = InterruptedRestores(parent);
+        const std::vector<std::string> interrupted = UnfinishedRestores(parent);
         if (!interrupted.empty()) {
             for (const std::string& folder : interrupted)
                 context.err << "kiv: an interrupted restore left its installation half old, half new: finish it with "
@@ -206,10 +247,11 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
         }
     }
 
-    // The window's messages, printed; --start is the Yes to its closing question.
-    TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No);
+    // The window's messages, printed; --start is the Yes to its closing question, which
+    // is not printed: the last line says what became of the restore.
     TerminalProgressBar bar(context.err, context.errIsTerminal);
-    WaitForUnlock heldFiles(context.err, request.waitForUnlock);
+    TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No, &bar);
+    WaitForUnlock heldFiles(dialogs, request.waitForUnlock);
     const std::string fullArchive = ExpandFileName(archive);
     bool placing = false;
     RestoreOutcome outcome;
@@ -220,15 +262,13 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     }
     // The bar ends empty before the closing messages where the window's does.
     if (placing || outcome.cancelled || outcome.failed) bar.SetPosition(0);
+    bar.Finish();
     if (TellRestoreOutcome(outcome, fullArchive, dialogs)) {
         const std::string program = ICQDirectory + "\\" + MessengerProgram;
         if (!StartProgram(program)) context.err << "kiv: could not start " << program << '\n';
     }
-    if (outcome.cancelled) {
-        for (const std::string& target : outcome.notPutBack) context.err << "kiv: not put back " << target << '\n';
-        context.err << "kiv: the restore of " << archive << " was cancelled\n";
-        return KivDamaged;
-    }
+    // Told by the closing messages, with the files not put back.
+    if (outcome.cancelled) return KivDamaged;
     if (!outcome.unpacked || outcome.noManifest || outcome.failed) return KivDamaged;
     if (outcome.stoppedUnkept) {
         context.err << "kiv: nothing was restored; --no-keep replaces the files all the same, for good\n";
@@ -240,13 +280,18 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
         for (const std::string& file : database.putBack)
             context.err << "kiv: put back " << file << " as it was: " << database.notPlaced.front()
                         << ", which belongs with it, could not be restored\n";
-    if (!outcome.keptReplacedIn.empty())
-        context.out << "The files it replaced were kept in " << outcome.keptReplacedIn << " (kiv restore --undo puts them back)\n";
+    if (!outcome.changedKeptIn.empty())
+        context.out << "The files changed since the restore was interrupted were kept in " << outcome.changedKeptIn
+                    << " before they were replaced (kiv restore --undo \"" << outcome.changedKeptIn << "\" puts them back)\n";
+    // The stop itself is told by the closing messages.
     if (outcome.aborted) {
-        context.err << "kiv: the restore of " << archive << " was stopped\n";
+        if (!outcome.keptReplacedIn.empty())
+            context.err << "kiv: the files it replaced were kept in " << outcome.keptReplacedIn
+                        << " (kiv restore --undo puts them back)\n";
         return KivDamaged;
     }
     const bool complete = outcome.Complete();
-    context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << ICQDirectory << '\n';
+    context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << ICQDirectory
+                << ReplacedFilesNote(outcome.keptReplacedIn) << '\n';
     return complete ? KivOk : KivDamaged;
 }

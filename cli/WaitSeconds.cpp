@@ -1,6 +1,5 @@
 #include "cli/WaitSeconds.h"
 
-#include <ostream>
 #include <thread>
 
 bool ParseWaitSeconds(const std::string& text, std::chrono::seconds& seconds) {
@@ -14,14 +13,15 @@ DialogAnswer WaitForUnlock::Decide(const std::vector<std::string>& files, const 
     const auto now = std::chrono::steady_clock::now();
     if (!waiting_) {
         // Told once; the retries that follow say something only when they give up.
-        err_ << "kiv: " << DialogTitle(DialogKind::Warning) << ": " << HeldFilesQuestion(files, failedTo) << '\n';
+        dialogs_.MessageDlg(HeldFilesNotice(files, failedTo), DialogKind::Warning, DialogButtons::Ok);
         waiting_ = true;
         waitEnds_ = now + wait_;
-        if (wait_.count() > 0) err_ << "kiv: waiting up to " << wait_.count() << " second(s) for them to be closed\n";
+        if (wait_.count() > 0)
+            dialogs_.ShowMessage("waiting up to " + std::to_string(wait_.count()) + " second(s) for them to be closed");
     }
     if (now >= waitEnds_) {
         waiting_ = false;
-        err_ << "kiv: going on without the files held open\n";
+        dialogs_.ShowMessage("going on without the files held open");
         return DialogAnswer::Ignore;
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));

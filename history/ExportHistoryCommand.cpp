@@ -94,6 +94,8 @@ ExportHistoryOutcome ExportHistory1Click(ExportHistoryView& view, WindowState& w
     const std::string from = ExpandFileName(chosen.path);
     folder = ExpandFileName(folder);
     std::string failure;
+    // A stop asked for is no failure: told as a warning, as a stopped backup or restore is.
+    DialogKind failureKind = DialogKind::Error;
     try {
         const CancelOffer offer(window, "export");
         window.SetHourglassCursor();
@@ -109,6 +111,7 @@ ExportHistoryOutcome ExportHistory1Click(ExportHistoryView& view, WindowState& w
         if (SameFileName(folder, suggested.Path())) suggested.Keep();
     } catch (const WorkCancelled&) {
         failure = "The export was stopped.\n\nNothing was written to " + folder + ".";
+        failureKind = DialogKind::Warning;
     } catch (const ExportFolderRefused& error) {
         failure = std::string(error.what());
     } catch (const HistorySourceError& error) {
@@ -120,7 +123,7 @@ ExportHistoryOutcome ExportHistory1Click(ExportHistoryView& view, WindowState& w
     }
     EnterIdleState(window, BaseCaption);
     if (!failure.empty()) {
-        dialogs.MessageDlg(failure, DialogKind::Error, DialogButtons::Ok);
+        dialogs.MessageDlg(failure, failureKind, DialogButtons::Ok);
         return outcome;
     }
     const DialogKind kind = outcome.summary.Complete() ? DialogKind::Confirm : DialogKind::Warning;

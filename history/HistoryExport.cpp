@@ -108,6 +108,7 @@ public:
 
         std::vector<ContactToExport> contacts = ContactsToExport(*database, decoder);
         if (bar) {
+            bar->BeginPhase("Exporting contact", std::string());
             bar->SetMax(static_cast<int>(std::min<std::size_t>(contacts.size(), 1u << 30)));
             bar->SetPosition(0);
         }
@@ -119,6 +120,7 @@ public:
             if (bar) {
                 bar->SetPosition(static_cast<int>(i + 1));
                 bar->Update();
+                bar->ShowFileCount(i + 1, contacts.size());
             }
         }
         summary_.contacts += summaries.size();
@@ -232,7 +234,6 @@ ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& op
     DatabaseExport database(options, files, summary);
     std::vector<AccountLink> accounts;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (bar) bar->ShowFileCount(i + 1, chosen.size());
         // The files the source holds beside the databases belong to the whole installation:
         // with one folder each, the list above them names them.
         const bool read = database.Run(*chosen[i], oneFolderEach ? chosen[i]->number + "/" : std::string(),

@@ -13,9 +13,11 @@ void LookUpICQDirectory(DirectoryView& view, Dialogs& dialogs) {
         view.SetStartPageEnabled(false);
     } else {
         ICQDirectory = path;
-        view.SetStartPageEnabled(true);
-        if (!DirectoryExists(ICQDirectory))
-            dialogs.MessageDlg(PathNotFoundMessage, DialogKind::Error, DialogButtons::Ok);
+        // A value that names no folder is a failed look-up too: the Start page waits,
+        // greyed, for a folder chosen on the ICQ Directory page.
+        const bool found = DirectoryExists(ICQDirectory);
+        view.SetStartPageEnabled(found);
+        if (!found) dialogs.MessageDlg(PathNotFoundMessage, DialogKind::Error, DialogButtons::Ok);
     }
     view.PointListAt(ICQDirectory);
 }

@@ -30,7 +30,8 @@ public:
 
 // The start-up look-up: ICQDirectory and the Start page from the messenger's "ICQPath",
 // with message (1) when the messenger's key cannot be opened and (2) when the value
-// names no existing directory; then the list is pointed at ICQDirectory. A value that is
+// names no existing directory, the Start page disabled in both; then the list is
+// pointed at ICQDirectory. A value that is
 // not text raises the registry's failure, with ICQDirectory still empty.
 void LookUpICQDirectory(DirectoryView& view, Dialogs& dialogs);
 

@@ -8,10 +8,13 @@ std::string NamedFiles(const std::vector<std::string>& files) {
     return text;
 }
 
-std::string HeldFilesQuestion(const std::vector<std::string>& files, const std::string& failedTo) {
+std::string HeldFilesNotice(const std::vector<std::string>& files, const std::string& failedTo) {
     return "These files are held open by another program, most likely a running ICQ, and could not be " + failedTo +
-           ":\n" + NamedFiles(files) +
-           "\n\nClose ICQ, then choose Retry to try these files again, Ignore to go on without them, or Abort to stop.";
+           ":\n" + NamedFiles(files);
+}
+
+std::string HeldFilesQuestion(const std::vector<std::string>& files, const std::string& failedTo) {
+    return HeldFilesNotice(files, failedTo) + "\n\nClose ICQ, then choose Retry to try these files again, Ignore to go on without them, or Abort to stop.";
 }
 
 DialogAnswer AskAboutHeldFiles(Dialogs& dialogs, const std::vector<std::string>& files, const std::string& failedTo) {

@@ -12,8 +12,10 @@ constexpr std::size_t NamesShownInAMessage = 20;
 // The names, one a line, the first NamesShownInAMessage of them, and how many more.
 std::string NamedFiles(const std::vector<std::string>& files);
 
-// The warning about files another program, normally the running messenger, holds open:
-// it names them and what could not be done to them (failedTo: "read", "replaced").
+// That files another program, normally the running messenger, holds open: it names them
+// and what could not be done to them (failedTo: "read", "replaced").
+std::string HeldFilesNotice(const std::vector<std::string>& files, const std::string& failedTo);
+// The notice, and what the user may choose about them.
 std::string HeldFilesQuestion(const std::vector<std::string>& files, const std::string& failedTo);
 
 // Files another program holds open: asks once, with the warning above, whether to try

@@ -66,6 +66,9 @@ inline const std::array<std::string, 6> BackupVisitOrder = FoldersInOrder<6>(&Me
 
 // True for the database folders of the messenger's releases.
 bool IsDatabaseFolder(const std::string& folder);
+// A database of the messenger is two files in one folder, "<name>.dat" and "<name>.idx",
+// of use only together. For either of them: the other's path; empty for any other file.
+std::string DatabasePartnerOf(const std::string& path);
 
 // Reads "ICQPath" into path as stored. False when the messenger's key cannot be opened;
 // a value that is not text raises the registry's "Invalid data type" failure.

@@ -16,6 +16,8 @@ public:
     int Position() const override { return position_; }
     void SetPosition(int position) override { position_ = std::clamp(position, 0, max_); }
     void Update() override {}
+    // A new phase starts with an empty bar, as the window's does.
+    void BeginPhase(const std::string&, const std::string&) override { position_ = 0; }
     void ShowFileCount(std::size_t, std::size_t) override {}
 
 private:

@@ -12,3 +12,6 @@ bool WriteUserSetting(const std::string& name, const std::string& value);
 
 // The folder the last restore kept the files it replaced in: Actions > Undo Last Restore.
 inline const std::string LastRestoreKeptSetting = "Last restore kept in";
+// The kept folders of the restores that were placing files and have not finished since,
+// wherever they are.
+inline const std::string UnfinishedRestoresSetting = "Unfinished restores";

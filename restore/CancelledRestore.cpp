@@ -23,7 +23,7 @@ bool PlacedAnyChange(const PlacementRun& run) { return !Carried(run).empty(); }
 
 std::vector<std::string> TakeBackPlacement(const PlacementRun& run, const std::string& keptFolder, Dialogs& dialogs) {
     std::vector<std::string> notPutBack;
-    const UndoOutcome undone = keptFolder.empty() ? UndoOutcome() : PutBackReplacedFiles(keptFolder, dialogs, nullptr, true);
+    const UndoOutcome undone = keptFolder.empty() ? UndoOutcome() : PutBackReplacedFiles(keptFolder, dialogs);
     if (undone.journalRead) {
         for (const PlacementFailure& failure : undone.notPutBack) notPutBack.push_back(failure.target);
     } else {

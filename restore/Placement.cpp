@@ -110,10 +110,10 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
         const std::vector<std::string> folders =
             copyToAll ? std::vector<std::string>(DatabaseFolders.begin(), DatabaseFolders.end())
                       : std::vector<std::string>{MoveTargetFolder(section, is99b, is2000a)};
-        for (const std::string& folder : folders) {
-            if (run) run->plannedFolders.insert(MessengerFolder(folder));
-            else MakeDirectory(MessengerFolder(folder));
-        }
+        // A run makes only the folders its files go into: a folder made for nothing would
+        // stay behind empty.
+        if (!run)
+            for (const std::string& folder : folders) MakeDirectory(MessengerFolder(folder));
 
         const std::string sourceFolder = run ? run->sourceFolder : WithoutTrailingDelimiter(TempDirectory);
         if (!run) SetCurrentDirectoryA(sourceFolder.c_str());
@@ -134,8 +134,10 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
                 }
                 // A second entry of one name finds its file placed by the first.
                 if (!run->named.insert(name).second) continue;
-                for (const std::string& folder : folders)
+                for (const std::string& folder : folders) {
+                    run->plannedFolders.insert(MessengerFolder(folder));
                     run->planned.push_back({{expanded->second, MessengerFolder(folder) + "\\" + name, copyToAll}, section});
+                }
                 continue;
             }
             const std::string source = sourceFolder + "\\" + name;
@@ -254,6 +256,10 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
     for (const std::string& folder : run.plannedFolders)
         if (!DirectoryExists(folder) && MakeDirectory(folder)) run.madeFolders.push_back(folder);
     std::set<std::string, FileNameLess> sources;
+    if (run.bar) {
+        run.bar->BeginPhase("Placing", "files");
+        run.bar->SetMax(static_cast<int>(run.planned.size()));
+    }
     // The folders whose new names are made as spelt, each asked for its form once.
     std::map<std::string, NewNamePaths, FileNameLess> newNames;
     const auto newNamesIn = [&newNames](const std::string& folder) -> const NewNamePaths* {
@@ -266,7 +272,10 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
             run.cancelled = true;
             return;
         }
-        if (run.bar) run.bar->ShowFileCount(i + 1, run.planned.size());
+        if (run.bar) {
+            run.bar->SetPosition(static_cast<int>(i + 1));
+            run.bar->ShowFileCount(i + 1, run.planned.size());
+        }
         const PlannedPlacement& planned = run.planned[i];
         if (planned.state == TargetState::Unchanged) {
             sources.insert(planned.placement.source);

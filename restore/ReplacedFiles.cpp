@@ -7,9 +7,13 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/NewNamePaths.h"
+#include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
 #include "platform/UniqueFiles.h"
+#include "platform/UserSettings.h"
+#include "restore/PlacedBytes.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,11 +25,18 @@
 namespace {
 
 const char* const StateNames[] = {"placing", "complete", "undone"};
+const char* const KindNames[] = {"restore", "undo", "resume"};
 
 std::string JournalText(const RestoreJournal& journal) {
     std::string text = "archive=" + journal.archive + "\r\ninstallation=" + journal.installation + "\r\n";
+    if (journal.kind != RestoreJournal::Kind::Restore)
+        text += std::string("kind=") + KindNames[static_cast<int>(journal.kind)] + "\r\n";
     for (const std::string& path : journal.replaced) text += "replaced=" + path + "\r\n";
     for (const std::string& path : journal.added) text += "new=" + path + "\r\n";
+    // The bytes first: a relative path may hold blanks, the bytes never do.
+    for (const auto& [path, bytes] : journal.placedBytes) text += "placed=" + bytes + " " + path + "\r\n";
+    for (const std::string& path : journal.madeFolders) text += "folder=" + path + "\r\n";
+    if (!journal.undoneBy.empty()) text += "undone by=" + journal.undoneBy + "\r\n";
     text += std::string("state=") + StateNames[static_cast<int>(journal.state)] + "\r\n";
     return text;
 }
@@ -37,10 +48,10 @@ void MakeFoldersBelow(const std::string& folder, const std::string& relative) {
             throw FileError::FromLastError("Cannot create a folder in " + folder);
 }
 
-// Copies a file that another program may hold open into a name new to its folder (to,
-// made by the path newTo): true when it was copied, false when it is held; other failures
-// are raised.
-bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::wstring& newTo) {
+// Copies a file that another program may hold open: true when it was copied, false when
+// it is held; other failures are raised. With newTo, to is a name new to its folder, made
+// by that path (see NewNamePaths.h).
+bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::wstring& newTo = std::wstring()) {
     std::optional<FileStream> input;
     try {
         input.emplace(from, FileStream::Mode::OpenRead);
@@ -48,7 +59,7 @@ bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::w
         if (error.Fault() == FileFault::HeldOpen) return false;
         throw;
     }
-    FileStream output(newTo, FileStream::Mode::Create, to);
+    FileStream output = newTo.empty() ? FileStream(to, FileStream::Mode::Create) : FileStream(newTo, FileStream::Mode::Create, to);
     std::vector<char> buffer(64 * 1024);
     for (std::size_t got; (got = input->Read(buffer.data(), buffer.size())) > 0;) output.Write(buffer.data(), got);
     output.Close();
@@ -57,13 +68,13 @@ bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::w
 
 }  // namespace
 
-std::string NewKeepFolder(const std::string& parentName) {
+std::string NewKeepFolder(const std::string& parentName, const std::string& prefix) {
     if (parentName.empty()) throw Exception("the system names no documents folder");
     // A full path: the restore moves the current directory while it places files.
     const std::string parent = ExpandFileName(parentName);
     if (!DirectoryExists(parent) && !MakeDirectory(parent))
         throw FileError::FromLastError("Cannot create the folder " + parent);
-    const std::string name = parent + "\\" + ReplacedFolderPrefix + LocalTimestamp();
+    const std::string name = parent + "\\" + prefix + LocalTimestamp();
     for (int copy = 1; copy < 100; ++copy) {
         const std::string folder = copy > 1 ? name + " (" + std::to_string(copy) + ")" : name;
         if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
@@ -71,6 +82,79 @@ std::string NewKeepFolder(const std::string& parentName) {
     }
     throw Exception("Cannot create a folder in " + parent + ": too many restores this second");
 }
+
+std::vector<std::string> KeepCurrentFiles(const std::string& installation, const std::vector<std::string>& relatives,
+                                          const std::string& folder, std::vector<std::string>& kept) {
+    std::vector<std::string> held, copies;
+    for (const std::string& relative : relatives) {
+        MakeFoldersBelow(folder, relative);
+        if (!CopyUnlessHeld(installation + "\\" + relative, folder + "\\" + relative)) {
+            held.push_back(installation + "\\" + relative);
+            continue;
+        }
+        copies.push_back(folder + "\\" + relative);
+        kept.push_back(relative);
+    }
+    // Flushed once all are written: the disk takes the writes of many files in one go.
+    for (const std::string& copy : copies) FlushFile(copy, "Cannot keep a copy in " + folder);
+    return held;
+}
+
+namespace {
+
+// The folders the settings record as holding a restore that is placing files, separated
+// by a character no file name holds.
+const char RecordSeparator = '|';
+
+std::vector<std::string> RecordedUnfinished() {
+    std::vector<std::string> folders;
+    const std::string text = ReadUserSetting(UnfinishedRestoresSetting);
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find(RecordSeparator, begin);
+        if (end == std::string::npos) end = text.size();
+        if (end > begin) folders.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return folders;
+}
+
+void RecordUnfinished(const std::vector<std::string>& folders) {
+    std::string text;
+    for (const std::string& folder : folders) text += (text.empty() ? "" : std::string(1, RecordSeparator)) + folder;
+    WriteUserSetting(UnfinishedRestoresSetting, text);
+}
+
+bool Contains(const std::vector<std::string>& folders, const std::string& folder) {
+    return std::any_of(folders.begin(), folders.end(), [&](const std::string& entry) { return SameFileName(entry, folder); });
+}
+
+// A restore placing files is recorded, wherever its folder is, until its journal is
+// finished: the next restore and the window's start look for it there.
+void RecordJournalState(const std::string& folderName, const RestoreJournal& journal) {
+    if (journal.kind != RestoreJournal::Kind::Restore) return;
+    const std::string folder = ExpandFileName(folderName);
+    std::vector<std::string> folders = RecordedUnfinished();
+    const bool recorded = Contains(folders, folder);
+    if (journal.state == RestoreJournal::State::Placing) {
+        if (recorded) return;
+        folders.push_back(folder);
+    } else {
+        if (!recorded) return;
+        folders.erase(std::remove_if(folders.begin(), folders.end(),
+                                     [&](const std::string& entry) { return SameFileName(entry, folder); }),
+                      folders.end());
+    }
+    RecordUnfinished(folders);
+}
+
+// True when the folder holds the journal of a restore that neither completed nor was undone.
+bool HoldsUnfinishedRestore(const std::string& folder) {
+    RestoreJournal journal;
+    return ReadJournal(folder, journal) && journal.kind == RestoreJournal::Kind::Restore &&
+           journal.state == RestoreJournal::State::Placing;
+}
+
+}  // namespace
 
 void WriteJournal(const std::string& folder, const RestoreJournal& journal) {
     const std::string text = JournalText(journal);
@@ -81,6 +165,7 @@ void WriteJournal(const std::string& folder, const RestoreJournal& journal) {
         file.Flush();
     }
     written.MoveOver(folder + "\\" + JournalName, true);
+    RecordJournalState(folder, journal);
 }
 
 bool ReadJournal(const std::string& folder, RestoreJournal& journal) {
@@ -104,7 +189,15 @@ bool ReadJournal(const std::string& folder, RestoreJournal& journal) {
         else if (key == "installation") journal.installation = value;
         else if (key == "replaced") journal.replaced.push_back(value);
         else if (key == "new") journal.added.push_back(value);
-        else if (key == "state") {
+        else if (key == "folder") journal.madeFolders.push_back(value);
+        else if (key == "undone by") journal.undoneBy = value;
+        else if (key == "placed") {
+            const std::size_t blank = value.find(' ');
+            if (blank != std::string::npos) journal.placedBytes[value.substr(blank + 1)] = value.substr(0, blank);
+        } else if (key == "kind") {
+            for (int kind = 0; kind < 3; ++kind)
+                if (value == KindNames[kind]) journal.kind = static_cast<RestoreJournal::Kind>(kind);
+        } else if (key == "state") {
             for (int state = 0; state < 3; ++state)
                 if (value == StateNames[state]) journal.state = static_cast<RestoreJournal::State>(state), stated = true;
         }
@@ -123,20 +216,81 @@ std::string BelowInstallation(const std::string& target, const std::string& inst
     return target.compare(0, prefix.size(), prefix) == 0 ? target.substr(prefix.size()) : ExtractFileName(target);
 }
 
-std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::string& folder, const std::string& archive) {
+namespace {
+
+// A target an earlier, interrupted run recorded that holds neither its kept old bytes nor
+// what the restore places: the user changed it since.
+bool ChangedSinceInterrupted(const RestoreJournal& journal, const std::string& folder, const std::string& relative,
+                             const PlannedPlacement& planned) {
+    if (planned.state != TargetState::Replaces) return false;
+    const bool keptOld = std::any_of(journal.replaced.begin(), journal.replaced.end(),
+                                     [&](const std::string& path) { return SameFileName(path, relative); });
+    return !keptOld || !SameBytes(planned.placement.target, folder + "\\" + relative);
+}
+
+// Keeps what the user changed since an interrupted restore in a folder of the resume's
+// own beside the restore's, made at the first such file. Returns the targets held open.
+std::vector<std::string> KeepChangedSinceInterrupted(const std::vector<std::string>& changed, const RestoreJournal& restore,
+                                                     const std::string& folder, std::string& changedKeptIn) {
+    std::vector<std::string> toKeep;
+    for (const std::string& relative : changed)
+        if (changedKeptIn.empty() || !FileExists(changedKeptIn + "\\" + relative)) toKeep.push_back(relative);
+    if (toKeep.empty()) return {};
+    RestoreJournal journal;
+    if (changedKeptIn.empty()) {
+        changedKeptIn = NewKeepFolder(ExtractFileDir(folder), ReplacedByResumePrefix);
+        journal.kind = RestoreJournal::Kind::Resume;
+        journal.archive = restore.archive;
+        journal.installation = restore.installation;
+    } else if (!ReadJournal(changedKeptIn, journal)) {
+        throw Exception("the journal of " + changedKeptIn + " cannot be read");
+    }
+    const std::vector<std::string> held = KeepCurrentFiles(restore.installation, toKeep, changedKeptIn, journal.replaced);
+    for (const std::string& relative : journal.replaced) {
+        const auto placed = restore.placedBytes.find(relative);
+        if (placed != restore.placedBytes.end()) journal.placedBytes[relative] = placed->second;
+    }
+    // Its copies are whole once written: an undo from it puts the changed files back.
+    journal.state = RestoreJournal::State::Complete;
+    WriteJournal(changedKeptIn, journal);
+    return held;
+}
+
+}  // namespace
+
+std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::string& folder, const std::string& archive,
+                                           std::string& changedKeptIn) {
     RestoreJournal journal;
     if (!ReadJournal(folder, journal)) journal = RestoreJournal();
     journal.archive = archive;
     journal.installation = ICQDirectory;
     std::set<std::string, FileNameLess> recorded(journal.replaced.begin(), journal.replaced.end());
     recorded.insert(journal.added.begin(), journal.added.end());
-    std::vector<std::string> held, copies;
+    std::vector<std::string> held, copies, changed;
     // The folders of the copies: fresh ones of this restore's, so every name is new there.
     std::map<std::string, NewNamePaths, FileNameLess> copyFolders;
+    // What each source holds, read once however many targets it goes to.
+    std::map<std::string, std::string, FileNameLess> sourceBytes;
+    const PlacedBytes placedBytes;
+    const std::size_t toKeep = static_cast<std::size_t>(std::count_if(
+        run.planned.begin(), run.planned.end(), [](const PlannedPlacement& planned) { return planned.state == TargetState::Replaces; }));
+    std::size_t looked = 0;
+    if (run.bar) {
+        run.bar->BeginPhase("Keeping", "files it replaces");
+        run.bar->SetMax(static_cast<int>(toKeep));
+    }
     for (const PlannedPlacement& planned : run.planned) {
+        if (run.bar && planned.state == TargetState::Replaces) {
+            run.bar->SetPosition(static_cast<int>(++looked));
+            run.bar->ShowFileCount(looked, toKeep);
+        }
         const std::string relative = BelowInstallation(planned.placement.target, ICQDirectory);
+        if (planned.state == TargetState::Unchanged) continue;
         // What an earlier run recorded stays as it says: its kept copy holds the old bytes.
-        if (planned.state == TargetState::Unchanged || recorded.count(relative)) continue;
+        if (recorded.count(relative)) {
+            if (ChangedSinceInterrupted(journal, folder, relative, planned)) changed.push_back(relative);
+            continue;
+        }
         if (planned.state == TargetState::Replaces) {
             MakeFoldersBelow(folder, relative);
             const std::string copy = folder + "\\" + relative, copyFolder = ExtractFileDir(copy);
@@ -152,9 +306,23 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
             journal.added.push_back(relative);
         }
         recorded.insert(relative);
+        // Only a file put over another is compared again by an undo: one it made new is moved
+        // away whatever it holds.
+        if (planned.state != TargetState::Replaces) continue;
+        auto bytes = sourceBytes.find(planned.placement.source);
+        if (bytes == sourceBytes.end())
+            bytes = sourceBytes.emplace(planned.placement.source, placedBytes.Of(planned.placement.source)).first;
+        if (!bytes->second.empty()) journal.placedBytes[relative] = bytes->second;
+    }
+    std::set<std::string, FileNameLess> made(journal.madeFolders.begin(), journal.madeFolders.end());
+    for (const std::string& planned : run.plannedFolders) {
+        const std::string relative = BelowInstallation(planned, ICQDirectory);
+        if (!DirectoryExists(planned) && made.insert(relative).second) journal.madeFolders.push_back(relative);
     }
     // Flushed once all are written: the disk takes the writes of many files in one go.
     for (const std::string& copy : copies) FlushFile(copy, "Cannot keep a copy in " + folder);
+    for (std::string& target : KeepChangedSinceInterrupted(changed, journal, folder, changedKeptIn))
+        held.push_back(std::move(target));
     journal.state = RestoreJournal::State::Placing;
     WriteJournal(folder, journal);
     return held;
@@ -178,8 +346,21 @@ std::vector<std::string> InterruptedRestores(const std::string& parent) {
         const DirectoryEntry& entry = entries.Entry();
         if (!entry.IsDirectory() || entry.IsReparsePoint()) continue;
         const std::string folder = parent + "\\" + entry.name;
-        RestoreJournal journal;
-        if (ReadJournal(folder, journal) && journal.state == RestoreJournal::State::Placing) folders.push_back(folder);
+        if (HoldsUnfinishedRestore(folder)) folders.push_back(folder);
     }
+    return folders;
+}
+
+std::vector<std::string> UnfinishedRestores(const std::string& parent) {
+    std::vector<std::string> folders = InterruptedRestores(parent);
+    const std::vector<std::string> recorded = RecordedUnfinished();
+    std::vector<std::string> still;
+    for (const std::string& folder : recorded) {
+        if (!HoldsUnfinishedRestore(folder)) continue;
+        still.push_back(folder);
+        if (!Contains(folders, folder)) folders.push_back(folder);
+    }
+    // A record whose restore was finished or undone, or whose folder is gone, is dropped.
+    if (still.size() != recorded.size()) RecordUnfinished(still);
     return folders;
 }

@@ -20,9 +20,25 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
             view.ShowICQDirectoryPage();
             return RestoreOutcome();
         }
+        // A restore that was interrupted left the installation half old, half new: it is
+        // finished or undone before another one starts.
+        const std::string keepParent = view.Choices().keepParent.empty() ? DefaultKeepParent() : view.Choices().keepParent;
+        if (!UnfinishedRestores(keepParent).empty()) {
+            OfferToFinishInterruptedRestores(keepParent, view, window, dialogs);
+            const std::vector<std::string> unfinished = UnfinishedRestores(keepParent);
+            if (!unfinished.empty()) {
+                dialogs.MessageDlg("An interrupted restore must be finished or undone before another restore. Its "
+                                   "replaced files are kept in:\n" + NamedFiles(unfinished),
+                                   DialogKind::Warning, DialogButtons::Ok);
+                return RestoreOutcome();
+            }
+        }
         std::string chosen;
         if (!view.RunOpenDialog(chosen) || !FileExists(chosen)) return RestoreOutcome();
-        return RestoreArchive(ExpandFileName(chosen), view.Choices(), view, window, dialogs);
+        const std::string archive = ExpandFileName(chosen);
+        const RestoreChoices choices = view.Choices();
+        if (!view.ConfirmRestore(archive, choices)) return RestoreOutcome();
+        return RestoreArchive(archive, choices, view, window, dialogs);
     } catch (...) {
         RestoreOutcome outcome;
         outcome.failed = true;
@@ -64,7 +80,7 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
 
 void OfferToFinishInterruptedRestores(const std::string& keepParent, RestoreView& view, WindowState& window,
                                       Dialogs& dialogs) {
-    for (const std::string& folder : InterruptedRestores(keepParent)) {
+    for (const std::string& folder : UnfinishedRestores(keepParent)) {
         RestoreJournal journal;
         if (!ReadJournal(folder, journal)) continue;
         const std::string story = "A restore of " + journal.archive + " into " + journal.installation +
@@ -81,11 +97,17 @@ void OfferToFinishInterruptedRestores(const std::string& keepParent, RestoreView
         if (dialogs.MessageDlg(story + "\n\nDo you want to undo it, putting back the files it replaced?",
                                DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes) {
             EnterBusyCaptions(window, BaseCaption);
-            const UndoOutcome outcome = PutBackReplacedFiles(folder, dialogs);
-            EnterIdleState(window, BaseCaption);
+            UndoOutcome outcome;
+            {
+                const CancelOffer offer(window, "undo");
+                AskTheUser asking(dialogs);
+                UndoTools tools{window.Progress(), window.Cancel(), asking, dialogs};
+                outcome = RunUndo({folder}, tools);
+                EnterIdleState(window, BaseCaption);
+            }
             if (!outcome.otherRestore.empty())
-                dialogs.MessageDlg(OtherRestoreText(outcome.otherRestore), DialogKind::Error,
-                                   DialogButtons::Ok);
+                dialogs.MessageDlg(OtherRestoreText(outcome.otherRestore), DialogKind::Error, DialogButtons::Ok);
+            else if (outcome.Complete() && !outcome.changedKeptIn.empty()) TellUndoOutcome(outcome, folder, dialogs);
             else if (!outcome.Complete())
                 dialogs.MessageDlg("Not every file could be put back; the restore stays interrupted and you will be "
                                    "asked again.",

@@ -21,12 +21,17 @@ public:
     // Starts the program as a new process, no arguments, in a normal window.
     virtual void StartMessenger(const std::string& program) = 0;
     virtual RestoreChoices Choices() const { return {}; }
+    // Shows what the restore of the chosen archive will do and asks whether to go on;
+    // the window asks with AskBeforeRestoring, views that ask nothing go on.
+    virtual bool ConfirmRestore(const std::string&, const RestoreChoices&) { return true; }
     // A restore kept the files it replaced in this folder: the one "Undo Last Restore" takes.
     virtual void RememberKeptFolder(const std::string&) {}
 };
 
-// Actions > Restore Backup: asks for the ICQ directory first when there is none, then
-// for the archive; expands the chosen archive into a new private folder inside
+// Actions > Restore Backup: asks for the ICQ directory first when there is none; offers
+// to finish or undo a restore found interrupted (in the folder of kept files, or wherever
+// the settings recorded one) and goes no further while one is; then asks for the archive,
+// then whether to restore it, having shown what that will do; expands the chosen archive into a new private folder inside
 // TempDirectory, plans where the files its manifest names go in the messenger's folders
 // below ICQDirectory, keeps a copy of every file it will replace (a target already
 // holding the same bytes is left alone), places the files, then offers to start the
@@ -50,7 +55,8 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
                               WindowState& window, Dialogs& dialogs);
 
 // At start: each restore found interrupted in the folder of kept files (that of the
-// window's default) is offered to be finished (when it went into ICQDirectory) and
-// otherwise undone; No, or a closed box, leaves it as it is for the next start.
+// window's default) or wherever the settings recorded one is offered to be finished (when
+// it went into ICQDirectory) and otherwise undone; No, or a closed box, leaves it as it
+// is for the next start.
 void OfferToFinishInterruptedRestores(const std::string& keepParent, RestoreView& view, WindowState& window,
                                       Dialogs& dialogs);

@@ -14,6 +14,7 @@
 #include "platform/FileStream.h"
 #include "platform/FolderTree.h"
 #include "platform/Leftovers.h"
+#include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
 #include "platform/WriterLock.h"
 #include "restore/CancelledRestore.h"
@@ -35,7 +36,8 @@ constexpr std::size_t ExpandedFilesPerFolder = 256;
 
 // The targets another program holds open cannot be kept, so they are not replaced: the
 // user may close that program and try again, go on without them, or stop. False on Abort.
-bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::string& archive, HeldFilesPolicy& heldFiles) {
+bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::string& archive, HeldFilesPolicy& heldFiles,
+                       std::string& changedKeptIn) {
     // Drops the planned placements onto these targets, each a failure of the reason.
     const auto giveUp = [&run](const std::vector<std::string>& targets, const std::string& reason) {
         for (auto it = run.planned.begin(); it != run.planned.end();) {
@@ -47,7 +49,7 @@ bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::
             it = run.planned.erase(it);
         }
     };
-    for (std::vector<std::string> held = KeepReplacedFiles(run, folder, archive); !held.empty();) {
+    for (std::vector<std::string> held = KeepReplacedFiles(run, folder, archive, changedKeptIn); !held.empty();) {
         // The archive itself is held by this restore: it is never to be replaced.
         const auto isArchive = [&run](const std::string& target) { return IdentityOf(target) == run.archive; };
         const auto archives = std::stable_partition(held.begin(), held.end(), [&](const std::string& t) { return !isArchive(t); });
@@ -56,7 +58,7 @@ bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::
         if (held.empty()) break;
         switch (heldFiles.Decide(held, "replaced")) {
         case DialogAnswer::Abort: return false;
-        case DialogAnswer::Retry: held = KeepReplacedFiles(run, folder, archive); break;
+        case DialogAnswer::Retry: held = KeepReplacedFiles(run, folder, archive, changedKeptIn); break;
         default:
             giveUp(held, std::string());
             held.clear();
@@ -82,7 +84,7 @@ bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const 
     try {
         folder = fresh ? NewKeepFolder(KeepParent(choices)) : ExpandFileName(choices.resumeFolder);
         if (fresh) filling.emplace(folder, FillingKeptFolderWork(folder));
-        if (SettleHeldTargets(run, folder, archive, heldFiles)) {
+        if (SettleHeldTargets(run, folder, archive, heldFiles, outcome.changedKeptIn)) {
             RestoreJournal journal;
             // A folder of this restore's own that kept nothing is of no use to anyone.
             if (fresh && ReadJournal(folder, journal) && journal.replaced.empty()) RemoveFolderTree(folder);
@@ -146,6 +148,9 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
     UnpackOptions expansion;
     expansion.filesPerFolder = ExpandedFilesPerFolder;
     expansion.cancel = cancel;
+    // One bar for the whole expansion, which never empties between members.
+    expansion.wholeArchiveOnBar = true;
+    bar.BeginPhase("Expanding", "files");
     if (!KIVUnpack(archive, folder.Path() + "\\", &bar, &unpacked, expansion)) {
         outcome.notExpanded = unpacked.notExpanded;
         outcome.unpackFailure = unpacked.failure.empty() ? "it could not be opened" : unpacked.failure;
@@ -173,6 +178,7 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
             if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, dialogs, &run);
     }
     RemoveFile(manifestFile->second);
+    outcome.halfDatabases = LeaveOutHalfDatabases(run);
     ClassifyPlanned(run);
     outcome.notNamed = NotNamed(unpacked, run);
     outcome.notInBackup = NotInBackup(run, unpacked.notExpanded);
@@ -186,6 +192,7 @@ void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices,
                          RestoreTools& tools, RestoreOutcome& outcome) {
     outcome.cancelled = true;
     outcome.changedBeforeCancel = PlacedAnyChange(run) || !choices.resumeFolder.empty();
+    tools.bar.BeginPhase("Taking back", "files");
     outcome.notPutBack = TakeBackPlacement(run, outcome.keptReplacedIn, tools.dialogs);
     if (!outcome.keptReplacedIn.empty()) {
         if (outcome.notPutBack.empty() && choices.resumeFolder.empty()) {
@@ -233,6 +240,7 @@ RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
             heldArchive.emplace(archive, FileStream::Mode::OpenRead);
         } catch (const FileError&) {
         }
+        run.bar = &tools.bar;
         if (!KeepWhatIsReplaced(run, choices, archive, tools.dialogs, tools.heldFiles, outcome)) {
             folder.RemoveAll();
             return outcome;
@@ -246,7 +254,6 @@ RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
         if (tools.placingBegins) tools.placingBegins();
         SetCurrentDirectoryA(folder.Path().c_str());
         run.cancel = &tools.cancel;
-        run.bar = &tools.bar;
         PlacePlanned(run, tools.dialogs);
         if (run.cancelled) {
             heldArchive.reset();
@@ -288,6 +295,9 @@ std::vector<NotRestoredFile> NotRestoredFiles(const RestoreOutcome& outcome) {
     for (const std::string& name : outcome.notNamed) files.push_back({name, "the restore instructions do not name it"});
     for (const std::string& entry : outcome.notInBackup)
         files.push_back({entry, "named by the restore instructions, but not in the backup"});
+    for (const HalfDatabase& half : outcome.halfDatabases)
+        files.push_back({half.entry, "the backup does not hold " + half.partner +
+                                         ", the other file of its database, and a database is of use only whole"});
     return files;
 }
 

@@ -61,12 +61,17 @@ struct RestoreOutcome {
     std::vector<std::string> notNamed;
     // Manifest entries that name no member of the backup, as "section: name".
     std::vector<std::string> notInBackup;
+    // Files of the backup left out because it does not carry the other file of their database.
+    std::vector<HalfDatabase> halfDatabases;
     // Databases some files of which could not be placed; the others were put back.
     std::vector<BrokenDatabase> brokenDatabases;
     // The extraction folder, kept because it still holds files that were not placed.
     std::string keptFolder;
     // Where the files the restore replaced were kept; empty when none were replaced.
     std::string keptReplacedIn;
+    // Where a resume kept the files the user changed since the restore was interrupted,
+    // before it replaced them; empty when none had changed.
+    std::string changedKeptIn;
     // Why they could not be kept, and whether the restore stopped for it.
     std::string notKeptReason;
     bool stoppedUnkept = false;
@@ -76,7 +81,7 @@ struct RestoreOutcome {
     // Every member was expanded and put in place, and every manifest entry found its member.
     bool Complete() const {
         return unpacked && !noManifest && !aborted && !cancelled && !failed && !stoppedUnkept && notExpanded.empty() &&
-               notPlaced.empty() && notNamed.empty() && notInBackup.empty() && brokenDatabases.empty();
+               notPlaced.empty() && notNamed.empty() && notInBackup.empty() && halfDatabases.empty() && brokenDatabases.empty();
     }
 };
 
@@ -125,7 +130,8 @@ struct NotRestoredFile {
     std::string reason;
 };
 // The outcome's members not expanded, placements that failed, members the manifest does
-// not name and manifest entries without a member ("section: name").
+// not name, manifest entries without a member ("section: name") and the files of a
+// database whose other file the backup does not carry.
 std::vector<NotRestoredFile> NotRestoredFiles(const RestoreOutcome& outcome);
 
 // What a restore would do, file by file, without changing anything of the installation.

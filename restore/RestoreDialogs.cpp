@@ -28,8 +28,12 @@ std::string Sentence(const std::string& text) { return !text.empty() && text.bac
 
 // The sentence the closing question gains when files were replaced.
 std::string KeptSentence(const RestoreOutcome& outcome) {
-    if (outcome.keptReplacedIn.empty()) return std::string();
-    return "The files it replaced were kept in " + outcome.keptReplacedIn + ".\n\n";
+    std::string text;
+    if (!outcome.keptReplacedIn.empty()) text = "The files it replaced were kept in " + outcome.keptReplacedIn + ".\n\n";
+    if (!outcome.changedKeptIn.empty())
+        text += "The files changed since the restore was interrupted were kept in " + outcome.changedKeptIn +
+                " before they were replaced.\n\n";
+    return text;
 }
 
 std::string PartlyRestoredQuestion(const RestoreOutcome& outcome) {

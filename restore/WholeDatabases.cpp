@@ -1,13 +1,16 @@
 #include "restore/WholeDatabases.h"
 
 #include "messenger/Globals.h"
+#include "messenger/Installation.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 #include "restore/FilePlacement.h"
 #include "restore/ReplacedFiles.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -67,4 +70,30 @@ std::vector<BrokenDatabase> PutBackBrokenDatabases(PlacementRun& run, const std:
         broken.push_back(std::move(damage));
     }
     return broken;
+}
+
+std::vector<HalfDatabase> LeaveOutHalfDatabases(PlacementRun& run) {
+    std::set<std::string, FileNameLess> targets;
+    for (const PlannedPlacement& planned : run.planned) targets.insert(planned.placement.target);
+    std::vector<HalfDatabase> halves;
+    std::set<std::string, FileNameLess> sourcesLeftOut;
+    for (auto it = run.planned.begin(); it != run.planned.end();) {
+        const std::string& target = it->placement.target;
+        const std::string partner = DatabasePartnerOf(target);
+        if (partner.empty() || !InDatabaseFolder(target) || targets.count(partner)) {
+            ++it;
+            continue;
+        }
+        // A file copied into several folders is named once.
+        if (sourcesLeftOut.insert(it->placement.source).second)
+            halves.push_back({it->section + ": " + ExtractFileName(target), ExtractFileName(partner)});
+        it = run.planned.erase(it);
+    }
+    for (auto folder = run.plannedFolders.begin(); folder != run.plannedFolders.end();) {
+        const bool used = std::any_of(run.planned.begin(), run.planned.end(), [&](const PlannedPlacement& planned) {
+            return SameFileName(ExtractFileDir(planned.placement.target), *folder);
+        });
+        folder = used ? std::next(folder) : run.plannedFolders.erase(folder);
+    }
+    return halves;
 }

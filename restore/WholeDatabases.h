@@ -22,3 +22,17 @@ struct BrokenDatabase {
 // broken database gets its kept copy back from keptFolder (where it replaced a file) or
 // is removed (where it was new). Returns the databases that were broken.
 std::vector<BrokenDatabase> PutBackBrokenDatabases(PlacementRun& run, const std::string& keptFolder);
+
+// A file of the backup left out of a restore because the backup does not carry the other
+// file of its database (an archive written while one of them could not be read).
+struct HalfDatabase {
+    // "section: name", as the manifest names it, and the name of the missing file.
+    std::string entry;
+    std::string partner;
+};
+
+// Takes out of the run's plan the ".dat" or ".idx" of every database whose other file the
+// backup does not carry: placed beside the installation's own other file it would make a
+// database whose index does not match its data. Folders planned for nothing else are
+// not made. Returns what was left out, each member once.
+std::vector<HalfDatabase> LeaveOutHalfDatabases(PlacementRun& run);

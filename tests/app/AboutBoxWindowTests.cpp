@@ -131,3 +131,57 @@ TEST_F(BrimvelWindow, AboutBoxClosesWithItsCloseBox) {
         ASSERT_TRUE(Pump([&] { return IsWindowEnabled(Main()) && GetActiveWindow() == Main(); }));
     }
 }
+
+namespace {
+
+// The size a control's text takes in the control's own font, wrapped at the given width.
+SIZE TextSize(HWND control, int width, bool wrap) {
+    const std::string text = TextOf(control);
+    HDC dc = GetDC(control);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    RECT bounds{0, 0, width, 0};
+    DrawTextA(dc, text.c_str(), -1, &bounds, DT_CALCRECT | DT_NOPREFIX | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, before);
+    ReleaseDC(control, dc);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+// A label's text fits its rectangle, wrapped as the label wraps it; a check box's caption
+// fits beside its box.
+void ExpectTextFits(HWND control) {
+    RECT client;
+    GetClientRect(control, &client);
+    char kind[32];
+    GetClassNameA(control, kind, sizeof kind);
+    const bool checkBox = std::string(kind) == "Button";
+    // The box and the space before the caption, in the system's measure.
+    const int room = client.right - (checkBox ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 0);
+    const SIZE text = TextSize(control, room, !checkBox);
+    EXPECT_LE(text.cx, room) << TextOf(control);
+    EXPECT_LE(text.cy, client.bottom) << TextOf(control);
+}
+
+}  // namespace
+
+// Nothing is clipped: the About box's lines, however long the system's texts, and the
+// Start page's check boxes, greyed or not, show their whole text in the window's font.
+TEST_F(BrimvelWindow, EveryTextFitsItsControl) {
+    StartAtInstallation();
+    HWND box = application->AboutBox().Handle();
+    for (int id : {IDC_PRODUCTNAME, IDC_VERSION, IDC_NOTICE, IDC_COMMENTS, IDC_OSINFO, IDC_PROCESSOR, IDC_MEM}) {
+        SCOPED_TRACE(id);
+        ExpectTextFits(GetDlgItem(box, id));
+    }
+    // The longest lines a system gives, laid out as the box lays out its own.
+    application->AboutBox().ShowSystemLines("Windows NT (Build 6.1.7601 Service Pack 1, v.7601 with a long service pack name)",
+                                            "Running on a Pentium processor or higher",
+                                            "Total Physical Memory: 4294967.295 KB");
+    for (int id : {IDC_OSINFO, IDC_PROCESSOR, IDC_MEM}) {
+        SCOPED_TRACE(id);
+        ExpectTextFits(GetDlgItem(box, id));
+    }
+    for (int id : {IDC_CHATS, IDC_CONTACTLISTS, IDC_BOOKMARKS}) {
+        SCOPED_TRACE(id);
+        ExpectTextFits(Control(IDC_START, id));
+    }
+}

@@ -35,7 +35,7 @@ protected:
     bool RunWhileBusy(const std::function<void()>& act, const std::function<bool()>& ended) {
         HWND cancel = CancelButton(), count = FileCount();
         std::thread user([&] {
-            if (!WaitFor([&] { return IsWindowVisible(cancel) && KeptText(count).rfind("file ", 0) == 0; }, 30000)) return;
+            if (!WaitFor([&] { return IsWindowVisible(cancel) && KeptText(count).rfind("Reading ", 0) == 0; }, 30000)) return;
             countSeen = KeptText(count);
             act();
         });
@@ -64,8 +64,8 @@ protected:
     std::string countSeen;
 };
 
-// The many chats and the fixture's own.
-const std::regex CountOfChats("file [0-9]+ of " + std::to_string(ManyChats + 1));
+// The phase and its count: the many chats, the fixture's own and the restore instructions.
+const std::regex CountOfChats("Reading [0-9,]+ of " + std::to_string(ManyChats + 2) + " files");
 
 }  // namespace
 

@@ -82,7 +82,7 @@ TEST_F(DirectoryLocation, NoMessengerKeyDisablesTheStartPageWithMessage1) {
     EXPECT_EQ(page.changes, 0);
 }
 
-TEST_F(DirectoryLocation, PathThatIsNoDirectoryKeepsTheStartPageEnabledWithMessage2) {
+TEST_F(DirectoryLocation, PathThatIsNoDirectoryDisablesTheStartPageWithMessage2) {
     struct Case {
         const char* what;
         std::function<void(MessengerRegistry&)> prepare;
@@ -106,7 +106,7 @@ TEST_F(DirectoryLocation, PathThatIsNoDirectoryKeepsTheStartPageEnabledWithMessa
         LookUpICQDirectory(startUp, dialogs);
         EXPECT_EQ(Messages(), std::vector<std::string>{PathNotFoundMessage});
         EXPECT_EQ(ICQDirectory, c.expectedDirectory);
-        EXPECT_TRUE(startUp.startEnabled);
+        EXPECT_FALSE(startUp.startEnabled) << "a failed look-up leaves nothing to back up from";
         EXPECT_EQ(startUp.dirFound, NoDirectoryFoundText);
         EXPECT_EQ(startUp.changes, 0);
         EXPECT_EQ(startUp.pointedAt, std::vector<std::string>{c.expectedDirectory});

@@ -6,8 +6,12 @@
 #include "messenger/Globals.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/UserSettings.h"
+#include "restore/ReplacedFiles.h"
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <optional>
 
 #include <commctrl.h>
@@ -72,9 +76,15 @@ TEST_F(StartPage, BackupUsesTheNameAsTypedAndRestoresThroughTheMenu) {
     ASSERT_TRUE(DeleteFileA((installation + "\\Chats\\alice.txt").c_str()));
     watcher.Handle("Please select your backup file:",
                    [&](HWND dialog) { ChooseFileName(dialog, installation + "\\backup"); });
-    watcher.Answer({IDNO});
+    // Yes to what the restore will do, No to starting ICQ.
+    watcher.Answer({IDYES, IDNO});
     PostMessageA(Main(), WM_COMMAND, IDM_RESTOREBACKUP1, 0);
-    ASSERT_TRUE(Pump([&] { return watcher.BoxCount() == 2; }, 20000));
+    ASSERT_TRUE(Pump([&] { return watcher.BoxCount() == 3; }, 20000));
+    EXPECT_EQ(watcher.Boxes()[1].text.rfind("The backup " + installation + "\\backup will be restored into your ICQ "
+                                            "folder " + installation + ":\n\n1 file new, 0 files replaced, 0 files unchanged.",
+                                            0),
+              0u)
+        << watcher.Boxes()[1].text;
     const AnsweredBox restored = watcher.Boxes().back();
     EXPECT_EQ(restored.title, "Confirm");
     EXPECT_EQ(restored.text, "Your ICQ Backup is successfully restored to " + installation +
@@ -158,6 +168,61 @@ TEST_F(StartPage, TabReachesEveryControlInOrder) {
     PressKey(VK_TAB);
     ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
     EXPECT_EQ(watcher.BoxCount(), 0u) << "passing a button presses nothing";
+}
+
+// The hint of a control, as the main window's hints hold it.
+std::string HintOf(HWND main, HWND control) {
+    struct Search {
+        HWND owner;
+        HWND hints;
+    } search{main, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto* found = reinterpret_cast<Search*>(data);
+            char name[64];
+            if (GetClassNameA(window, name, sizeof name) && std::string(name) == TOOLTIPS_CLASSA &&
+                GetWindow(window, GW_OWNER) == found->owner)
+                found->hints = window;
+            return found->hints ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.hints) return "(no hints)";
+    char text[1024] = "";
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageA(search.hints, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// Tabbing through the empty name field leaves it empty (no file called ".kiv"); a name,
+// once made a full path, is shown whole by the field's hint, where the field is too narrow.
+TEST_F(StartPage, TheNameFieldStaysEmptyAndItsHintShowsTheWholePath) {
+    ClickOn(edit);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == Control(IDC_START, IDC_BROWSE); }));
+    EXPECT_EQ(TextOf(edit), "");
+    EXPECT_EQ(HintOf(Main(), edit), "");
+
+    PressKeyWithShift(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+    TypeText("a backup with a long name");
+    ASSERT_TRUE(Pump([&] { return TextOf(edit) == "a backup with a long name"; }));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Pump([&] { return GetFocus() == Control(IDC_START, IDC_BROWSE); }));
+    const std::string whole = installation + "\\a backup with a long name.kiv";
+    EXPECT_EQ(TextOf(edit), whole) << "a bare name lands in the current folder, as before";
+    // The hints hand back about 80 characters of a text, however long the text they show.
+    const std::string hint = HintOf(Main(), edit);
+    EXPECT_GE(hint.size(), std::min<std::size_t>(whole.size(), 79));
+    EXPECT_EQ(whole.rfind(hint, 0), 0u) << hint;
+    RECT field;
+    GetClientRect(edit, &field);
+    EXPECT_EQ(field.right, 156 - 4) << "the field keeps its size";
 }
 
 // Enter and Space on the focused "Start Backup !" start a backup, as a click does, and
@@ -354,16 +419,70 @@ TEST_F(StartPage, TheStartQuestionClosedWithoutAnAnswerStartsNothing) {
         const std::size_t before = watcher.BoxCount();
         const DWORD startedBefore = started.Count();
         watcher.Handle("Please select your backup file:", [&](HWND dialog) { ChooseFileName(dialog, archive); });
-        watcher.Answer({c.answer});
+        watcher.Answer({IDYES, c.answer});
         PostMessageA(Main(), WM_COMMAND, IDM_RESTOREBACKUP1, 0);
-        ASSERT_TRUE(Pump([&] { return watcher.BoxCount() >= before + 1 && GetActiveWindow() == Main(); }, 20000));
+        ASSERT_TRUE(Pump([&] { return watcher.BoxCount() >= before + 2 && GetActiveWindow() == Main(); }, 20000));
         Drain();
         const std::vector<AnsweredBox> shown = watcher.Boxes();
-        ASSERT_EQ(shown.size(), before + 1);
+        ASSERT_EQ(shown.size(), before + 2);
         EXPECT_EQ(shown.back().title, "Confirm");
         EXPECT_EQ(shown.back().text, "Your ICQ Backup is successfully restored to " + installation +
                                          ".\n\nDo you want to start ICQ ?");
         EXPECT_EQ(ReadBytes(installation + "\\Chats\\bob.txt"), "Saved chat with Bob");
         EXPECT_EQ(started.Count() - startedBefore, c.starts);
     }
+}
+
+// Before it changes anything, a restore shows what it will do, from the same plan as
+// kiv restore --dry-run; No, Esc and the close box leave the installation as it was.
+TEST_F(StartPage, TheRestoreShowsWhatItWillDoBeforeActing) {
+    const std::string archive = work / "backup.kiv";
+    WriteBytes(installation + "\\Chats\\same.txt", "the same chat");
+    WriteBytes(archive, BuildArchiveBytes({
+                            {"alice.txt", ZlibStream("an older chat with Alice")},
+                            {"bob.txt", ZlibStream("Saved chat with Bob")},
+                            {"same.txt", ZlibStream("the same chat")},
+                            {"stray.txt", ZlibStream("named by no entry")},
+                            {"restore.ini", ZlibStream("[Chats]\r\nFilename0=alice.txt\r\nFilename1=bob.txt\r\n"
+                                                       "Filename2=same.txt\r\n")},
+                        }));
+    const std::string question =
+        "The backup " + archive + " will be restored into your ICQ folder " + installation +
+        ":\n\n1 file new, 1 file replaced, 1 file unchanged.\n\nThe files it replaces will be kept in a new folder "
+        "\"Replaced by restore ...\" in " + DefaultKeepParent() +
+        ", from where Actions > Undo Last Restore puts them back.\n\nThese files of the backup will be left out:\n\n"
+        "stray.txt (the restore instructions do not name it)\n\nDo you want to restore it now?";
+    const struct {
+        const char* what;
+        int answer;
+    } cases[] = {{"No", IDNO}, {"Esc", EscapeKey}, {"the close box", CloseBox}, {"Yes", IDYES}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = watcher.BoxCount();
+        watcher.Handle("Please select your backup file:", [&](HWND dialog) { ChooseFileName(dialog, archive); });
+        // No to starting ICQ after Yes; the other answers end the command at once.
+        if (c.answer == IDYES) watcher.Answer({IDYES, IDNO});
+        else watcher.Answer({c.answer});
+        PostMessageA(Main(), WM_COMMAND, IDM_RESTOREBACKUP1, 0);
+        // Yes restores: the member no entry names is kept aside and said so, then ICQ is offered.
+        const std::size_t boxes = c.answer == IDYES ? 3 : 1;
+        const bool ended = Pump([&] { return watcher.BoxCount() >= before + boxes && GetActiveWindow() == Main(); }, 20000);
+        Drain();
+        const std::vector<AnsweredBox> shown = watcher.Boxes();
+        for (std::size_t i = before; i < shown.size(); ++i) SCOPED_TRACE(shown[i].title + ": " + shown[i].text);
+        ASSERT_TRUE(ended) << shown.size() - before << " boxes: " << shown.back().text;
+        ASSERT_EQ(shown.size(), before + boxes);
+        EXPECT_EQ(shown[before].title, "Confirm");
+        EXPECT_EQ(shown[before].text, question);
+        EXPECT_EQ(ReadBytes(installation + "\\Chats\\alice.txt"), c.answer == IDYES ? "an older chat with Alice" : chatBytes);
+        EXPECT_EQ(FileExists(installation + "\\Chats\\bob.txt"), c.answer == IDYES);
+        if (c.answer != IDYES) EXPECT_EQ(FolderEntries(work.Temp()), std::vector<std::string>{}) << "the plan's folder is gone";
+        EXPECT_EQ(TextOf(Main()), "Brimvel 2.30");
+    }
+    // The copy of the replaced chat is kept in the documents folder: not this test's to leave.
+    const std::string kept = ReadUserSetting(LastRestoreKeptSetting);
+    ASSERT_NE(kept.find(DefaultKeepParent() + "\\Replaced by restore "), std::string::npos) << kept;
+    EXPECT_EQ(ReadBytes(kept + "\\Chats\\alice.txt"), chatBytes);
+    std::filesystem::remove_all(kept);
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Brimvel");
 }

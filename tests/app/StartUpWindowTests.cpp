@@ -35,11 +35,11 @@ const StartUpCase Cases[] = {
      Directory::None, false, "** No ICQ Directory Found **", Directory::StartedIn},
     {"EmptyPath", [](MessengerRegistry& r, const std::string&, const std::string&) { r.SetText("ICQPath", ""); },
      "Unable to find your ICQ directory automatically ! (2)\r\n\r\nPlease select your ICQ directory manually.",
-     Directory::None, true, "** No ICQ Directory Found **", Directory::StartedIn},
+     Directory::None, false, "** No ICQ Directory Found **", Directory::StartedIn},
     {"PathNamingNothing",
      [](MessengerRegistry& r, const std::string& i, const std::string&) { r.SetText("ICQPath", i + "\\Missing"); },
      "Unable to find your ICQ directory automatically ! (2)\r\n\r\nPlease select your ICQ directory manually.",
-     Directory::Missing, true, "** No ICQ Directory Found **", Directory::StartedIn},
+     Directory::Missing, false, "** No ICQ Directory Found **", Directory::StartedIn},
     {"PathTheListShowsAlready",
      [](MessengerRegistry& r, const std::string& i, const std::string&) {
          StartInInstallation(i);
@@ -92,6 +92,8 @@ TEST_P(StartUpWindow, EndsInTheStateOfItsSituation) {
     }
     EXPECT_EQ(ICQDirectory, Expected(c.icqDirectory, startedIn));
     EXPECT_EQ(IsWindowEnabled(Page(IDC_START)) != 0, c.startEnabled);
+    const LONG lineStyle = GetWindowLongA(Control(IDC_START, IDC_CHOOSEDIRECTORYFIRST), GWL_STYLE);
+    EXPECT_EQ((lineStyle & WS_VISIBLE) != 0, !c.startEnabled) << "a greyed page says what to do";
     EXPECT_EQ(TextOf(Control(IDC_ICQDIR, IDC_DIRFOUND)), c.dirFound);
     EXPECT_EQ(Form().ListDirectory(), Expected(c.listDirectory, startedIn));
     EXPECT_EQ(CurrentDirectory(), Expected(c.listDirectory, startedIn)) << "the list's directory is the current one";

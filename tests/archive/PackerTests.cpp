@@ -473,9 +473,13 @@ TEST(KIVPack, AStopAtAnyFileKeepsTheOldArchiveAndLeavesNothing) {
     paths.push_back(files / "large.bin");
     WriteBytes(paths.back(), MakeBytes(InMemoryMemberLimit + 5000, 60, false));
     const std::size_t count = paths.size();
+    // Asked once per file while staging and once per member while writing; then before
+    // the members are read back (all in one batch here) and once more before the new
+    // archive takes the old one's place: a stop that late still keeps the old one.
+    const std::size_t asks = 2 * count + 2;
 
     for (const unsigned threads : {1u, 3u}) {
-        for (std::size_t stopAfter = 0; stopAfter < 2 * count; ++stopAfter) {
+        for (std::size_t stopAfter = 0; stopAfter < asks; ++stopAfter) {
             SCOPED_TRACE("threads " + std::to_string(threads) + ", stopped after " + std::to_string(stopAfter));
             PackCase c;
             WriteBytes(c.output, "the previous backup");
@@ -495,7 +499,7 @@ TEST(KIVPack, AStopAtAnyFileKeepsTheOldArchiveAndLeavesNothing) {
         }
     }
 
-    // Not stopped, it asks once per file and once per member, and counts both.
+    // Not stopped, it asks as often, and counts the files and the members.
     PackCase c;
     CancelAfterFiles never;
     PackOptions options;
@@ -503,7 +507,7 @@ TEST(KIVPack, AStopAtAnyFileKeepsTheOldArchiveAndLeavesNothing) {
     ASSERT_TRUE(c.Pack(paths, options));
     EXPECT_TRUE(c.report.archiveWritten);
     EXPECT_FALSE(c.report.cancelled);
-    EXPECT_EQ(never.Asked(), 2 * count);
+    EXPECT_EQ(never.Asked(), asks);
     std::vector<std::string> counts;
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t file = 1; file <= count; ++file) counts.push_back(std::to_string(file) + " of " + std::to_string(count));

@@ -192,14 +192,49 @@ TEST_F(BackupCommandTest, TheReplaceQuestionAndTheOtherDialogsHaveTheirExactForm
     }
 }
 
-TEST_F(BackupCommandTest, AChosenCategoryWithoutFoldersGivesAnArchiveOfTheManifestAlone) {
-    view.text = work / "only manifest.kiv";
-    view.chats = true;
-    EXPECT_TRUE(Start().succeeded);
-    const auto members = Members(work / "only manifest.kiv");
-    ASSERT_EQ(members.size(), 1u);
-    EXPECT_EQ(members[0].first, "restore.ini");
-    EXPECT_EQ(dialogs.shown.back().text, SuccessStart + work / "only manifest.kiv" + SuccessEnd);
+// An archive of restore instructions alone is no backup: a backup whose ticked
+// categories hold no file writes nothing, keeps a file already at the name, and says why.
+TEST_F(BackupCommandTest, ChosenCategoriesWithoutFilesWriteNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;  // made empty below the installation
+        std::vector<std::string> files;    // files of categories not ticked
+        bool oldBackup;
+    };
+    const Case cases[] = {
+        {"no folders at all", {}, {}, false},
+        {"empty folders, nested", {"Chats\Old", "2000a"}, {}, false},
+        {"only an unticked category has files", {"Chats"}, {"Bookmark\site.url"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(icq);
+        fs::create_directories(icq);
+        for (const std::string& folder : c.folders) fs::create_directories(icq + "\\" + folder);
+        for (const std::string& file : c.files) Make(file);
+        const std::string output = work / "nothing.kiv";
+        fs::remove(output);
+        if (c.oldBackup) WriteBytes(output, "the old backup");
+        dialogs.shown.clear();
+        dialogs.answers = {DialogAnswer::Yes};
+        view.text = output;
+        view.chats = view.contactLists = true;
+        view.bookmarks = false;
+
+        const BackupOutcome outcome = Start();
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_TRUE(outcome.nothingToBackUp);
+        EXPECT_EQ(FileExists(output), c.oldBackup);
+        if (c.oldBackup) {
+            EXPECT_EQ(ReadBytes(output), "the old backup");
+        }
+        EXPECT_TRUE(FolderEntries(work.Temp()).empty()) << "nothing staged is left";
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown.back().kind, DialogKind::Warning);
+        EXPECT_EQ(dialogs.shown.back().text,
+                  "There is nothing to back up in " + icq + ": no chats, contact lists or bookmarks were found." +
+                      (c.oldBackup ? "\n\nYour previous backup " + output + " was kept as it was." : std::string()));
+    }
 }
 
 TEST_F(BackupCommandTest, AStagingFolderThatCannotBeMadeIsReportedAfterTheIdleState) {
@@ -234,7 +269,10 @@ TEST_F(BackupCommandTest, AnArchiveThatCannotBeWrittenIsNoSuccessAndToldOnce) {
     EXPECT_TRUE(FolderEntries(work.Temp()).empty());
 }
 
-TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsBeforeTheSuccess) {
+// A database file held open takes its index out of the backup with it: a database is
+// carried whole or not at all. What was left out is told with the backup, never under a
+// plain success.
+TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsInTheClosingMessage) {
     const std::string held = Make("2000a\\123.dat", "held open by the messenger");
     Make("NewDB\\123.idx", "older index");
     const std::string index = Make("2000a\\123.idx", "index");
@@ -248,17 +286,22 @@ TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsBeforeTheSuccess) 
         outcome = Start();
     }
     EXPECT_TRUE(outcome.succeeded);
-    ASSERT_EQ(outcome.leftOut.size(), 3u);
+    ASSERT_EQ(outcome.leftOut.size(), 4u);
     EXPECT_EQ(outcome.leftOut[0].path, lookAlike);
     EXPECT_EQ(outcome.leftOut[0].reason, LeftOutReason::ManifestLookAlike);
     EXPECT_EQ(outcome.leftOut[1].path, icq + "\\NewDB\\123.idx");
     EXPECT_EQ(outcome.leftOut[1].reason, LeftOutReason::DatabaseCollectedLater);
     EXPECT_EQ(outcome.leftOut[2].path, held);
     EXPECT_EQ(outcome.leftOut[2].reason, LeftOutReason::HeldOpen);
+    EXPECT_EQ(outcome.leftOut[3].path, index);
+    EXPECT_EQ(outcome.leftOut[3].reason, LeftOutReason::PartnerLeftOut);
+    EXPECT_EQ(outcome.leftOut[3].detail, held);
 
     EXPECT_EQ(States(), Joined({BusyStates, {"dialog " + HeldQuestionStart + "read:"}, IdleState,
-                                {"dialog These files were left out of your ICQ backup:", "dialog " + SuccessStart + work / "backup.kiv"}}));
+                                {"dialog Your ICQ backup has been copied to: " + work / "backup.kiv"}}));
     const std::string& warning = dialogs.shown[1].text;
+    EXPECT_EQ(warning.find("successfully"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(SuccessEnd), std::string::npos) << warning;
     EXPECT_EQ(dialogs.shown[1].kind, DialogKind::Warning);
     EXPECT_EQ(dialogs.shown[1].buttons, DialogButtons::Ok);
     for (const LeftOutFile& file : outcome.leftOut) {
@@ -268,9 +311,9 @@ TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsBeforeTheSuccess) 
     EXPECT_NE(warning.find("If ICQ is running, close it"), std::string::npos);
 
     const auto members = Members(work / "backup.kiv");
-    ASSERT_EQ(members.size(), 2u);
-    EXPECT_EQ(members[0], std::make_pair(std::string("123.idx"), std::string("index")));
-    EXPECT_EQ(members[1].first, "restore.ini");
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].first, "restore.ini");
+    EXPECT_EQ(members[0].second.find("123"), std::string::npos) << members[0].second;
     EXPECT_EQ(ReadBytes(lookAlike), "a user's own file");
     EXPECT_EQ(ReadBytes(index), "index");
 }
@@ -325,7 +368,10 @@ TEST_F(BackupCommandTest, ARenamedFileLeftOutIsNotToldAsRenamed) {
     ASSERT_EQ(outcome.leftOut.size(), 1u);
     EXPECT_EQ(outcome.leftOut[0].path, older);
     EXPECT_TRUE(outcome.renamed.empty());
-    EXPECT_EQ(dialogs.shown.back().text, SuccessStart + work / "backup.kiv" + SuccessEnd);
+    EXPECT_EQ(dialogs.shown.back().text, "Your ICQ backup has been copied to: " + work / "backup.kiv" +
+                                             "\n\nThese files were left out of your ICQ backup:\n\n" + older +
+                                             "\n    (another program (such as a running ICQ) holds the file open)\n\nIf "
+                                             "ICQ is running, close it and start the backup again." + SuccessEnd);
     const auto members = Members(work / "backup.kiv");
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0].first, "alice.txt");
@@ -392,8 +438,10 @@ TEST_F(BackupCommandTest, TheOldBackupSurvivesEveryRefusalAndFailure) {
 // folder or beside the old one, and says so once, after the idle state.
 TEST_F(BackupCommandTest, AStoppedBackupKeepsTheOldOneAndLeavesNothing) {
     for (unsigned i = 0; i < 4; ++i) Make("Chats\\chat" + std::to_string(i) + ".txt", MakeBytes(3000, i, true));
-    // Four chats and the manifest, each asked about while staged and while written.
-    const std::size_t asks = 2 * 5;
+    // Four chats and the manifest, each asked about while staged and while written; then
+    // asked while the archive is read back and once more before it takes the old one's
+    // place: a stop that comes that late is still in time.
+    const std::size_t asks = 2 * 5 + 2;
     for (std::size_t stopAfter = 0; stopAfter < asks; ++stopAfter) {
         SCOPED_TRACE("stopped after " + std::to_string(stopAfter));
         WriteBytes(work / "old.kiv", "a good older backup");
@@ -476,7 +524,11 @@ TEST_F(BackupCommandTest, AnIncompleteBackupNeverReplacesTheOldOne) {
         const std::string written = c.replaced ? work / "old.kiv" : outcome.incompleteKeptBeside;
         if (c.replaced) {
             EXPECT_TRUE(outcome.incompleteKeptBeside.empty());
-            EXPECT_EQ(dialogs.shown.back().text.rfind(SuccessStart, 0), 0u) << dialogs.shown.back().text;
+            // What it left out is told with it, never under a plain success.
+            EXPECT_EQ(dialogs.shown.back().text.rfind("Your ICQ backup has been copied to: " + work / "old.kiv" +
+                                                          "\n\nThese files were left out of your ICQ backup:", 0),
+                      0u) << dialogs.shown.back().text;
+            EXPECT_EQ(dialogs.shown.back().kind, DialogKind::Warning);
         } else {
             EXPECT_EQ(ReadBytes(work / "old.kiv"), "a complete older backup");
             ASSERT_EQ(written.rfind(work / "old (incomplete ", 0), 0u) << written;
@@ -721,3 +773,38 @@ TEST_F(BackupCommandTest, FilesOfTheManifestsNamesInTheTemporaryDirectoryAreLeft
 }
 
 }  // namespace
+
+// The bar shows each phase of a backup once, named, and never runs backwards within one:
+// a file held open and tried again, and the manifest after the files, go on counting
+// where the others stopped.
+TEST_F(BackupCommandTest, EachPhaseHasOneBarThatNeverRunsBackwards) {
+    const std::string held = Make("Chats\\held.txt", "held");
+    for (int i = 0; i < 4; ++i) Make("Chats\\chat" + std::to_string(i) + ".txt", MakeBytes(30000, i, true));
+    std::optional<FileStream> messengerHoldsIt(std::in_place, held, FileStream::Mode::OpenRead);
+    // ICQ is closed, and the held file is tried again.
+    class CloseAndRetry : public HeldFilesPolicy {
+    public:
+        explicit CloseAndRetry(std::optional<FileStream>& holder) : holder_(holder) {}
+        DialogAnswer Decide(const std::vector<std::string>&, const std::string&) override {
+            holder_.reset();
+            return DialogAnswer::Retry;
+        }
+
+    private:
+        std::optional<FileStream>& holder_;
+    } policy(messengerHoldsIt);
+    RecordingProgressBar bar;
+    CancelAfterFiles never;
+    BackupTools tools{bar, never, policy, dialogs, nullptr};
+    const BackupOutcome outcome = RunBackup({icq, {true, false, false}, work / "phases.kiv", false}, tools);
+    ASSERT_TRUE(outcome.succeeded) << outcome.failure;
+    EXPECT_TRUE(outcome.leftOut.empty());
+
+    EXPECT_EQ(bar.phases, (std::vector<std::string>{"Reading", "Writing", "Checking the backup"}));
+    for (const auto& [phase, positions] : bar.PositionsByPhase())
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << phase;
+    // Five chats and the manifest, counted in one run.
+    std::vector<std::string> counts;
+    for (int file = 1; file <= 6; ++file) counts.push_back(std::to_string(file) + " of 6");
+    EXPECT_EQ(std::vector<std::string>(bar.fileCounts.begin(), bar.fileCounts.begin() + 6), counts);
+}

@@ -44,7 +44,8 @@ TEST_F(OutputNameHandlers, LeavingTheEditMakesAFullPathWithTheExtension) {
         std::string expected;
     } cases[] = {
         {"backup", work / "backup.kiv"},
-        {"", work / ".kiv"},
+        // An empty field stays empty: no file called ".kiv".
+        {"", ""},
         {"sub\\a.b.txt", work / "sub\\a.b.kiv"},
         {"..\\up", work.Path().substr(0, work.Path().rfind('\\')) + "\\up.kiv"},
     };

@@ -10,11 +10,13 @@
 #include "platform/WriterLock.h"
 #include "restore/InstallationLock.h"
 #include "restore/KeptFolders.h"
+#include "restore/ReplacedFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -109,7 +111,11 @@ TEST(KivRestoreKeeps, WhatARestoreReplacesIsKeptAndUndoPutsItBack) {
         const KivRun restore = r.Restore();
         EXPECT_EQ(restore.status, KivOk) << restore.err;
         const std::string folder = KeptFolder(r.kept);
-        EXPECT_NE(restore.out.find("The files it replaced were kept in " + folder), std::string::npos) << restore.out;
+        // One last line says it all; the question kiv cannot ask is not printed.
+        EXPECT_EQ(restore.out, "Restored " + r.archive + " into " + r.icq + ", 3 file(s) replaced, kept in " + folder +
+                                   " (kiv restore --undo puts them back)\n");
+        EXPECT_EQ(restore.err.find("Do you want to start ICQ"), std::string::npos) << restore.err;
+        EXPECT_EQ(restore.err.find(folder), std::string::npos) << "the kept folder is told once: " << restore.err;
         Files keptFiles = Tree(folder);
         keptFiles.erase("restore journal.txt");
         EXPECT_EQ(keptFiles, (Files{{"Chats/a.txt", "chat a, and a year of newer lines"},
@@ -117,11 +123,13 @@ TEST(KivRestoreKeeps, WhatARestoreReplacesIsKeptAndUndoPutsItBack) {
                                     {"Bookmark/m.htm", "mark, changed"}}));
         EXPECT_EQ(ReadBytes(r.icq + "/Chats/a.txt"), "chat a");
 
-        for (int undo = 0; undo < 2; ++undo) {
-            const KivRun back = Kiv({"restore", "--undo", folder});
-            EXPECT_EQ(back.status, KivOk) << back.err;
-            EXPECT_EQ(Tree(r.icq), newer) << "undo " << undo;
-        }
+        const KivRun back = Kiv({"restore", "--undo", folder});
+        EXPECT_EQ(back.status, KivOk) << back.err;
+        EXPECT_EQ(Tree(r.icq), newer);
+        // Undoing again is refused and changes nothing.
+        const KivRun again = Kiv({"restore", "--undo", folder});
+        EXPECT_EQ(again.status, KivUsage) << again.err;
+        EXPECT_EQ(Tree(r.icq), newer);
     }
 }
 
@@ -138,7 +146,7 @@ TEST(KivRestoreKeeps, AStoppedRestorePutsTheInstallationBackAndEndsWithStatusOne
     EXPECT_EQ(restore.status, KivDamaged);
     EXPECT_NE(restore.err.find("kiv: Warning: The restore was cancelled.\n\nThe files it had restored were taken away again"),
               std::string::npos) << restore.err;
-    EXPECT_NE(restore.err.find("kiv: the restore of " + r.archive + " was cancelled\n"), std::string::npos) << restore.err;
+    EXPECT_EQ(restore.err.find("cancelled"), restore.err.rfind("cancelled")) << "told once: " << restore.err;
     EXPECT_EQ(restore.out, "");
     EXPECT_EQ(Tree(r.icq), before);
     EXPECT_EQ(FolderEntries(r.kept), std::vector<std::string>{});
@@ -210,6 +218,180 @@ TEST(KivRestoreKeeps, AnInterruptedRestoreIsFinishedOrUndone) {
     }
 }
 
+// The one folder in parent whose name begins with the prefix; empty when there is none.
+std::string FolderNamed(const std::string& parent, const std::string& prefix) {
+    std::string found;
+    for (const std::string& entry : FolderEntries(parent))
+        if (entry.rfind(prefix, 0) == 0) {
+            EXPECT_TRUE(found.empty()) << "a second folder " << entry;
+            found = parent + "\\" + entry;
+        }
+    return found;
+}
+
+Files WithoutJournal(Files files) {
+    files.erase("restore journal.txt");
+    return files;
+}
+
+// As a restore killed after placing its files leaves its journal: still placing.
+void MarkInterrupted(const std::string& folder) {
+    RestoreJournal journal;
+    ASSERT_TRUE(ReadJournal(folder, journal));
+    journal.state = RestoreJournal::State::Placing;
+    WriteJournal(folder, journal);
+}
+
+// The second step is as safe as the first: the messenger writes into a chat after the
+// restore (or after the restore was killed), and the undo or resume that follows keeps
+// that chat as it was before it replaces it, beside the restore's folder; the other chat,
+// still as the restore placed it, needs no copy. What was kept can be put back in turn,
+// and an undone restore is not undone again.
+TEST(KivRestoreKeeps, UndoAndResumeKeepWhatChangedSinceTheRestore) {
+    const struct {
+        const char* name;
+        bool killed;
+        const char* action;
+        const char* prefix;
+    } cases[] = {
+        {"edit, then undo", false, "--undo", "Replaced by undo "},
+        {"killed, edit, then undo", true, "--undo", "Replaced by undo "},
+        {"killed, edit, then resume", true, "--resume", "Replaced by resume "},
+    };
+    const std::string edited = "chat a, and a line the messenger wrote after the restore";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreOverNewerData r({{"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}, {"Chats/b.txt", "chat b"}});
+        WriteBytes(r.icq + "/Chats/a.txt", "newer a");
+        WriteBytes(r.icq + "/Chats/b.txt", "newer b");
+        const Files newer = Tree(r.icq);
+        ASSERT_EQ(r.Restore().status, KivOk);
+        const std::string folder = KeptFolder(r.kept);
+        if (c.killed) MarkInterrupted(folder);
+        WriteBytes(r.icq + "/Chats/a.txt", edited);
+
+        const KivRun second = Kiv({"restore", c.action, folder});
+        EXPECT_EQ(second.status, KivOk) << second.err;
+        const std::string changed = FolderNamed(r.kept, c.prefix);
+        ASSERT_FALSE(changed.empty()) << second.out;
+        EXPECT_NE(second.out.find("were kept in " + changed), std::string::npos) << second.out;
+        EXPECT_EQ(WithoutJournal(Tree(changed)), (Files{{"Chats/a.txt", edited}})) << "b is as the restore placed it";
+        if (std::string(c.action) == "--undo") {
+            EXPECT_EQ(Tree(r.icq), newer);
+            // Undone once, the restore is not undone again: nothing changes, and the ways back are named.
+            WriteBytes(r.icq + "/Chats/b.txt", "b, written after the undo");
+            const Files afterUndo = Tree(r.icq);
+            const KivRun again = Kiv({"restore", "--undo", folder});
+            EXPECT_EQ(again.status, KivUsage);
+            EXPECT_NE(again.err.find("was already undone, so it is not undone again; restore " + r.archive + " anew"),
+                      std::string::npos) << again.err;
+            EXPECT_NE(again.err.find("or undo the undo with kiv restore --undo \"" + changed + "\""), std::string::npos)
+                << again.err;
+            EXPECT_EQ(Tree(r.icq), afterUndo);
+        } else {
+            EXPECT_EQ(ReadBytes(r.icq + "/Chats/a.txt"), "chat a");
+            EXPECT_EQ(ReadBytes(r.icq + "/Chats/b.txt"), "chat b");
+        }
+        // What the undo or the resume replaced comes back by an undo of its folder.
+        const KivRun back = Kiv({"restore", "--undo", changed});
+        EXPECT_EQ(back.status, KivOk) << back.err;
+        EXPECT_EQ(ReadBytes(r.icq + "/Chats/a.txt"), edited);
+    }
+}
+
+// A backup that could not read one file of a database leaves out both; a restore of an
+// archive that carries one file of a database without the other leaves the database as
+// it is, names it, and is not complete (status 1, a dry run too).
+TEST(KivRestoreKeeps, ADatabaseIsWholeOrAbsentInABackupAndInARestore) {
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}, {"2000a/1.dat", "db"}, {"2000a/1.idx", "index"}});
+    r.registry.AddSubkey("2000a Database");
+    const std::string incomplete = r.work / "incomplete.kiv";
+    {
+        HANDLE holder = CreateFileA((r.icq + "\\2000a\\1.idx").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        const KivRun backup = Kiv({"backup", "--icq-dir", r.icq, "--chats", "--contacts", incomplete});
+        CloseHandle(holder);
+        EXPECT_EQ(backup.status, KivDamaged);
+        EXPECT_NE(backup.err.find("left out " + r.icq + "\\2000a\\1.idx: another program"), std::string::npos) << backup.err;
+        EXPECT_NE(backup.err.find("left out " + r.icq + "\\2000a\\1.dat: a database is of use only whole, and the other "
+                                  "file of this one was left out: " + r.icq + "\\2000a\\1.idx"),
+                  std::string::npos) << backup.err;
+        const KivRun list = Kiv({"list", incomplete});
+        EXPECT_EQ(list.out.find("1.dat"), std::string::npos) << list.out;
+        EXPECT_EQ(list.out.find("1.idx"), std::string::npos) << list.out;
+        EXPECT_NE(list.out.find("a.txt"), std::string::npos) << list.out;
+    }
+    // An archive of an older release that carries the data file alone.
+    WriteBytes(r.archive, BuildArchiveBytes({
+        {"a.txt", ZlibStream("chat a")},
+        {"1.dat", ZlibStream("db of the backup")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=a.txt\r\n[2000a]\r\nFilename0=1.dat\r\n")},
+    }));
+    WriteBytes(r.icq + "/Chats/a.txt", "newer a");
+    WriteBytes(r.icq + "/2000a/1.dat", "newer db");
+    const KivRun dry = r.Restore({"--dry-run"});
+    EXPECT_EQ(dry.status, KivDamaged) << dry.out;
+    EXPECT_NE(dry.out.find("left out\t2000a: 1.dat (the backup does not hold 1.idx"), std::string::npos) << dry.out;
+    const KivRun restore = r.Restore();
+    EXPECT_EQ(restore.status, KivDamaged);
+    EXPECT_NE(restore.err.find("not restored 2000a: 1.dat: the backup does not hold 1.idx, the other file of its database, "
+                               "and a database is of use only whole"),
+              std::string::npos) << restore.err;
+    EXPECT_EQ(ReadBytes(r.icq + "/2000a/1.dat"), "newer db");
+    EXPECT_EQ(ReadBytes(r.icq + "/2000a/1.idx"), "index");
+    EXPECT_EQ(ReadBytes(r.icq + "/Chats/a.txt"), "chat a");
+}
+
+// A restore killed while it kept its files in a folder of the user's choice stops the
+// next restore, whatever folder that one would keep its files in, until it is finished.
+TEST(KivRestoreKeeps, AnInterruptedRestoreIsFoundWhereverItsFilesWereKept) {
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}});
+    WriteBytes(r.icq + "/Chats/a.txt", "newer a");
+    ASSERT_EQ(r.Restore().status, KivOk);
+    const std::string folder = KeptFolder(r.kept);
+    MarkInterrupted(folder);
+    WriteBytes(r.icq + "/Chats/a.txt", "newer a");
+    const std::vector<std::string> elsewhere = {"restore", "--icq-dir", r.icq, "--keep-replaced", r.work / "elsewhere", r.archive};
+    const KivRun refused = Kiv(elsewhere);
+    EXPECT_EQ(refused.status, KivDamaged);
+    EXPECT_NE(refused.err.find("kiv restore --resume \"" + folder + "\""), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadBytes(r.icq + "/Chats/a.txt"), "newer a") << "nothing placed";
+    EXPECT_FALSE(fs::exists(r.work / "elsewhere"));
+
+    ASSERT_EQ(Kiv({"restore", "--undo", folder}).status, KivOk);
+    const KivRun after = Kiv(elsewhere);
+    EXPECT_EQ(after.status, KivOk) << after.err;
+    EXPECT_EQ(ReadBytes(r.icq + "/Chats/a.txt"), "chat a");
+}
+
+// A restore makes only the folders its files go into, and its undo removes them again.
+TEST(KivRestoreKeeps, ARestoreMakesNoFolderForNothingAndItsUndoRemovesTheFoldersItMade) {
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}, {"2000a/1.dat", "db"}, {"2000a/1.idx", "index"}});
+    fs::remove_all(r.icq + "/2000a");
+    WriteBytes(r.icq + "/Chats/a.txt", "newer a");
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(r.icq)) names.push_back(fs::relative(entry.path(), r.icq).generic_string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = entries();
+    const KivRun restore = r.Restore({"--layout", "99b"});
+    EXPECT_EQ(restore.status, KivOk) << restore.err;
+    for (const char* folder : {"2000a", "Db99b", "NewDB", "DBase"}) EXPECT_EQ(ReadBytes(r.icq + "/" + folder + "/1.idx"), "index");
+    const KivRun undo = Kiv({"restore", "--undo", KeptFolder(r.kept)});
+    EXPECT_EQ(undo.status, KivOk) << undo.err;
+    EXPECT_EQ(entries(), before) << "no folder left behind";
+
+    // Nothing of the database goes in when the backup carries it half: no folder is made for it.
+    WriteBytes(r.archive, BuildArchiveBytes({
+        {"1.dat", ZlibStream("db")},
+        {"restore.ini", ZlibStream("[2000a]\r\nFilename0=1.dat\r\n")},
+    }));
+    EXPECT_EQ(r.Restore({"--layout", "99b"}).status, KivDamaged);
+    EXPECT_EQ(entries(), before);
+}
+
 // A database whose index is held open: its data file is not placed alone either.
 TEST(KivRestoreKeeps, ADatabaseIsPlacedWhole) {
     RestoreOverNewerData r({{"ICQ.exe", "program"}, {"2000a/1.dat", "db"}, {"2000a/1.idx", "index"}});
@@ -233,7 +415,7 @@ namespace {
 // A copied installation, not the one the registry names: kiv says which layout it takes,
 // and --layout chooses another.
 TEST(KivRestoreKeeps, AnotherInstallationThanTheRegisteredOneTakesTheLayoutNamed) {
-    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"NewDB/1.dat", "db"}});
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"NewDB/1.dat", "db"}, {"NewDB/1.idx", "index"}});
     fs::remove_all(r.icq + "/NewDB");
     KivRun restore = r.Restore({"--layout", "2000a"});
     EXPECT_EQ(restore.status, KivOk) << restore.err;
@@ -359,3 +541,22 @@ TEST(KivRestoreKeeps, AKeptFolderWithoutItsJournalIsFinishedAndListed) {
 }
 
 }  // namespace
+
+// kiv clean --kept lists the folder a restore kept its replaced files in, with its state,
+// and an undo's; it removes nothing.
+TEST(KivRestoreKeeps, CleanKeptListsTheFoldersOfKeptFiles) {
+    RestoreOverNewerData r({{"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}});
+    WriteBytes(r.icq + "/Chats/a.txt", "newer");
+    ASSERT_EQ(r.Restore().status, KivOk);
+    const std::string folder = KeptFolder(r.kept);
+    const KivRun listed = Kiv({"clean", "--kept", r.kept});
+    EXPECT_EQ(listed.status, KivOk) << listed.err;
+    EXPECT_NE(listed.out.find(folder + "\t"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("\tcomplete\n"), std::string::npos) << listed.out;
+    EXPECT_TRUE(fs::exists(folder)) << "listing removes nothing";
+
+    ASSERT_EQ(Kiv({"restore", "--undo", folder}).status, KivOk);
+    EXPECT_NE(Kiv({"clean", "--kept", r.kept}).out.find(folder + "\t"), std::string::npos);
+    EXPECT_NE(Kiv({"clean", "--kept", r.kept}).out.find("\tundone\n"), std::string::npos);
+    EXPECT_EQ(Kiv({"clean", "--kept", r.work / "missing"}).status, KivUsage);
+}

@@ -28,13 +28,19 @@ std::map<std::string, std::string> Tree(const std::string& root) {
 // the registry can name, and compares what lands where. A chat whose name a chat nearer
 // the top of Chats has comes back under the name the backup gave it.
 TEST(KivBackupAndRestore, RoundTripUnderEachRelease) {
-    const std::map<std::string, std::string> installation = {
+    // Each database is its data file and its index, of use only together.
+    const auto paired = [](std::map<std::string, std::string> files) {
+        for (const auto& [path, data] : std::map<std::string, std::string>(files))
+            if (path.size() > 4 && path.substr(path.size() - 4) == ".dat") files[path.substr(0, path.size() - 4) + ".idx"] = data + " index";
+        return files;
+    };
+    const std::map<std::string, std::string> installation = paired({
         {"ICQ.exe", "program"},
         {"Chats/a.txt", "chat a"},         {"Chats/Old/b.txt", "chat b"},     {"Chats/Old/a.txt", "older chat a"},
         {"NewDB/n.dat", "new db"},         {"DBase/d.dat", "old db"},
         {"Db99b/x.dat", "99b db"},         {"2000a/Owner.dat", "2000a db"},
         {"Bookmark/mark.htm", "bookmark"},
-    };
+    });
     const std::map<std::string, std::string> ownFolders = {
         {"ICQ.exe", "program"}, {"Chats/a.txt", "chat a"}, {"Chats/b.txt", "chat b"}, {"Chats/a (Old).txt", "older chat a"},
         {"Bookmark/mark.htm", "bookmark"}};
@@ -86,7 +92,7 @@ TEST(KivBackupAndRestore, RoundTripUnderEachRelease) {
         const KivRun restore = Kiv({"restore", "--icq-dir", target, archive});
         EXPECT_EQ(restore.status, KivOk) << c.release << ": " << restore.err;
 
-        EXPECT_EQ(Tree(target), c.expected) << c.release;
+        EXPECT_EQ(Tree(target), paired(c.expected)) << c.release;
     }
 }
 

@@ -81,7 +81,8 @@ TEST_F(KivBackupTest, AStoppedBackupKeepsTheOldArchiveAndEndsWithStatusOne) {
     const KivRun run = Kiv({"backup", "--icq-dir", icq, "--chats", "--force", archive}, nullptr, &stop);
     EXPECT_EQ(run.status, KivDamaged);
     EXPECT_NE(run.err.find("kiv: Warning: The backup was cancelled; no backup was written."), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("kiv: no backup was written to " + archive + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("no backup was written", run.err.find("no backup was written") + 1), std::string::npos)
+        << "told once: " << run.err;
     EXPECT_EQ(run.err.find("left out"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadBytes(archive), "the old archive");
@@ -129,7 +130,6 @@ TEST_F(KivBackupTest, RefusesBadRequests) {
         std::vector<std::string> args;
         const char* told;
     } cases[] = {
-        {{"backup", "--icq-dir", icq, work / "x.kiv"}, "at least one of --chats"},
         {{"backup", "--icq-dir", icq, "--chats"}, "one archive name"},
         {{"backup", "--icq-dir", icq, "--chats", "a.kiv", "b.kiv"}, "one archive name"},
         {{"backup", "--chats", "--icq-dir"}, "--icq-dir needs a folder"},
@@ -201,6 +201,37 @@ TEST_F(KivBackupTest, FilesHeldOpenAreWaitedForThenLeftOut) {
     EXPECT_NE(backup.err.find("waiting up to 1 second(s)"), std::string::npos) << backup.err;
     EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat"), std::string::npos) << backup.err;
     EXPECT_NE(backup.out.find("1 member(s)"), std::string::npos) << backup.out;
+    // A notice, not a question kiv cannot ask, and an ending that does not promise a whole backup.
+    EXPECT_EQ(backup.err.find("Retry"), std::string::npos) << backup.err;
+    EXPECT_EQ(backup.err.find("successfully"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.out.find("into " + work / "b.kiv" + "; incomplete: 1 file(s) left out\n"), std::string::npos)
+        << backup.out;
+}
+
+// No category named backs up every category, as the help says.
+TEST_F(KivBackupTest, NoCategoryNamedBacksUpEveryCategory) {
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, work / "all.kiv"});
+    ASSERT_EQ(backup.status, KivOk) << backup.err;
+    const KivRun list = Kiv({"list", work / "all.kiv"});
+    for (const char* member : {"\talice.txt\n", "\tbob.txt\n", "\t123456.dat\n", "\tsite.url\n", "\trestore.ini\n"})
+        EXPECT_NE(list.out.find(member), std::string::npos) << member << list.out;
+    const KivRun help = Kiv({"backup", "--help"});
+    EXPECT_NE(help.out.find("every category when none is chosen"), std::string::npos) << help.out;
+}
+
+// An installation without a file of the chosen categories gives no archive, says why, and
+// ends with status 1; an archive already at the name is kept.
+TEST_F(KivBackupTest, NothingToBackUpWritesNothing) {
+    fs::remove_all(icq + "\\Chats");
+    WriteBytes(work / "b.kiv", "an older backup");
+    const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", "--force", work / "b.kiv"});
+    EXPECT_EQ(backup.status, KivDamaged);
+    EXPECT_NE(backup.err.find("kiv: Warning: There is nothing to back up in " + icq +
+                              ": no chats, contact lists or bookmarks were found."),
+              std::string::npos) << backup.err;
+    EXPECT_EQ(backup.out, "");
+    EXPECT_EQ(ReadBytes(work / "b.kiv"), "an older backup");
+    EXPECT_EQ(FolderEntries(work.Temp()), std::vector<std::string>{});
 }
 
 TEST_F(KivBackupTest, RefusesWhenTheSystemGivesNoTemporaryFolder) {
@@ -212,3 +243,17 @@ TEST_F(KivBackupTest, RefusesWhenTheSystemGivesNoTemporaryFolder) {
 }
 
 }  // namespace
+
+// On a terminal each phase has a labelled bar on a line of its own, and every message
+// starts a line: the bar's line is ended first.
+TEST_F(KivBackupTest, OnATerminalEachPhaseIsLabelledAndMessagesStartALine) {
+    FileStream messengerHoldsIt(work / "ICQ\\2000a\\123456.dat", FileStream::Mode::OpenRead);
+    const KivShown run = KivOnTerminal({"backup", "--icq-dir", icq, work / "b.kiv"});
+    EXPECT_EQ(run.status, KivDamaged);
+    for (const char* label : {"\rReading 1 of 5 files ", "\rReading 4 of 5 files ", "\rWriting 1 of 4 files ",
+                              "\rChecking the backup\n"})
+        EXPECT_NE(run.shown.find(label), std::string::npos) << label << run.shown;
+    for (std::size_t at = run.shown.find("kiv: "); at != std::string::npos; at = run.shown.find("kiv: ", at + 1))
+        EXPECT_TRUE(at == 0 || run.shown[at - 1] == '\n') << run.shown.substr(at > 20 ? at - 20 : 0, 60);
+    EXPECT_NE(run.shown.find("; incomplete: 1 file(s) left out\n"), std::string::npos) << run.shown;
+}

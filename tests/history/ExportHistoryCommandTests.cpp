@@ -137,16 +137,19 @@ TEST(ExportHistoryCommand, EveryFailureIsOneMessageAndLeavesNoFolder) {
         const char* what;
         void (*prepare)(ExportRun&);
         const char* message;
+        DialogKind kind;
     } cases[] = {
         {"a folder that holds a file",
          [](ExportRun& run) {
              MakeDirectory(run.view.folder);
              WriteBytes(run.view.folder + "\\mine.txt", "mine");
          },
-         "Cannot export into "},
+         "Cannot export into ", DialogKind::Error},
         {"a file that is no backup", [](ExportRun& run) { WriteBytes(run.view.backup, std::string(100, 'n')); },
-         "The history could not be exported: "},
-        {"a stop asked for", [](ExportRun& run) { run.window.stop.requested = true; }, "The export was stopped."},
+         "The history could not be exported: ", DialogKind::Error},
+        // A stop is no failure: a warning, as for a stopped backup or restore.
+        {"a stop asked for", [](ExportRun& run) { run.window.stop.requested = true; }, "The export was stopped.",
+         DialogKind::Warning},
     };
     for (const auto& c : cases) {
         ExportRun run;
@@ -155,7 +158,7 @@ TEST(ExportHistoryCommand, EveryFailureIsOneMessageAndLeavesNoFolder) {
         EXPECT_FALSE(outcome.exported) << c.what;
         ASSERT_EQ(run.dialogs.shown.size(), 1u) << c.what;
         EXPECT_EQ(run.dialogs.shown[0].text.rfind(c.message, 0), 0u) << c.what << ": " << run.dialogs.shown[0].text;
-        EXPECT_EQ(run.dialogs.shown[0].kind, DialogKind::Error) << c.what;
+        EXPECT_EQ(run.dialogs.shown[0].kind, c.kind) << c.what;
         EXPECT_FALSE(FileExists(run.view.folder + "\\index.html")) << c.what;
         EXPECT_TRUE(run.view.opened.empty()) << c.what;
         for (const std::string& name : FolderEntries(run.work.Path()))

@@ -1,6 +1,8 @@
 #include "restore/RestoreCommand.h"
 #include "restore/InstallationLock.h"
 #include "restore/RestoreDialogs.h"
+#include "restore/RestorePreviewQuestion.h"
+#include "restore/ReplacedFiles.h"
 #include "restore/UndoRestore.h"
 #include "messenger/HeldFiles.h"
 
@@ -10,6 +12,7 @@
 #include "RestoreFixture.h"
 #include "ScriptedDialogs.h"
 #include "WideTempFolder.h"
+#include "platform/FileNames.h"
 #include "platform/TempFiles.h"
 #include "platform/WindowState.h"
 
@@ -126,13 +129,16 @@ TEST(RestoreBackup1Click, RestoresTheArchiveAndStartsTheMessengerOnYes) {
     WriteBytes(c.archive, BuildArchiveBytes({
         {"chat.txt", ZlibStream("a chat")},
         {"Owner.dat", ZlibStream("contacts")},
-        {"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n[Chats]\r\nFilename0=chat.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n")},
+        {"Owner.idx", ZlibStream("contacts index")},
+        {"restore.ini", ZlibStream("[WARNING]\r\nREM=x\r\n[Chats]\r\nFilename0=chat.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n"
+                                   "Filename1=Owner.idx\r\n")},
     }));
     c.dialogs.answers = {DialogAnswer::Yes};
     const RestoreOutcome outcome = c.Run();
 
     EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
     EXPECT_EQ(ReadBytes(c.InIcq("2000a\\Owner.dat")), "contacts");
+    EXPECT_EQ(ReadBytes(c.InIcq("2000a\\Owner.idx")), "contacts index");
     EXPECT_TRUE(FolderEntries(TempDirectory).empty()) << "the private folder is gone with the manifest";
     ASSERT_EQ(c.dialogs.shown.size(), 1u);
     EXPECT_EQ(c.dialogs.shown[0].text, c.ConfirmText());
@@ -487,13 +493,16 @@ std::map<std::string, std::string> Tree(const std::string& root) {
     return tree;
 }
 
-// Two chats, then a contact list into a folder that the restore makes, and the manifest.
+// Two chats, then a contact list (its data and its index) into a folder that the restore
+// makes, and the manifest.
 std::string ThreeFileBackup() {
     return BuildArchiveBytes({
         {"one.txt", ZlibStream("the backup's one")},
         {"two.txt", ZlibStream("the backup's two")},
         {"Owner.dat", ZlibStream("the backup's contacts")},
-        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=one.txt\r\nFilename1=two.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n")},
+        {"Owner.idx", ZlibStream("the backup's contacts index")},
+        {"restore.ini", ZlibStream("[Chats]\r\nFilename0=one.txt\r\nFilename1=two.txt\r\n[2000a]\r\nFilename0=Owner.dat\r\n"
+                                   "Filename1=Owner.idx\r\n")},
     });
 }
 
@@ -506,7 +515,7 @@ TEST(RestoreBackup1Click, AStoppedRestorePutsTheInstallationBackByteForByte) {
         const char* what;
         bool replaces;
     } kinds[] = {{"replacing a file", true}, {"making new files only", false}};
-    const std::size_t members = 4, placements = 3;
+    const std::size_t members = 5, placements = 4;
     for (const auto& kind : kinds) {
         for (std::size_t stopAfter = 0; stopAfter < members + placements; ++stopAfter) {
             SCOPED_TRACE(std::string(kind.what) + ", stopped after " + std::to_string(stopAfter));
@@ -539,9 +548,24 @@ TEST(RestoreBackup1Click, AStoppedRestorePutsTheInstallationBackByteForByte) {
             // Stopped while placing, it leaves the current directory where a restore does.
             EXPECT_EQ(fs::current_path().string(), stopAfter >= members ? c.icq : directoryBefore);
             std::vector<std::string> counts;
-            for (std::size_t i = 1; i <= std::min(stopAfter, members); ++i) counts.push_back(std::to_string(i) + " of 4");
-            for (std::size_t i = members + 1; i <= stopAfter; ++i) counts.push_back(std::to_string(i - members) + " of 3");
+            for (std::size_t i = 1; i <= std::min(stopAfter, members); ++i) counts.push_back(std::to_string(i) + " of " + std::to_string(members));
+            // The one file it replaces is kept before anything is placed.
+            if (kind.replaces && stopAfter >= members) counts.push_back("1 of 1");
+            for (std::size_t i = members + 1; i <= stopAfter; ++i) counts.push_back(std::to_string(i - members) + " of " + std::to_string(placements));
             EXPECT_EQ(c.window.bar.fileCounts, counts);
+            // One bar per phase, each only going forward.
+            std::vector<std::string> phases{"Expanding"};
+            if (stopAfter >= members) {
+                if (kind.replaces) phases.push_back("Keeping");
+                phases.insert(phases.end(), {"Placing", "Taking back"});
+            }
+            EXPECT_EQ(c.window.bar.phases, phases);
+            auto byPhase = c.window.bar.PositionsByPhase();
+            // The idle state empties the bar at the end, in whatever phase the stop came.
+            ASSERT_EQ(byPhase.back().second.back(), 0);
+            byPhase.back().second.pop_back();
+            for (const auto& [phase, positions] : byPhase)
+                EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << phase;
         }
     }
 }
@@ -556,7 +580,7 @@ TEST(RestoreBackup1Click, AStoppedRestoreNamesTheFilesItReplacedForGood) {
     // A file where the folder of kept files would be made.
     WriteBytes(c.work / "kept", "no folder");
     c.view.choices.whenNotKept = RestoreChoices::WhenNotKept::ReplaceAnyway;
-    c.window.cancel = CancelAfterFiles(4 + 2);
+    c.window.cancel = CancelAfterFiles(5 + 2);
     const RestoreOutcome outcome = c.Run();
 
     EXPECT_TRUE(outcome.cancelled);
@@ -658,3 +682,187 @@ TEST(RestoreBackup1Click, AnotherRestoreInTheInstallationRefusesThisOneAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A restore of two chats over older ones, after which the messenger writes into the first.
+struct UndoCase : RestoreCommandCase {
+    const std::string one = InIcq("Chats\\one.txt");
+    const std::string two = InIcq("Chats\\two.txt");
+    const std::string edited = "the backup's one, and a line the messenger wrote since";
+    std::string keptIn;
+
+    UndoCase() {
+        fs::create_directories(InIcq("Chats"));
+        WriteBytes(one, "the older one");
+        WriteBytes(two, "the older two");
+        WriteBytes(archive, BuildArchiveBytes({
+            {"one.txt", ZlibStream("the backup's one")},
+            {"two.txt", ZlibStream("the backup's two")},
+            {"restore.ini", ZlibStream("[Chats]\r\nFilename0=one.txt\r\nFilename1=two.txt\r\n")},
+        }));
+        dialogs.answers = {DialogAnswer::No};
+        keptIn = Run().keptReplacedIn;
+        WriteBytes(one, edited);
+        dialogs.shown.clear();
+        window.states.clear();
+        window.bar.fileCounts.clear();
+        view.calls.clear();
+    }
+    UndoOutcome Undo() {
+        dialogs.answers = {DialogAnswer::Yes};
+        return UndoLastRestore1Click(keptIn, window, dialogs);
+    }
+};
+
+}  // namespace
+
+// Undo Last Restore is a restore too: it keeps the chat the messenger changed since the
+// restore beside the restore's folder before it puts the older one back, says where,
+// and copies nothing that is still as the restore placed it. The window is busy and
+// counts the files meanwhile. Undone once, the restore is not undone again.
+TEST(UndoLastRestore1Click, KeepsWhatChangedSinceTheRestoreAndIsNotRepeated) {
+    UndoCase c;
+    ASSERT_FALSE(c.keptIn.empty());
+    const UndoOutcome outcome = c.Undo();
+
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_EQ(ReadBytes(c.one), "the older one");
+    EXPECT_EQ(ReadBytes(c.two), "the older two");
+    ASSERT_FALSE(outcome.changedKeptIn.empty());
+    EXPECT_EQ(ExtractFileDir(outcome.changedKeptIn), ExtractFileDir(c.keptIn));
+    EXPECT_EQ(ExtractFileName(outcome.changedKeptIn).rfind("Replaced by undo ", 0), 0u) << outcome.changedKeptIn;
+    EXPECT_EQ(ReadBytes(outcome.changedKeptIn + "\\Chats\\one.txt"), c.edited);
+    EXPECT_EQ(FolderEntries(outcome.changedKeptIn + "\\Chats"), std::vector<std::string>{"one.txt"});
+    ASSERT_EQ(c.dialogs.shown.size(), 2u);
+    EXPECT_EQ(c.dialogs.shown[1].text, "The files the last restore replaced were put back.\n\nThe files changed since the "
+                                       "restore were kept in " + outcome.changedKeptIn +
+                                           " before they were replaced; undoing this undo puts them back.");
+    EXPECT_EQ(c.dialogs.shown[1].kind, DialogKind::Information);
+    EXPECT_EQ(c.window.states, BusyThenIdle);
+    EXPECT_EQ(c.window.bar.fileCounts, (std::vector<std::string>{"1 of 2", "2 of 2"}));
+    EXPECT_EQ(c.window.cancelOffered, "");
+
+    WriteBytes(c.two, "two, written after the undo");
+    c.dialogs.shown.clear();
+    const UndoOutcome again = c.Undo();
+    EXPECT_TRUE(again.alreadyUndone);
+    EXPECT_EQ(ReadBytes(c.one), "the older one");
+    EXPECT_EQ(ReadBytes(c.two), "two, written after the undo");
+    ASSERT_EQ(c.dialogs.shown.size(), 2u);
+    EXPECT_EQ(c.dialogs.shown[1].text, "This restore was already undone, so it is not undone again.\n\nTo have the files of "
+                                       "its backup again, restore " + c.archive + " anew.\n\nThe files its undo replaced "
+                                       "are kept in " + outcome.changedKeptIn + "; undoing that undo puts them back.");
+    EXPECT_EQ(c.dialogs.shown[1].kind, DialogKind::Warning);
+
+    // The undo of the undo gives the changed chat back.
+    c.keptIn = outcome.changedKeptIn;
+    EXPECT_TRUE(c.Undo().Complete());
+    EXPECT_EQ(ReadBytes(c.one), c.edited);
+}
+
+// Stopped at the next file, an undo says so and the next one finishes it; neither loses
+// the changed chat.
+TEST(UndoLastRestore1Click, AStoppedUndoIsFinishedByTheNextOne) {
+    UndoCase c;
+    c.window.cancel = CancelAfterFiles(1);
+    const UndoOutcome stopped = c.Undo();
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(ReadBytes(c.one), "the older one");
+    EXPECT_EQ(ReadBytes(c.two), "the backup's two");
+    EXPECT_EQ(ReadBytes(stopped.changedKeptIn + "\\Chats\\one.txt"), c.edited);
+    EXPECT_EQ(c.dialogs.shown.back().text.rfind("The undo was cancelled: some files may be put back, others not yet.\n\n"
+                                                "Choose Undo Last Restore again to finish it.", 0),
+              0u) << c.dialogs.shown.back().text;
+
+    c.window.cancel = CancelAfterFiles();
+    const UndoOutcome finished = c.Undo();
+    EXPECT_TRUE(finished.Complete());
+    EXPECT_TRUE(finished.changedKeptIn.empty()) << "nothing changed since the restore any more";
+    EXPECT_EQ(ReadBytes(c.one), "the older one");
+    EXPECT_EQ(ReadBytes(c.two), "the older two");
+}
+
+// A restore interrupted while its replaced files were kept in a folder of the user's
+// choice is found by the next restore of the window, whatever folder that one keeps
+// files in: refused while it is neither finished nor undone, then undone (keeping the
+// chat changed since) before the new restore runs.
+TEST(RestoreBackup1Click, AnInterruptedRestoreKeptElsewhereIsFinishedOrUndoneFirst) {
+    UndoCase c;
+    RestoreJournal journal;
+    ASSERT_TRUE(ReadJournal(c.keptIn, journal));
+    // As a restore killed after placing its files leaves its journal.
+    journal.state = RestoreJournal::State::Placing;
+    WriteJournal(c.keptIn, journal);
+    c.view.choices.keepParent = c.work / "elsewhere";
+
+    c.dialogs.answers = {DialogAnswer::No, DialogAnswer::No};
+    c.Run();
+    EXPECT_EQ(c.view.calls, std::vector<std::string>{}) << "no archive asked for";
+    ASSERT_EQ(c.dialogs.shown.size(), 3u);
+    EXPECT_NE(c.dialogs.shown[0].text.find("Do you want to finish it now?"), std::string::npos) << c.dialogs.shown[0].text;
+    EXPECT_EQ(c.dialogs.shown[2].text, "An interrupted restore must be finished or undone before another restore. Its "
+                                       "replaced files are kept in:\n\n" + c.keptIn);
+    EXPECT_EQ(ReadBytes(c.one), c.edited);
+    EXPECT_EQ(ReadBytes(c.two), "the backup's two");
+
+    c.dialogs.shown.clear();
+    c.dialogs.answers = {DialogAnswer::No, DialogAnswer::Yes, DialogAnswer::No};
+    const RestoreOutcome outcome = c.Run();
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_EQ(c.view.calls.front(), "RunOpenDialog");
+    EXPECT_EQ(ReadBytes(c.one), "the backup's one");
+    const std::string changed = c.work / "kept";
+    std::string undoFolder;
+    for (const std::string& entry : FolderEntries(changed))
+        if (entry.rfind("Replaced by undo ", 0) == 0) undoFolder = changed + "\\" + entry;
+    ASSERT_FALSE(undoFolder.empty());
+    EXPECT_EQ(ReadBytes(undoFolder + "\\Chats\\one.txt"), c.edited);
+    ASSERT_TRUE(ReadJournal(c.keptIn, journal));
+    EXPECT_EQ(journal.state, RestoreJournal::State::Undone);
+}
+
+// The window's question before a restore comes from the restore's own plan: it changes
+// nothing, leaves the window idle, and only Yes goes on; an archive that cannot be
+// restored is told as the restore tells it, without a question.
+TEST(AskBeforeRestoring, ShowsThePlanAndGoesOnOnlyOnYes) {
+    const struct {
+        const char* what;
+        bool manifest;
+        DialogAnswer answer;
+        bool goesOn;
+    } cases[] = {
+        {"Yes", true, DialogAnswer::Yes, true},
+        {"No", true, DialogAnswer::No, false},
+        {"no restore instructions", false, DialogAnswer::Yes, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        RestoreCommandCase c;
+        fs::create_directories(c.InIcq("Chats"));
+        WriteBytes(c.InIcq("Chats\\chat.txt"), "an older chat");
+        std::vector<MemberBytes> members{{"chat.txt", ZlibStream("a chat")}, {"new.txt", ZlibStream("a new chat")}};
+        if (t.manifest) members.push_back({"restore.ini", ZlibStream("[Chats]\r\nFilename0=chat.txt\r\nFilename1=new.txt\r\n")});
+        WriteBytes(c.archive, BuildArchiveBytes(members));
+        c.dialogs.answers = {t.answer};
+
+        EXPECT_EQ(AskBeforeRestoring(c.archive, c.view.choices, c.window, c.dialogs), t.goesOn);
+        ASSERT_EQ(c.dialogs.shown.size(), 1u);
+        if (t.manifest) {
+            EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Confirm);
+            EXPECT_EQ(c.dialogs.shown[0].text,
+                      "The backup " + c.archive + " will be restored into your ICQ folder " + c.icq +
+                          ":\n\n1 file new, 1 file replaced, 0 files unchanged.\n\nThe files it replaces will be kept in a "
+                          "new folder \"Replaced by restore ...\" in " + c.view.choices.keepParent +
+                          ", from where Actions > Undo Last Restore puts them back.\n\nDo you want to restore it now?");
+        } else {
+            EXPECT_EQ(c.dialogs.shown[0].kind, DialogKind::Error);
+        }
+        EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "an older chat");
+        EXPECT_FALSE(fs::exists(c.InIcq("Chats\\new.txt")));
+        EXPECT_FALSE(fs::exists(c.view.choices.keepParent));
+        EXPECT_TRUE(FolderEntries(TempDirectory).empty());
+        EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30") << "idle before the question";
+        EXPECT_EQ(c.window.bar.phases, std::vector<std::string>{"Expanding"});
+    }
+}
