@@ -80,9 +80,9 @@ HistorySource OpenSource(const std::string& source, const KivContext& context) {
 
 void PrintSummary(const ExportSummary& summary, const std::string& destination, KivContext& context) {
     for (const std::string& line : summary.unreadable) context.err << "kiv: not read whole: " << line << '\n';
-    context.out << "Exported " << summary.contacts << " contact(s) and " << summary.events << " event(s)";
-    if (summary.recovered) context.out << ", " << summary.recovered << " of them recovered";
-    context.out << " from " << summary.databases << " database(s) into " << destination << '\n';
+    context.out << "Exported " << summary.contacts << " contact(s) and " << summary.events << " event(s) from " << summary.databases
+                << " database(s) into " << destination << "; records damaged: " << summary.damaged
+                << ", recovered: " << summary.recovered << ", unreadable: " << summary.unreadableRecords << '\n';
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ const CommandUsage Usages[] = {
      "  kiv export [--format html,txt,csv,json] [--time-offset +H[:MM]] [--recover] [--owner NUMBER]\n"
      "             SOURCE FOLDER\n"
      "      write the messages and contacts of the ICQ databases in SOURCE (a backup, an ICQ folder\n"
-     "      or a database folder) into the new FOLDER as pages, text, CSV and JSON; --recover also\n"
-     "      scans the data files for records; times are shown as stored unless --time-offset\n"
+     "      or a database folder) into the new FOLDER as pages, text, CSV and JSON; a damaged index\n"
+     "      has the data files scanned, --recover scans beside a sound one too; times are shown as\n"
+     "      stored unless --time-offset; exit 0 only when every record was read whole\n"
      "  kiv export --scrub SOURCE FOLDER\n"
      "      copies of the databases with every text and number replaced, to send with a report\n"},
     {"clean",
@@ -90,7 +91,7 @@ const char* const CancelText =
     "backup write nothing, restore takes back what it placed, extract keeps the members it expanded.\n";
 
 const char* const ExitStatusText =
-    "Exit status: 0 all went well, 1 damaged archive, files left out, nothing to back up, databases\n"
+    "Exit status: 0 all went well, 1 damaged archive, files left out, nothing to back up, records\n"
     "not read whole or cancelled, 2 usage or unreadable input.\n";
 
 bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h"; }

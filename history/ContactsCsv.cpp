@@ -5,7 +5,7 @@
 namespace {
 
 const char* const Columns[] = {"number", "name", "nickname", "first name", "last name", "e-mails", "group", "on list",
-                               "awaiting authorization", "removed", "recovered", "events", "first", "last"};
+                               "awaiting authorization", "removed", "recovered", "events", "damaged events", "first", "last"};
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
@@ -24,9 +24,13 @@ std::string Joined(const std::vector<std::string>& texts, const char* separator)
 }  // namespace
 
 std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    // A spreadsheet takes a cell that starts with one of these for a formula, which can
+    // run programs: the apostrophe makes it text.
+    const bool formulaLike = !text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos;
+    const std::string cell = formulaLike ? "'" + text : text;
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
     std::string quoted = "\"";
-    for (char c : text) {
+    for (char c : cell) {
         if (c == '"') quoted += '"';
         quoted += c;
     }
@@ -41,7 +45,7 @@ std::string RenderContactsCsv(const std::vector<ContactSummary>& contacts) {
         csv += Row({contact.number != 0 ? std::to_string(contact.number) : "", contact.name, contact.nick, contact.first,
                     contact.last, Joined(contact.emails, "; "), contact.group, YesNo(contact.onList),
                     YesNo(contact.awaitingAuthorization), YesNo(contact.removed), YesNo(contact.recovered),
-                    std::to_string(summary.events), any ? TimeText(summary.first) : "",
+                    std::to_string(summary.events), std::to_string(summary.damaged), any ? TimeText(summary.first) : "",
                     any ? TimeText(summary.last) : ""});
     }
     return csv;

@@ -10,5 +10,6 @@
 // order mark, which spreadsheet programs need to read it as UTF-8.
 std::string RenderContactsCsv(const std::vector<ContactSummary>& contacts);
 
-// One field as RFC 4180 writes it.
+// One field as RFC 4180 writes it; a text a spreadsheet would take for a formula (it
+// starts with =, +, -, @, a tab or a CR) gets a leading apostrophe first.
 std::string CsvField(const std::string& text);

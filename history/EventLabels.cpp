@@ -38,6 +38,7 @@ std::string KindClass(EventKind kind) { return WordsOf(kind).className; }
 
 std::vector<std::string> StateLabels(const ShownEvent& event) {
     std::vector<std::string> labels;
+    if (!event.damage.empty()) labels.push_back("damaged");
     if (event.deleted) labels.push_back("deleted");
     if (event.recovered) labels.push_back("recovered");
     if (event.unread) labels.push_back("unread");
@@ -45,9 +46,16 @@ std::vector<std::string> StateLabels(const ShownEvent& event) {
 }
 
 std::string Author(const ShownEvent& event, const ExportFacts& facts, const ShownContact& contact) {
+    if (!event.directionKnown) return "Sender unknown";
     if (!event.sent) return contact.name;
     if (!facts.ownerName.empty()) return facts.ownerName;
     return facts.ownerNumber != 0 ? std::to_string(facts.ownerNumber) : "Owner";
+}
+
+std::string DamageText(const ShownEvent& event) {
+    std::string text;
+    for (const std::string& note : event.damage) text += (text.empty() ? "Damaged: " : "; ") + note;
+    return text;
 }
 
 std::string NameAndNumber(const std::string& name, std::uint32_t number) {

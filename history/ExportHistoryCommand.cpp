@@ -22,7 +22,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 std::string FinishedText(const ExportSummary& summary, const std::string& source, const std::string& folder) {
     std::string text = "The history in " + source + " was exported to " + folder + ": " +
                        std::to_string(summary.contacts) + " contacts, " + std::to_string(summary.events) + " messages and events.";
-    if (!summary.Complete()) text += "\n\nNot everything could be read:" + Lines(summary.unreadable);
+    text += "\n\n" + RecordCountsText(summary);
+    if (!summary.Complete()) text += Lines(summary.unreadable);
     return text + "\n\nDo you want to open it now?";
 }
 

@@ -1,6 +1,7 @@
 #include "history/HistoryExport.h"
 
 #include "history/ContactsCsv.h"
+#include "history/DatabaseLayout.h"
 #include "history/FileStems.h"
 #include "history/HistoryDatabase.h"
 #include "history/HtmlPages.h"
@@ -62,6 +63,27 @@ std::vector<ContactToExport> ContactsToExport(const HistoryDatabase& database, c
     return contacts;
 }
 
+constexpr std::size_t ProblemLinesShown = 20;
+
+// The time each event of a conversation is placed by: its own, or for one whose time is
+// unknown the time of the nearest event before it in the database (else after it), so
+// that it keeps its place. A conversation without any time takes the earliest the
+// messenger can have written.
+std::vector<std::uint32_t> PlaceTimes(const std::vector<EventPlace>& places) {
+    std::vector<std::uint32_t> times(places.size(), 0);
+    std::uint32_t before = 0;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (places[k].timeKnown) before = places[k].time;
+        times[k] = places[k].timeKnown ? places[k].time : before;
+    }
+    std::uint32_t after = 0;
+    for (std::size_t k = places.size(); k-- > 0;) {
+        if (places[k].timeKnown) after = places[k].time;
+        else if (times[k] == 0) times[k] = after != 0 ? after : layout::EarliestTime;
+    }
+    return times;
+}
+
 ExportFormats FormatsOf(unsigned formats) {
     ExportFormats chosen;
     chosen.html = (formats & ExportHtml) != 0;
@@ -101,9 +123,7 @@ public:
         facts.databaseVersion = database->Version();
         facts.recovered = database->Recovered();
         facts.scannedBesidesIndex = database->ScannedBesidesIndex();
-        if (!pair.index)
-            facts.problems.push_back("the index file (" + pair.number + ".idx) is missing: the records were found by scanning the data file");
-        facts.problems.insert(facts.problems.end(), database->Problems().begin(), database->Problems().end());
+        problems_ = database->Problems();
         facts.otherFiles = otherFiles;
 
         std::vector<ContactToExport> contacts = ContactsToExport(*database, decoder);
@@ -124,9 +144,7 @@ public:
             }
         }
         summary_.contacts += summaries.size();
-        if (!facts.problems.empty())
-            summary_.unreadable.push_back(pair.where + ": " + std::to_string(facts.problems.size()) +
-                                          " things could not be read (the index page lists them)");
+        TellProblems(pair, *database, folder, facts);
         if (options_.formats & ExportCsv) files_.Write(folder + "contacts.csv", RenderContactsCsv(summaries));
         if (options_.formats & ExportHtml)
             files_.Write(folder + "index.html", RenderIndexPage(facts, summaries, FormatsOf(options_.formats)));
@@ -134,26 +152,53 @@ public:
     }
 
 private:
+    // Every problem into problems.txt, the kinds of them onto the index page, and a line
+    // naming the database into the summary when it was not read whole.
+    void TellProblems(const DatabasePair& pair, const HistoryDatabase& database, const std::string& folder, ExportFacts& facts) {
+        const std::size_t damaged = CountOutcome(problems_, ReadProblem::Outcome::Damaged);
+        const std::size_t unreadable = CountOutcome(problems_, ReadProblem::Outcome::Unreadable);
+        const std::size_t recovered = database.RecoveredRecords();
+        summary_.damaged += damaged;
+        summary_.unreadableRecords += unreadable;
+        summary_.recovered += recovered;
+        if (problems_.empty()) return;
+        std::string all;
+        for (const ReadProblem& problem : problems_) all += problem.Line() + "\r\n";
+        files_.Write(folder + ProblemsFileName, all);
+        facts.problems = GroupedProblemLines(problems_, ProblemLinesShown);
+        facts.problemsFile = ProblemsFileName;
+        const bool lostNothing = damaged == 0 && unreadable == 0 && recovered == 0 &&
+                                 CountOutcome(problems_, ReadProblem::Outcome::Index) == 0;
+        if (!lostNothing)
+            summary_.unreadable.push_back(pair.where + ": " + std::to_string(damaged) + " record(s) damaged, " + std::to_string(recovered) +
+                                          " recovered, " + std::to_string(unreadable) + " unreadable (" + ProblemsFileName +
+                                          " in the export lists them)");
+    }
+
     ContactSummary ExportConversation(const HistoryDatabase& database, ExportFacts& facts, ContactToExport& contact,
                                       const std::string& folder) {
-        std::stable_sort(contact.places.begin(), contact.places.end(),
-                         [](const EventPlace& a, const EventPlace& b) { return a.time < b.time; });
+        const std::vector<std::uint32_t> placeTimes = PlaceTimes(contact.places);
+        std::vector<std::size_t> order(contact.places.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return placeTimes[a] < placeTimes[b]; });
         std::vector<ShownEvent> events;
-        for (const EventPlace& place : contact.places) {
+        ContactSummary summary = contact.summary;
+        for (std::size_t k : order) {
             try {
-                events.push_back(ShowEvent(database.ReadEvent(place), *options_.decoder, options_.timeOffsetSeconds));
-                if (place.recovered) ++summary_.recovered;
+                ShownEvent event = ShowEvent(database.ReadEvent(contact.places[k]), *options_.decoder, options_.timeOffsetSeconds);
+                event.placeTime = static_cast<std::int64_t>(placeTimes[k]) + options_.timeOffsetSeconds;
+                if (!event.damage.empty()) ++summary.damaged;
+                if (event.time != 0) {
+                    if (summary.first == 0) summary.first = event.time;
+                    summary.last = event.time;
+                }
+                events.push_back(std::move(event));
             } catch (const HistoryError& error) {
-                facts.problems.push_back(error.what());
+                problems_.push_back({ReadProblem::Outcome::Unreadable, "", error.what()});
             }
         }
         summary_.events += events.size();
-        ContactSummary summary = contact.summary;
         summary.events = events.size();
-        if (!events.empty()) {
-            summary.first = events.front().time;
-            summary.last = events.back().time;
-        }
         const std::string stem = folder + summary.fileStem;
         if (options_.formats & ExportHtml) files_.Write(stem + ".html", RenderContactPage(facts, summary, events));
         if (options_.formats & ExportText) files_.Write(stem + ".txt", RenderContactText(facts, summary, events));
@@ -164,6 +209,7 @@ private:
     const ExportOptions& options_;
     ExportFiles& files_;
     ExportSummary& summary_;
+    std::vector<ReadProblem> problems_;  // of the database at hand
 };
 
 std::string LowerAscii(std::string text) {
@@ -198,6 +244,16 @@ std::vector<std::string> CopiedFileNames(const std::vector<CopiedFile>& files) {
 }
 
 }  // namespace
+
+const char* const ProblemsFileName = "problems.txt";
+
+std::string RecordCountsText(const ExportSummary& summary) {
+    if (summary.Complete()) return "Every record was read whole.";
+    const auto records = [](std::size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); };
+    return "Not everything could be read whole: " + records(summary.damaged) + " damaged (exported, labelled damaged), " +
+           records(summary.recovered) + " recovered (found without the index, labelled recovered), " +
+           records(summary.unreadableRecords) + " unreadable (not exported; " + ProblemsFileName + " lists them).";
+}
 
 std::string TimeRuleText(std::int64_t offsetSeconds) {
     if (offsetSeconds == 0) return "as stored, by the clock of the computer that wrote them";

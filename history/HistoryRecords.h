@@ -37,6 +37,11 @@ struct HistoryEvent {
     bool unread = false;
     bool deleted = false;    // in Deleted Items
     bool recovered = false;  // found by scanning the data file, not through the index
+    bool timeKnown = true;       // false: no time stored, or one no message can have
+    bool directionKnown = true;  // false: the sent field is damaged
+    // What is damaged in the record and could not be read, one note each; empty when it
+    // was read whole. The fields above are what could still be read.
+    std::vector<std::string> damage;
 
     // The message, request or reason; for Other, the whole stored text.
     std::string text;
@@ -70,6 +75,8 @@ struct HistoryContact {
     bool awaitingAuthorization = false;
     bool removed = false;
     bool recovered = false;
+    // What is damaged in the record; the fields above are what could still be read.
+    std::vector<std::string> damage;
 };
 
 // The account whose database it is. Its password is never read into memory.
@@ -86,4 +93,7 @@ struct EventPlace {
     std::uint32_t time = 0;
     std::uint64_t offset = 0;
     bool recovered = false;
+    bool timeKnown = true;
+    // The entry number the index named for a record that carries another; 0 when they agree.
+    std::uint32_t indexedEntry = 0;
 };

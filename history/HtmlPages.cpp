@@ -14,7 +14,7 @@ const char* const PageStyle =
     ".head{margin:0;color:#444;font-size:.9em}.who{font-weight:bold}\n"
     ".label{border:1px solid #888;border-radius:3px;padding:0 .3em;margin-left:.3em;font-size:.85em}\n"
     ".body{margin:.2em 0 0;white-space:pre-wrap;overflow-wrap:anywhere}\n"
-    ".deleted .body{color:#666}\n";
+    ".deleted .body{color:#666}.damage{margin:.2em 0 0;color:#a00;font-size:.9em}\n";
 
 std::string PageStart(const std::string& title) {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapeHtml(title) +
@@ -61,6 +61,7 @@ std::string ContactRow(const ContactSummary& summary, const ExportFormats& forma
     if (!contact.isContact) notes = "not on the contact list";
     else if (contact.removed) notes = "removed";
     if (contact.recovered) notes += std::string(notes.empty() ? "" : ", ") + "recovered";
+    if (summary.damaged) notes += (notes.empty() ? "" : ", ") + std::to_string(summary.damaged) + " damaged";
     const bool any = summary.events > 0;
     return "<tr><td>" + (contact.number != 0 ? std::to_string(contact.number) : std::string()) + "</td><td>" +
            EscapeHtml(contact.name) + (notes.empty() ? "" : " <span class=\"label\">" + EscapeHtml(notes) + "</span>") +
@@ -80,7 +81,9 @@ std::string EventBlock(const ExportFacts& facts, const ShownContact& contact, co
     }
     std::string block = "<div class=\"" + classes + "\">\n<p class=\"head\"><span class=\"time\">" + TimeText(event.time) +
                         "</span> <span class=\"who\">" + EscapeHtml(Author(event, facts, contact)) + "</span>" + labels +
-                        "</p>\n<p class=\"body\">" + HtmlWithLinks(event.body) + "</p>\n";
+                        "</p>\n";
+    if (!event.damage.empty()) block += "<p class=\"damage\">" + EscapeHtml(DamageText(event)) + "</p>\n";
+    block += "<p class=\"body\">" + HtmlWithLinks(event.body) + "</p>\n";
     if (!event.address.empty()) {
         const std::string target = SafeLinkTarget(event.address);
         block += "<p class=\"address\">" +
@@ -117,6 +120,8 @@ std::string RenderIndexPage(const ExportFacts& facts, const std::vector<ContactS
         page += "<h2>What could not be read</h2>\n<ul class=\"problems\">\n";
         for (const std::string& problem : facts.problems) page += "<li>" + EscapeHtml(problem) + "</li>\n";
         page += "</ul>\n";
+        if (!facts.problemsFile.empty())
+            page += "<p>Every problem, one a line: " + Link(facts.problemsFile, facts.problemsFile) + "</p>\n";
     }
     return page + OtherFilesList(facts.otherFiles) + PageEnd;
 }

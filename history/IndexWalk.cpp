@@ -54,6 +54,7 @@ IndexWalk WalkIndex(const DatabaseBytes& index) {
     }
     std::vector<std::uint32_t> pending = {root};
     std::unordered_set<std::uint32_t> visited, dataOffsets;
+    std::vector<std::uint32_t> previousOfLeaf;
     while (!pending.empty()) {
         const std::uint32_t at = pending.back();
         pending.pop_back();
@@ -61,19 +62,36 @@ IndexWalk WalkIndex(const DatabaseBytes& index) {
         unsigned char slot[layout::IndexSlotSize];
         if (!index.ReadAt(at, slot, sizeof slot)) continue;
         const auto follow = [&](std::uint32_t pointer, const char* what) {
-            if (pointer >= layout::NoPointer) return;
+            if (pointer >= layout::NoPointer) {
+                if (pointer != layout::NoneValue) walk.suspect = true;
+                return false;
+            }
             if (!OnSlot(pointer, index.Size())) {
-                walk.problems.push_back("index slot at offset " + std::to_string(at) + ": its " + what + " pointer (" + std::to_string(pointer) +
-                                        ") does not lead to a slot");
-                return;
+                walk.problems.push_back({ReadProblem::Outcome::Index,
+                                         "index slot at offset " + std::to_string(at) + " (" + what + " pointer " + std::to_string(pointer) + ")",
+                                         std::string("its ") + what + " pointer does not lead to a slot"});
+                return false;
             }
             pending.push_back(pointer);
+            return true;
         };
         if (U32At(slot) == layout::LeafStatus) {
-            const std::uint32_t entry = U32At(slot + 4), dataOffset = U32At(slot + 16);
+            const std::uint32_t entry = U32At(slot + 4), dataOffset = U32At(slot + 16), next = U32At(slot + 8);
             // A leaf without a record: an entry the messenger emptied.
-            if (dataOffset != 0xFFFFFFFF && dataOffsets.insert(dataOffset).second) walk.entries.push_back({entry, dataOffset});
-            follow(U32At(slot + 8), "next");
+            if (dataOffset != layout::NoneValue) {
+                if (dataOffsets.insert(dataOffset).second) walk.entries.push_back({entry, dataOffset, at});
+                else walk.suspect = true;
+            }
+            // The next entry of a sound chain is a leaf not met before that names this one
+            // as its previous.
+            if (follow(next, "next")) {
+                unsigned char following[layout::IndexSlotSize];
+                if (visited.count(next) || !index.ReadAt(next, following, sizeof following) || U32At(following) != layout::LeafStatus ||
+                    U32At(following + 12) != at)
+                    walk.suspect = true;
+            }
+            const std::uint32_t previous = U32At(slot + 12);
+            if (previous != layout::NoneValue) previousOfLeaf.push_back(previous);
         } else {
             // A tree node: entries below, within and above its range.
             follow(U32At(slot + 16), "higher");
@@ -81,6 +99,9 @@ IndexWalk WalkIndex(const DatabaseBytes& index) {
             follow(U32At(slot + 8), "lower");
         }
     }
+    // A chain entered in its middle: the entries before were never reached.
+    for (std::uint32_t previous : previousOfLeaf)
+        if (!visited.count(previous)) walk.suspect = true;
     std::stable_sort(walk.entries.begin(), walk.entries.end(), [](const IndexedEntry& a, const IndexedEntry& b) { return a.entry < b.entry; });
     walk.readable = true;
     return walk;

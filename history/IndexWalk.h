@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/DatabaseBytes.h"
+#include "history/ReadProblems.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 struct IndexedEntry {
     std::uint32_t entry = 0;
     std::uint32_t dataOffset = 0;
+    std::uint32_t slot = 0;  // where the leaf lies in the index
 };
 
 struct IndexWalk {
@@ -17,7 +19,11 @@ struct IndexWalk {
     std::string unreadableWhy;  // when not readable
     int version = 0;
     std::vector<IndexedEntry> entries;  // by entry number
-    std::vector<std::string> problems;
+    std::vector<ReadProblem> problems;  // faults that lose entries
+    // Signs that the index may no longer reach every entry, though nothing is plainly
+    // wrong: a chain whose links do not lead back, a pointer to nowhere that is not the
+    // usual -1, two entries naming one record. Only a scan of the data file can tell.
+    bool suspect = false;
 };
 
 // The database version an index file's header names, or 0 when it names none we know.

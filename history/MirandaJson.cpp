@@ -19,7 +19,9 @@
 // body tells what it was. "info" holds the protocol ("proto") and the contact's
 // settings as {"type", "value"} pairs (DBVT_DWORD 4, DBVT_UTF8 253), as the export
 // writes them; the reader ignores it. No "module": the importer then files the events
-// under the contact's own protocol.
+// under the contact's own protocol. Every event carries a time: one whose time is
+// unknown takes its neighbour's, and says so in an "export" member of its own, beside
+// what is damaged in it; the reader passes over members it does not know.
 
 namespace {
 
@@ -44,15 +46,29 @@ std::string RenderMirandaJson(const ExportFacts& facts, const ContactSummary& co
     info["Nick"] = Setting(Utf8Setting, shown.nick.empty() ? shown.name : shown.nick);
 
     nlohmann::ordered_json history = nlohmann::ordered_json::array();
+    std::size_t damaged = 0, withoutTime = 0;
     for (const ShownEvent& event : events) {
         std::string flags;
         if (event.sent) flags += 'm';
         if (!event.unread) flags += 'r';
-        history.push_back({{"type", MessageType},
-                           {"timestamp", event.time},
-                           {"isotime", IsoTimeText(event.time)},
-                           {"flags", flags},
-                           {"body", Body(event)}});
+        nlohmann::ordered_json entry = {{"type", MessageType},
+                                        {"timestamp", event.placeTime},
+                                        {"isotime", IsoTimeText(event.placeTime)},
+                                        {"flags", flags},
+                                        {"body", Body(event)}};
+        if (event.time == 0 || !event.damage.empty()) {
+            nlohmann::ordered_json notes = nlohmann::ordered_json::object();
+            if (event.time == 0) {
+                notes["timeUnknown"] = true;
+                ++withoutTime;
+            }
+            if (!event.damage.empty()) {
+                notes["damaged"] = event.damage;
+                ++damaged;
+            }
+            entry["export"] = std::move(notes);
+        }
+        history.push_back(std::move(entry));
     }
 
     // How the file was made, for a person who reads it; no reader looks at it.
@@ -60,7 +76,9 @@ std::string RenderMirandaJson(const ExportFacts& facts, const ContactSummary& co
                                          {"owner", facts.ownerName},
                                          {"ownerNumber", facts.ownerNumber},
                                          {"codePage", facts.codePageRule},
-                                         {"times", facts.timeRule}};
+                                         {"times", facts.timeRule},
+                                         {"damagedEvents", damaged},
+                                         {"eventsWithoutTime", withoutTime}};
     const nlohmann::ordered_json root = {{"info", info}, {"export", made}, {"history", history}};
     return root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -92,7 +92,10 @@ std::string Body(const HistoryEvent& event, const EventTexts& texts) {
 ShownEvent ShowEvent(const HistoryEvent& event, const TextDecoder& decoder, std::int64_t timeOffsetSeconds) {
     const EventTexts texts(event, decoder);
     ShownEvent shown;
-    shown.time = event.time == 0 ? 0 : static_cast<std::int64_t>(event.time) + timeOffsetSeconds;
+    shown.time = event.timeKnown && event.time != 0 ? static_cast<std::int64_t>(event.time) + timeOffsetSeconds : 0;
+    shown.placeTime = shown.time;
+    shown.directionKnown = event.directionKnown;
+    shown.damage = event.damage;
     shown.kind = event.kind;
     shown.type = event.type;
     shown.sent = event.sent;

@@ -11,7 +11,8 @@
 // From what a database holds to what the outputs show: every text decoded to UTF-8, the
 // events that are not messages told in plain English, times moved by the rule chosen.
 
-// timeOffsetSeconds is added to the stored time (0 stays 0: no time was stored).
+// timeOffsetSeconds is added to the stored time; a time that is unknown stays 0, and so
+// does its placeTime until the caller places it among its neighbours.
 ShownEvent ShowEvent(const HistoryEvent& event, const TextDecoder& decoder, std::int64_t timeOffsetSeconds);
 
 // A contact of the list, its group named from groups.

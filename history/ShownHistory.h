@@ -9,7 +9,14 @@
 // The history as the outputs show it: every text UTF-8, every time moved by the rule chosen.
 
 struct ShownEvent {
-    std::int64_t time = 0;  // seconds since 1970, after the time rule
+    std::int64_t time = 0;  // seconds since 1970, after the time rule; 0: time unknown
+    // Where the event stands in its conversation: its own time, or for one whose time is
+    // unknown the time of the event before it (else after it). Readers that need a time
+    // for every event take this one.
+    std::int64_t placeTime = 0;
+    bool directionKnown = true;
+    // What is damaged in the record (plain English, one note each); empty when read whole.
+    std::vector<std::string> damage;
     EventKind kind = EventKind::Message;
     std::uint16_t type = 0;
     bool sent = false;
@@ -40,7 +47,8 @@ struct ShownContact {
 struct ContactSummary {
     ShownContact contact;
     std::size_t events = 0;
-    std::int64_t first = 0, last = 0;  // times of the first and last event; both 0 when none
+    std::size_t damaged = 0;           // of the events, those labelled damaged
+    std::int64_t first = 0, last = 0;  // times of the first and last event with a time; both 0 when none
     std::string fileStem;              // the contact's page, text and JSON are fileStem + .html/.txt/.json
 };
 
@@ -54,7 +62,10 @@ struct ExportFacts {
     bool recovered = false;
     // Read through the index, and the data file scanned for records it no longer reaches.
     bool scannedBesidesIndex = false;
-    std::vector<std::string> problems;       // what could not be read, and why
+    // What could not be read, and why: the kinds of problem, grouped, a few lines.
+    std::vector<std::string> problems;
+    // The file of the export that lists every problem; empty when there is none.
+    std::string problemsFile;
     std::vector<std::string> otherFiles;     // saved chats, bookmarks, DBase files: listed and copied
 };
 

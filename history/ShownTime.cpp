@@ -43,9 +43,9 @@ std::string Format(std::int64_t time, const char* format) {
 }  // namespace
 
 std::string TimeText(std::int64_t time) {
-    return time == 0 ? "unknown time" : Format(time, "%04lld-%02d-%02d %02d:%02d:%02d");
+    return time == 0 ? "time unknown" : Format(time, "%04lld-%02d-%02d %02d:%02d:%02d");
 }
 
-std::string DateText(std::int64_t time) { return time == 0 ? "unknown date" : Format(time, "%04lld-%02d-%02d"); }
+std::string DateText(std::int64_t time) { return time == 0 ? "date unknown" : Format(time, "%04lld-%02d-%02d"); }
 
 std::string IsoTimeText(std::int64_t time) { return Format(time, "%04lld-%02d-%02dT%02d:%02d:%02dZ"); }

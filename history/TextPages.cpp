@@ -32,6 +32,7 @@ std::string RenderContactText(const ExportFacts& facts, const ContactSummary& co
         if (!kind.empty()) text += "  [" + kind + "]";
         for (const std::string& state : StateLabels(event)) text += "  [" + state + "]";
         text += "\n";
+        if (!event.damage.empty()) text += DamageText(event) + "\n";
         if (!event.body.empty()) text += event.body + "\n";
         if (!event.address.empty()) text += event.address + "\n";
     }

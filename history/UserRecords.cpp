@@ -233,6 +233,9 @@ bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::
     ByteCursor fixed(record.bytes, StatusAt, end);
     const std::uint32_t status = fixed.U32();
     HistoryContact found;
+    if (status != layout::ContactActive && status != layout::ContactAwaitingAuthorization && status != layout::ContactRemoved &&
+        status != layout::ContactDeletedFromBook && status != layout::ContactOutdated && status != layout::ContactOutdatedToo)
+        found.damage.push_back("its status (" + std::to_string(status) + ") is none the messenger uses");
     found.group = fixed.U32();
     found.onList = status == layout::ContactActive || status == layout::ContactAwaitingAuthorization;
     found.awaitingAuthorization = status == layout::ContactAwaitingAuthorization;
@@ -247,6 +250,10 @@ bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::
         // The number comes early; the rest of the details only add e-mail addresses.
         const bool complete = sound && ReadUserInfo99a(cursor, info);
         sound = sound && (complete || info.number != 0 || !info.displayName.empty());
+        // A record may end after any field of the details; one whose details break off
+        // inside a field, or run into values they cannot have, is damaged.
+        if (sound && !complete && cursor.At() != end)
+            found.damage.push_back("the contact's details are damaged: what came before the damage was kept");
         found.number = info.number;
         found.displayName = info.displayName;
         found.nick = info.nick;

@@ -57,6 +57,7 @@ TEST(KivExport, WritesEveryFormatAndNeverThePassword) {
 
     ASSERT_EQ(run.status, KivOk) << run.err;
     EXPECT_NE(run.out.find("Exported 2 contact(s) and 3 event(s) from 1 database(s)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("; records damaged: 0, recovered: 0, unreadable: 0\n"), std::string::npos) << run.out;
     const std::map<std::string, std::string> files = Tree(work / "out");
     for (const char* name : {"index.html", "contacts.csv", "2222222 Bob at work.html", "2222222 Bob at work.txt",
                              "2222222 Bob at work.json", "3333333.html", "3333333.txt", "3333333.json"})
@@ -104,6 +105,32 @@ TEST(KivExport, AnUnreadableDatabaseIsNamedAndTheOthersExported) {
     EXPECT_EQ(run.status, KivDamaged);
     EXPECT_NE(run.err.find("222222.dat"), std::string::npos) << run.err;
     EXPECT_EQ(Tree(work / "out").count("111111/2222222 Bob at work.html"), 1u) << run.err;
+}
+
+// One damaged record, one the index lost: both exported and counted, the database named,
+// and the status says not everything was read whole.
+TEST(KivExport, DamagedAndRecoveredRecordsAreCountedAndTheStatusIsOne) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    const WrittenFiles files = WriteHistoryDatabase(Account(111111));
+    std::string data = files.data, index = files.index;
+    data[files.eventOffsets[0] + 0x0C + 3] ^= 0x10;  // a signature one byte off
+    const std::size_t lastLeaf = 0x14 + 205 + 20 * 5;  // root, owner, contact, three events
+    for (int k = 0; k < 4; ++k) index[lastLeaf - 20 + 8 + k] = '\x01';  // the chain no longer leads to it
+    WriteBytes(work / "db/111111.dat", data);
+    WriteBytes(work / "db/111111.idx", index);
+
+    const KivRun run = Kiv({"export", work / "db", work / "out"});
+
+    EXPECT_EQ(run.status, KivDamaged) << run.err;
+    EXPECT_NE(run.out.find("Exported 2 contact(s) and 3 event(s) from 1 database(s) into " + (work / "out") +
+                           "; records damaged: 1, recovered: 1, unreadable: 0\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("111111.dat: 1 record(s) damaged, 1 recovered, 0 unreadable"), std::string::npos) << run.err;
+    const std::map<std::string, std::string> out = Tree(work / "out");
+    EXPECT_NE(out.at("problems.txt").find("its signature is damaged"), std::string::npos);
+    EXPECT_NE(out.at("index.html").find("problems.txt"), std::string::npos);
 }
 
 TEST(KivExport, RefusesWhatItMayNotWrite) {
@@ -169,7 +196,8 @@ TEST(KivExport, ScrubbedCopiesKeepTheShapeAndNothingPrivate) {
     const KivRun original = Kiv({"export", "--format", "csv", work / "db", work / "original"});
     const KivRun copy = Kiv({"export", "--format", "csv", work / "scrubbed", work / "copy"});
     ASSERT_EQ(copy.status, KivOk) << copy.err;
-    EXPECT_EQ(copy.out, original.out.substr(0, original.out.find(" into ")) + " into " + (work / "copy") + "\n");
+    const std::string counts = "; records damaged: 0, recovered: 0, unreadable: 0\n";
+    EXPECT_EQ(copy.out, original.out.substr(0, original.out.find(" into ")) + " into " + (work / "copy") + counts);
 }
 
 // Every link of every page leads to a file of the export, for names in either code page.

@@ -34,7 +34,7 @@ bool OpenAndReadAll(const std::string& index, const std::string& data, bool reco
             } catch (const HistoryError&) {
             }
         }
-        for (const std::string& problem : opened.database.Problems()) EXPECT_EQ(std::string::npos, problem.find("secret-word"));
+        for (const std::string& problem : opened.AllProblems()) EXPECT_EQ(std::string::npos, problem.find("secret-word"));
         return true;
     } catch (const HistoryError& error) {
         EXPECT_NE(std::string(error.what()), "");
@@ -76,8 +76,8 @@ TEST_P(HistoryDamagedDatabase, NamesTheRecordCutShort) {
     const std::size_t last = files.eventOffsets.back();
     const OpenedDatabase opened(files.index, files.data.substr(0, last + 40));
     EXPECT_EQ(2u, opened.database.Events().size());
-    ASSERT_EQ(1u, opened.database.Problems().size());
-    EXPECT_EQ(0u, opened.database.Problems()[0].find("entry 2004 at offset " + std::to_string(last) + " of the data file: its length"));
+    ASSERT_EQ(1u, opened.AllProblems().size());
+    EXPECT_EQ(0u, opened.AllProblems()[0].find("entry 2004 at offset " + std::to_string(last) + " of the data file: its length"));
 }
 
 TEST(HistoryDamagedDatabase, ThrowsWhenNothingIsReadable) {

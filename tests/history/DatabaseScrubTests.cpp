@@ -62,7 +62,7 @@ TEST_P(HistoryDatabaseScrub, LeavesNoTextOrNumberButTheSameCounts) {
     }
 
     const OpenedDatabase original(files), copy(scrubbed.index, scrubbed.data);
-    EXPECT_TRUE(copy.database.Problems().empty()) << copy.database.Problems().front();
+    EXPECT_TRUE(copy.AllProblems().empty()) << copy.AllProblems().front();
     EXPECT_EQ(scrubbed.numbers.at(Owner), copy.database.Owner().number);
     EXPECT_EQ(original.database.Groups().size(), copy.database.Groups().size());
     ASSERT_EQ(original.database.Contacts().size(), copy.database.Contacts().size());

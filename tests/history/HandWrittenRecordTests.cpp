@@ -131,8 +131,8 @@ TEST(HistoryHandWrittenRecord, LengthCountsTheBytesAfterIt) {
     data[533] = '\x52';
     const OpenedDatabase opened(HandWrittenIndex(), data);
     EXPECT_EQ(1u, opened.database.Events().size());
-    ASSERT_EQ(1u, opened.database.Problems().size());
-    EXPECT_EQ("entry 2003 at offset 533 of the data file: the message's rich text or UTF-8 copy is cut short", opened.database.Problems()[0]);
+    ASSERT_EQ(1u, opened.AllProblems().size());
+    EXPECT_EQ("entry 2003 at offset 533 of the data file: the message's rich text or UTF-8 copy is cut short", opened.AllProblems()[0]);
 }
 
 // Little-endian fields for laying out a record by hand.
@@ -163,7 +163,7 @@ TEST(HistoryHandWrittenRecord, Reads99aDetailsToTheirEnd) {
                               Hex("00 00 00 00  00 00 00 00  F5 00 00 00  FF FF FF FF  FF FF FF FF"
                                   " FE FF FF FF  D4 07 00 00  FF FF FF FF  FF FF FF FF  D5 00 00 00");
     const OpenedDatabase opened(index, data);
-    EXPECT_TRUE(opened.database.Problems().empty()) << opened.database.Problems().front();
+    EXPECT_TRUE(opened.AllProblems().empty()) << opened.AllProblems().front();
     ASSERT_EQ(1u, opened.database.Contacts().size());
     EXPECT_EQ(123457u, opened.database.Contacts()[0].number);
     EXPECT_EQ("Full", opened.database.Contacts()[0].displayName);
@@ -323,14 +323,20 @@ TEST(HistoryHandWrittenRecord, NamesHistoryWhoseLayoutIsNotPublished) {
                                                {2001, Hex(("00 00 00 00  D1 07 00 00  EC " + tail).c_str())},
                                                {2002, Hex(("00 00 00 00  D2 07 00 00  E3 " + tail).c_str())},
                                                {2003, Hex(("FF FF FF FF  D3 07 00 00  E6 " + tail).c_str())}});
-    const OpenedDatabase opened(index, data);
-    EXPECT_EQ(123456u, opened.database.Owner().number);
-    EXPECT_TRUE(opened.database.Events().empty());
-    // The owner's record fills three slots from 213.
-    EXPECT_EQ((std::vector<std::string>{"entry 2001 at offset 405 of the data file: it is a voice message, whose layout is not published: not read",
-                                        "entry 2002 at offset 469 of the data file: it is an external program's event (a phone call or the like), "
-                                        "whose layout is not published: not read"}),
-              opened.database.Problems());
+    // Through the index and, without it, by scanning the data file.
+    for (bool recover : {false, true}) {
+        SCOPED_TRACE(recover ? "recovered" : "through the index");
+        const OpenedDatabase opened(index, data, recover);
+        EXPECT_EQ(123456u, opened.database.Owner().number);
+        EXPECT_TRUE(opened.database.Events().empty());
+        // The owner's record fills three slots from 213.
+        EXPECT_EQ((std::vector<std::string>{"entry 2001 at offset 405 of the data file: it is a voice message, whose layout is not published: not read",
+                                            "entry 2002 at offset 469 of the data file: it is an external program's event (a phone call or the like), "
+                                            "whose layout is not published: not read"}),
+                  opened.Problems());
+        for (const ReadProblem& problem : opened.database.Problems())
+            if (problem.outcome != ReadProblem::Outcome::Index) EXPECT_EQ(ReadProblem::Outcome::Unreadable, problem.outcome);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ std::vector<EventCase> EventCases() {
     WrittenEvent onlyUtf8 = Event(1, "", WrittenForm::Long);
     onlyUtf8.utf8 = "\xD0\xBF\xD1\x80\xD0\xB8";
     cases.push_back({"LongFormWithoutAnsiText", onlyUtf8, [](HistoryEvent& e) { e.kind = EventKind::Message, e.utf8 = "\xD0\xBF\xD1\x80\xD0\xB8"; }});
+    WrittenEvent noRichText = onlyUtf8;
+    noRichText.withoutRtf = true;
+    cases.push_back({"LongFormWithoutRichTextCopy", noRichText, [](HistoryEvent& e) { e.kind = EventKind::Message, e.utf8 = "\xD0\xBF\xD1\x80\xD0\xB8"; }});
     cases.push_back({"Url", Event(4, "a page\xFEhttp://example.com/"), [](HistoryEvent& e) {
                          e.kind = EventKind::Url, e.text = "a page", e.address = "http://example.com/";
                      }});
@@ -232,7 +236,8 @@ TEST_P(EachVersion, ReadsTheOwnerGroupsAndContacts) {
 TEST_P(EachVersion, NeverCarriesThePasswords) {
     const WrittenFiles files = WriteHistoryDatabase(Sample(GetParam()));
     const auto check = [](const HistoryDatabase& database, const std::vector<HistoryEvent>& events) {
-        std::vector<std::string> seen = database.Problems();
+        std::vector<std::string> seen;
+        for (const ReadProblem& problem : database.Problems()) seen.push_back(problem.Line());
         const HistoryOwner& owner = database.Owner();
         seen.insert(seen.end(), {owner.nick, owner.first, owner.last});
         seen.insert(seen.end(), owner.emails.begin(), owner.emails.end());
@@ -283,10 +288,14 @@ TEST_P(EachVersion, ReadsMoreThanOneIndexPage) {
     }
 }
 
-// A database keeps records of every release it went through, each in its own layout.
+// A database keeps records of every release it went through, each in its own layout. A
+// user record stamped by a release later than the database's is read by its stamp all the
+// same, and labelled damaged: the releases a database went through are its own and older.
 TEST_P(EachVersion, ReadsContactsWrittenInOtherReleasesLayouts) {
     WrittenDatabase db = Sample(GetParam());
     const std::vector<std::uint16_t> stamps = {205, 318, 431, 455, 515, 533, 545};
+    // The first stamp of a release after each version's: 99b, 2000a, 2000b, 2001a, none.
+    const std::map<int, std::uint16_t> firstLater = {{10, 300}, {14, 400}, {17, 455}, {18, 500}, {19, 0xFFFF}};
     for (std::uint16_t stamp : stamps) {
         WrittenContact contact{500000u + stamp, "old " + std::to_string(stamp), "nick", "First", "Last", {"e@example.com"}, 1000, 2, stamp};
         db.contacts.push_back(contact);
@@ -294,8 +303,16 @@ TEST_P(EachVersion, ReadsContactsWrittenInOtherReleasesLayouts) {
         event.stamp = stamp;
         db.events.push_back(event);
     }
-    const OpenedDatabase opened(WriteHistoryDatabase(db), GetParam().recover);
-    EXPECT_TRUE(opened.Problems().empty()) << opened.Problems().front();
+    const WrittenFiles files = WriteHistoryDatabase(db);
+    const OpenedDatabase opened(files, GetParam().recover);
+    std::vector<std::string> expectedProblems;
+    for (std::size_t k = 0; k < stamps.size(); ++k) {
+        if (stamps[k] < firstLater.at(GetParam().version)) continue;
+        expectedProblems.push_back("entry " + std::to_string(2001 + 3 + k) + " at offset " + std::to_string(files.contactOffsets[3 + k]) +
+                                   " of the data file: exported labelled damaged: its version stamp (" + std::to_string(stamps[k]) +
+                                   ") is of a later release than the database");
+    }
+    EXPECT_EQ(expectedProblems, opened.Problems());
     ASSERT_EQ(3 + stamps.size(), opened.database.Contacts().size());
     const std::vector<HistoryEvent> events = opened.Events();
     ASSERT_EQ(1 + stamps.size(), events.size());
@@ -368,8 +385,8 @@ TEST(HistoryIndex, ScansTheDataFileWhenThereIsNoIndex) {
     EXPECT_EQ(14, opened.database.Version());
     ASSERT_EQ(1u, opened.database.Events().size());
     EXPECT_TRUE(opened.Events()[0].recovered);
-    ASSERT_EQ(1u, opened.database.Problems().size());
-    EXPECT_NE(std::string::npos, opened.database.Problems()[0].find("no index file"));
+    ASSERT_EQ(1u, opened.AllProblems().size());
+    EXPECT_NE(std::string::npos, opened.AllProblems()[0].find("no index file"));
 }
 
 TEST(HistoryIndex, ScansTheDataFileWhenTheIndexIsUnreadable) {
@@ -385,8 +402,8 @@ TEST(HistoryIndex, ScansTheDataFileWhenTheIndexIsUnreadable) {
         EXPECT_TRUE(opened.database.Recovered());
         EXPECT_EQ(3u, opened.database.Contacts().size());
         EXPECT_EQ(1u, opened.database.Events().size());
-        ASSERT_FALSE(opened.database.Problems().empty());
-        EXPECT_NE(std::string::npos, opened.database.Problems()[0].find("scanned"));
+        ASSERT_FALSE(opened.AllProblems().empty());
+        EXPECT_NE(std::string::npos, opened.AllProblems()[0].find("scanned"));
     }
 }
 
@@ -403,7 +420,8 @@ TEST(HistoryIndex, StopsAtAChainThatLoopsBack) {
     EXPECT_EQ(3u, opened.database.Contacts().size());
 }
 
-TEST(HistoryIndex, ReportsAnEntryWhoseRecordIsNotThereAndReadsOn) {
+// The leaf is damaged, the record is not: the scan the fault sets off finds it again.
+TEST(HistoryIndex, ReportsAnEntryWhoseRecordIsNotThereAndRecoversIt) {
     WrittenDatabase db = Sample(17);
     db.events.push_back({Carol, 1000000001, "second"});
     WrittenFiles files = WriteHistoryDatabase(db);
@@ -412,10 +430,41 @@ TEST(HistoryIndex, ReportsAnEntryWhoseRecordIsNotThereAndReadsOn) {
     const std::uint32_t past = static_cast<std::uint32_t>(files.data.size() + 64);
     for (int k = 0; k < 4; ++k) files.index[leaf + 16 + k] = static_cast<char>(past >> (8 * k));
     const OpenedDatabase opened(files);
+    const std::vector<HistoryEvent> events = opened.Events();
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ("second", events[0].text);
+    EXPECT_FALSE(events[0].recovered);
+    EXPECT_EQ("hello Bob", events[1].text);
+    EXPECT_TRUE(events[1].recovered);
+    EXPECT_EQ(1u, opened.database.RecoveredRecords());
+    ASSERT_EQ(2u, opened.AllProblems().size());
+    EXPECT_EQ("entry 2004 at offset " + std::to_string(past) +
+                  " of the data file: it lies past the end of the data file: the index entry is damaged, the record was found by scanning",
+              opened.AllProblems()[0]);
+    EXPECT_EQ(ReadProblem::Outcome::Index, opened.database.Problems()[0].outcome);
+    EXPECT_EQ("the index is damaged and no longer leads to 1 records: found by scanning the data file, they are labelled recovered",
+              opened.AllProblems()[1]);
+}
+
+// A record of a kind this reader does not read (here a reminder-like signature) that the
+// index names is no fault: the index is sound, and no scan brings back what lies in freed
+// slots (a message deleted for good).
+TEST(HistoryIndex, ARecordOfAnotherKindIsNoFault) {
+    WrittenDatabase db = Sample(17);
+    db.events.push_back({Carol, 1000000001, "second"});
+    db.staleCopy = true;
+    WrittenFiles files = WriteHistoryDatabase(db);
+    files.data[files.staleCopyOffset + 0x2A + 1] = 'X';  // no longer a copy: a message deleted for good
+    files.data.replace(files.eventOffsets[1] + 0x0C, 16, std::string(16, '\x11'));
+    const OpenedDatabase opened(files);
+    EXPECT_TRUE(opened.AllProblems().empty()) << opened.AllProblems().front();
+    EXPECT_EQ(0u, opened.database.RecoveredRecords());
     ASSERT_EQ(1u, opened.Events().size());
-    EXPECT_EQ("second", opened.Events()[0].text);
-    ASSERT_EQ(1u, opened.database.Problems().size());
-    EXPECT_EQ("entry 2004 at offset " + std::to_string(past) + " of the data file: it lies past the end of the data file", opened.database.Problems()[0]);
+    EXPECT_EQ("hello Bob", opened.Events()[0].text);
+
+    const OpenedDatabase damaged(files.index, files.data.substr(0, files.eventOffsets[0]) + std::string(4, '\0') +
+                                                   files.data.substr(files.eventOffsets[0] + 4));
+    EXPECT_EQ(1u, damaged.database.RecoveredRecords()) << "a fault elsewhere has the deleted message found";
 }
 
 }  // namespace

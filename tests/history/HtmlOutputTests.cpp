@@ -82,7 +82,7 @@ TEST(HtmlPages, ContactPageOfTwoMessages) {
         ".head{margin:0;color:#444;font-size:.9em}.who{font-weight:bold}\n"
         ".label{border:1px solid #888;border-radius:3px;padding:0 .3em;margin-left:.3em;font-size:.85em}\n"
         ".body{margin:.2em 0 0;white-space:pre-wrap;overflow-wrap:anywhere}\n"
-        ".deleted .body{color:#666}\n"
+        ".deleted .body{color:#666}.damage{margin:.2em 0 0;color:#a00;font-size:.9em}\n"
         "</style>\n"
         "</head>\n"
         "<body>\n"
@@ -125,7 +125,22 @@ TEST(HtmlPages, ContactPageMarksEventsAndNeverLinksUnsafeAddresses) {
     EXPECT_NE(page.find("<span class=\"label\">URL</span> <span class=\"label\">deleted</span> "
                         "<span class=\"label\">recovered</span> <span class=\"label\">unread</span>"),
               std::string::npos);
-    EXPECT_NE(page.find("<span class=\"time\">unknown time</span>"), std::string::npos);
+    EXPECT_NE(page.find("<span class=\"time\">time unknown</span>"), std::string::npos);
+}
+
+// A damaged event says so, and what is damaged, above what could be read; one whose
+// direction is lost names no sender.
+TEST(HtmlPages, ContactPageLabelsDamagedEvents) {
+    ShownEvent damaged = Message(951782400, true, "half");
+    damaged.directionKnown = false;
+    damaged.damage = {"its direction (7) is neither sent nor received", "its text does not end where its length says"};
+    const std::string page = RenderContactPage(Facts(), Alice(), {damaged});
+    EXPECT_NE(page.find("<div class=\"event sent message damaged\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<span class=\"who\">Sender unknown</span> <span class=\"label\">damaged</span>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<p class=\"damage\">Damaged: its direction (7) is neither sent nor received; its text does not end where "
+                        "its length says</p>\n<p class=\"body\">half</p>"),
+              std::string::npos)
+        << page;
 }
 
 TEST(HtmlPages, IndexListsContactsFilesOfTheFormatsChosenProblemsAndOtherFiles) {

@@ -18,10 +18,15 @@ struct OpenedDatabase {
     explicit OpenedDatabase(const WrittenFiles& files, bool recover = false, bool withIndex = true)
         : OpenedDatabase(files.index, files.data, recover, withIndex) {}
 
-    // The problems met, less the note that a scan without the index was made.
+    // The problems met, one line each, less the note that a scan without the index was made.
     std::vector<std::string> Problems() const {
-        std::vector<std::string> problems = database.Problems();
+        std::vector<std::string> problems = AllProblems();
         if (!problems.empty() && problems.front().rfind("there is no index file", 0) == 0) problems.erase(problems.begin());
+        return problems;
+    }
+    std::vector<std::string> AllProblems() const {
+        std::vector<std::string> problems;
+        for (const ReadProblem& problem : database.Problems()) problems.push_back(problem.Line());
         return problems;
     }
 

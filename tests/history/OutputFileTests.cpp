@@ -29,6 +29,7 @@ ContactSummary Contact(std::uint32_t number, const std::string& name) {
 ShownEvent Event(std::int64_t time, bool sent, bool unread, const std::string& body) {
     ShownEvent event;
     event.time = time;
+    event.placeTime = time;
     event.sent = sent;
     event.unread = unread;
     event.body = body;
@@ -80,6 +81,25 @@ TEST(ContactsCsv, QuotesFieldsAsRfc4180) {
     EXPECT_EQ(CsvField(""), "");
 }
 
+// A spreadsheet runs a cell that starts like a formula; with the apostrophe it is text.
+TEST(ContactsCsv, CellsThatLookLikeFormulasBecomeText) {
+    const struct {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+1 555", "'+1 555"},
+        {"-x", "'-x"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tpad", "'\tpad"},
+        {"\rback", "\"'\rback\""},
+        {"=a,b", "\"'=a,b\""},
+        {"a=b", "a=b"},
+        {"123456", "123456"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+}
+
 TEST(ContactsCsv, ReadsBackAsOneRowPerContact) {
     ContactSummary ann = Contact(123456, "Ann, \"the\" best");
     ann.contact.nick = "an\nn";
@@ -89,6 +109,7 @@ TEST(ContactsCsv, ReadsBackAsOneRowPerContact) {
     ann.contact.group = "Friends";
     ann.contact.onList = true;
     ann.events = 3;
+    ann.damaged = 1;
     ann.first = 951782400;
     ann.last = 951782460;
     ContactSummary none = Contact(0, "Contact without a number");
@@ -99,10 +120,10 @@ TEST(ContactsCsv, ReadsBackAsOneRowPerContact) {
     const auto rows = ParseCsv(csv.substr(3));
     const std::vector<std::vector<std::string>> expected = {
         {"number", "name", "nickname", "first name", "last name", "e-mails", "group", "on list",
-         "awaiting authorization", "removed", "recovered", "events", "first", "last"},
+         "awaiting authorization", "removed", "recovered", "events", "damaged events", "first", "last"},
         {"123456", "Ann, \"the\" best", "an\nn", "Ann", "Lee", "a@example.org; b@example.org", "Friends", "yes", "no",
-         "no", "no", "3", "2000-02-29 00:00:00", "2000-02-29 00:01:00"},
-        {"", "Contact without a number", "", "", "", "", "", "no", "no", "yes", "yes", "0", "", ""},
+         "no", "no", "3", "1", "2000-02-29 00:00:00", "2000-02-29 00:01:00"},
+        {"", "Contact without a number", "", "", "", "", "", "no", "no", "yes", "yes", "0", "0", "", ""},
     };
     EXPECT_EQ(rows, expected);
 }
@@ -111,7 +132,11 @@ TEST(MirandaJson, ParsesBackWithTheMembersMirandaReads) {
     ShownEvent url = Event(951782460, false, true, "Our site");
     url.kind = EventKind::Url;
     url.address = "http://example.com/";
-    const std::vector<ShownEvent> events = {Event(951782400, true, false, "Hi \"Ann\"\n\xD1\x8E"), url};
+    // Its time unknown, placed after the first: the JSON carries that neighbour's time.
+    ShownEvent lost = Event(0, false, false, "half a messa");
+    lost.placeTime = 951782400;
+    lost.damage = {"the fields after its text are zeros: its direction and time are lost"};
+    const std::vector<ShownEvent> events = {Event(951782400, true, false, "Hi \"Ann\"\n\xD1\x8E"), url, lost};
     const nlohmann::json root = nlohmann::json::parse(RenderMirandaJson(Facts(), Contact(123456, "Ann"), events));
 
     EXPECT_EQ(root.at("info").at("proto"), "ICQ");
@@ -120,7 +145,7 @@ TEST(MirandaJson, ParsesBackWithTheMembersMirandaReads) {
     EXPECT_EQ(root.at("info").at("Nick").at("value"), "Ann");
     EXPECT_EQ(root.at("export").at("times"), "times moved by +1 hour");
     const nlohmann::json& history = root.at("history");
-    ASSERT_EQ(history.size(), 2u);
+    ASSERT_EQ(history.size(), 3u);
     EXPECT_EQ(history[0].at("type"), 0);
     EXPECT_EQ(history[0].at("timestamp"), 951782400);
     EXPECT_EQ(history[0].at("isotime"), "2000-02-29T00:00:00Z");
@@ -131,6 +156,13 @@ TEST(MirandaJson, ParsesBackWithTheMembersMirandaReads) {
     EXPECT_EQ(history[1].at("isotime"), "2000-02-29T00:01:00Z");
     EXPECT_EQ(history[1].at("flags"), "");
     EXPECT_EQ(history[1].at("body"), "Our site\nhttp://example.com/");
+    EXPECT_FALSE(history[1].contains("export"));
+    EXPECT_EQ(history[2].at("isotime"), "2000-02-29T00:00:00Z");
+    EXPECT_EQ(history[2].at("timestamp"), 951782400);
+    EXPECT_EQ(history[2].at("export").at("timeUnknown"), true);
+    EXPECT_EQ(history[2].at("export").at("damaged")[0], lost.damage[0]);
+    EXPECT_EQ(root.at("export").at("damagedEvents"), 1);
+    EXPECT_EQ(root.at("export").at("eventsWithoutTime"), 1);
 }
 
 TEST(TextPages, HeaderThenOneBlockPerEventInWindowsLines) {
@@ -150,7 +182,7 @@ TEST(TextPages, HeaderThenOneBlockPerEventInWindowsLines) {
                         "one\r\n"
                         "two\r\n"
                         "\r\n"
-                        "unknown time  Ann  [Authorization request]  [deleted]\r\n"
+                        "time unknown  Ann  [Authorization request]  [deleted]\r\n"
                         "Authorization request from Ann: let me in\r\n");
 }
 

@@ -30,8 +30,8 @@ TEST(ShownTime, WritesTheUtcBreakdown) {
 }
 
 TEST(ShownTime, NoTimeIsUnknown) {
-    EXPECT_EQ(TimeText(0), "unknown time");
-    EXPECT_EQ(DateText(0), "unknown date");
+    EXPECT_EQ(TimeText(0), "time unknown");
+    EXPECT_EQ(DateText(0), "date unknown");
     EXPECT_EQ(IsoTimeText(0), "1970-01-01T00:00:00Z");
 }
 

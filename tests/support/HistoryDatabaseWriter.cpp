@@ -222,7 +222,10 @@ std::string EventRecord(const WrittenEvent& event, std::uint32_t entry, std::uin
     out.U32(event.unread ? 0 : filed).U16(event.type).U32(event.contact).Text(textInBlock ? "" : event.text);
     out.U32(0).U32(event.sent ? 1 : 0).U16(stamp).U32(event.time);
     if (event.form == WrittenForm::Long) {
-        out.Zeros(19).Text(event.rtf).Text(event.utf8).U32(0).U32(0).U32(event.sent ? 0x00FFFFFF : 0x00800080);
+        out.Zeros(19);
+        if (event.withoutRtf) out.U16(0);
+        else out.Text(event.rtf);
+        out.Text(event.utf8).U32(0).U32(0).U32(event.sent ? 0x00FFFFFF : 0x00800080);
     } else {
         out.Zeros(27);
         if (event.form == WrittenForm::FileRequest) out.Text(event.fileName).U32(event.fileSize);

@@ -73,6 +73,7 @@ struct WrittenEvent {
     bool unread = false;
     bool deleted = false;
     std::string rtf, utf8;  // Long
+    bool withoutRtf = false;  // Long: no rich text copy at all, its length 0, as a plain message has it
     std::string fileName;   // FileRequest
     std::uint32_t fileSize = 0;
     std::uint16_t stamp = 0;  // 0: the database's own
