@@ -35,6 +35,7 @@ bool DirectoryEnumeration::SkipExcluded() {
 void DirectoryEnumeration::Take() {
     entry_.nameFitsCodePage = ToAnsiName(data_.cFileName, entry_.name);
     entry_.attributes = data_.dwFileAttributes;
+    entry_.size = (static_cast<std::uint64_t>(data_.nFileSizeHigh) << 32) | data_.nFileSizeLow;
     hasEntry_ = true;
 }
 

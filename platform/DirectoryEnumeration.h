@@ -2,6 +2,7 @@
 
 #include "platform/FindHandle.h"
 
+#include <cstdint>
 #include <string>
 
 #include <windows.h>
@@ -15,6 +16,8 @@ constexpr DWORD AnyFileAttributes = 63;
 struct DirectoryEntry {
     std::string name;  // the long name in the system's ANSI code page
     DWORD attributes = 0;
+    // The size its directory entry records.
+    std::uint64_t size = 0;
     // False when the long name has characters the ANSI code page cannot write: name then
     // holds "?" for them, and the entry cannot be opened by that name.
     bool nameFitsCodePage = true;

@@ -8,17 +8,31 @@
 
 #ifdef _WIN32
 
-FileIdentity IdentityOf(const std::string& path) {
+namespace {
+
+FileIdentity IdentityOfOpened(const FileHandle& file) {
     FileIdentity identity;
-    // No access to the data is asked for, so no share mode of another handle refuses it.
-    const FileHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information;
     if (!file || !GetFileInformationByHandle(file.get(), &information)) return identity;
     identity.volume = information.dwVolumeSerialNumber;
     identity.file = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
     identity.known = true;
     return identity;
+}
+
+// No access to the data is asked for, so no share mode of another handle refuses it.
+const DWORD AnySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+}  // namespace
+
+FileIdentity IdentityOf(const std::string& path) {
+    return IdentityOfOpened(
+        FileHandle(CreateFileA(path.c_str(), 0, AnySharing, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+}
+
+FileIdentity IdentityOf(const std::wstring& path) {
+    return IdentityOfOpened(
+        FileHandle(CreateFileW(path.c_str(), 0, AnySharing, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
 }
 
 #else

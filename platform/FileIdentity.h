@@ -18,3 +18,7 @@ struct FileIdentity {
 // The identity of the file at the path; unknown when there is none or it cannot be read.
 // It can be read while the file is open without sharing.
 FileIdentity IdentityOf(const std::string& path);
+#ifdef _WIN32
+// The same for a path in UTF-16.
+FileIdentity IdentityOf(const std::wstring& path);
+#endif

@@ -22,11 +22,24 @@ const char* const CloseError = "Stream close error";
 
 #ifdef _WIN32
 
+namespace {
+
+DWORD Access(FileStream::Mode mode) { return mode == FileStream::Mode::OpenRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE; }
+DWORD Disposition(FileStream::Mode mode) { return mode == FileStream::Mode::OpenRead ? OPEN_EXISTING : CREATE_ALWAYS; }
+
+}  // namespace
+
 FileStream::FileStream(const std::string& path, Mode mode) {
-    const bool reading = mode == Mode::OpenRead;
-    handle_.reset(CreateFileA(path.c_str(), reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              reading ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const std::string action = (reading ? "Cannot open file " : "Cannot create file ") + path;
+    Take(CreateFileA(path.c_str(), Access(mode), 0, nullptr, Disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr), path, mode);
+}
+
+FileStream::FileStream(const std::wstring& path, Mode mode, const std::string& shownAs) {
+    Take(CreateFileW(path.c_str(), Access(mode), 0, nullptr, Disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr), shownAs, mode);
+}
+
+void FileStream::Take(HANDLE handle, const std::string& path, Mode mode) {
+    handle_.reset(handle);
+    const std::string action = (mode == Mode::OpenRead ? "Cannot open file " : "Cannot create file ") + path;
     if (!handle_) throw FileError::FromLastError(action);
     // Pipes and devices open like files but never end or never take all bytes.
     if (GetFileType(handle_.get()) != FILE_TYPE_DISK) throw FileError(action, FileFault::NotRegularFile, "it is not a file");

@@ -17,6 +17,10 @@ public:
     enum class Mode { OpenRead, Create };
 
     FileStream(const std::string& path, Mode mode);
+#ifdef _WIN32
+    // The same for a path in UTF-16 (see NewNamePaths.h), named in failures as shownAs.
+    FileStream(const std::wstring& path, Mode mode, const std::string& shownAs);
+#endif
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
@@ -40,6 +44,9 @@ public:
 
 private:
 #ifdef _WIN32
+    // Takes the handle CreateFile gave for the path; raises when it is none or no file.
+    void Take(HANDLE handle, const std::string& path, Mode mode);
+
     FileHandle handle_;
 #else
     FileDescriptor fd_;

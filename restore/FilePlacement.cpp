@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
+#include "platform/NewNamePaths.h"
 #include "platform/UniqueFiles.h"
 
 #include <optional>
@@ -69,13 +70,13 @@ unsigned long FlushToDisk(const std::string& path) {
     }
 }
 
-unsigned long MoveIntoPlace(const std::string& source, const std::string& target, Flush flush) {
+unsigned long MoveIntoPlace(const std::string& source, const std::string& target, Flush flush, const NewNamePaths* newIn) {
     // On the target's volume the source itself is flushed and renamed over the target.
     // (Flushing here, after all files were written, costs less than flushing each file
     // as it is written: the disk takes the writes of many files in one go.)
     try {
         FlushBeforeRename(source, flush);
-        Replace(source, target);
+        if (!newIn || !RenameToNewName(source, *newIn, ExtractFileName(target))) Replace(source, target);
         return 0;
     } catch (const FileError& error) {
         if (error.Code() != ERROR_NOT_SAME_DEVICE) return CodeOf(error);

@@ -9,14 +9,18 @@
 #include "platform/CancelRequest.h"
 #include "platform/CaughtFailure.h"
 #include "platform/Dialogs.h"
+#include "platform/DirectoryEnumeration.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/NewNamePaths.h"
 #include "platform/ProgressBar.h"
 #include "platform/UnexpectedError.h"
 #include "restore/FilePlacement.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <set>
 
 #include <windows.h>
@@ -76,9 +80,9 @@ bool Settle(unsigned long error, const HeldPlacement& placement, PlacementRun* r
     return false;
 }
 
-unsigned long Place(const HeldPlacement& placement, Flush flush = Flush::BeforeRename) {
+unsigned long Place(const HeldPlacement& placement, Flush flush = Flush::BeforeRename, const NewNamePaths* newIn = nullptr) {
     return placement.copy ? CopyIntoPlace(placement.source, placement.target, flush)
-                          : MoveIntoPlace(placement.source, placement.target, flush);
+                          : MoveIntoPlace(placement.source, placement.target, flush, newIn);
 }
 
 bool StillNeeded(const PlacementRun& run, const std::string& source) {
@@ -182,11 +186,64 @@ bool SameBytes(const std::string& a, const std::string& b) {
     }
 }
 
+namespace {
+
+// What one listing of a folder told of a name in it.
+struct ListedName {
+    std::string spelling;
+    std::uint64_t size;
+    // A folder or a link: not a plain file whose size is its bytes'.
+    bool plainFile;
+};
+struct FolderNames {
+    std::map<std::string, ListedName, FileNameLess> names;
+    // False when the folder holds names the code page cannot write, which could match
+    // another name in some case: a name not listed is then looked up after all.
+    bool complete = true;
+};
+
+FolderNames ListNames(const std::string& folder) {
+    FolderNames listed;
+    DirectoryEnumeration entries(JoinPath(folder, "*"), AnyFileAttributes);
+    for (bool more = entries.HasEntry(); more; more = entries.Next()) {
+        const DirectoryEntry& entry = entries.Entry();
+        if (entry.name == "." || entry.name == "..") continue;
+        if (!entry.nameFitsCodePage) listed.complete = false;
+        else listed.names.emplace(entry.name, ListedName{entry.name, entry.size, !entry.IsDirectory() && !entry.IsReparsePoint()});
+    }
+    return listed;
+}
+
+TargetState StateOfExisting(const std::string& source, const std::string& target) {
+    return SameBytes(source, target) ? TargetState::Unchanged : TargetState::Replaces;
+}
+
+}  // namespace
+
 void ClassifyPlanned(PlacementRun& run) {
+    std::map<std::string, FolderNames, FileNameLess> folders;
     for (PlannedPlacement& planned : run.planned) {
-        if (!FileExists(planned.placement.target)) planned.state = TargetState::New;
-        else if (SameBytes(planned.placement.source, planned.placement.target)) planned.state = TargetState::Unchanged;
-        else planned.state = TargetState::Replaces;
+        std::string& target = planned.placement.target;
+        const std::string folder = ExtractFileDir(target);
+        auto listing = folders.find(folder);
+        if (listing == folders.end()) listing = folders.emplace(folder, ListNames(folder)).first;
+        const FolderNames& listed = listing->second;
+        const auto there = listed.names.find(ExtractFileName(target));
+        planned.listedNew = false;
+        if (there == listed.names.end()) {
+            planned.listedNew = listed.complete;
+            planned.state = listed.complete || !FileExists(target) ? TargetState::New : StateOfExisting(planned.placement.source, target);
+        } else if (there->second.plainFile) {
+            // The name as the folder spells it: looked up as spelt, it needs no search.
+            target = JoinPath(folder, there->second.spelling);
+            const std::int64_t newSize = FileSize(planned.placement.source);
+            planned.state = newSize >= 0 && static_cast<std::uint64_t>(newSize) != there->second.size
+                                ? TargetState::Replaces
+                                : StateOfExisting(planned.placement.source, target);
+        } else {
+            // A folder of that name fails the placement as before; a link is compared through.
+            planned.state = FileExists(target) ? StateOfExisting(planned.placement.source, target) : TargetState::New;
+        }
     }
 }
 
@@ -203,6 +260,13 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
         run.bar->BeginPhase(run.phase, "files");
         run.bar->SetMax(static_cast<int>(run.planned.size()));
     }
+    // The folders whose new names are made as spelt, each asked for its form once.
+    std::map<std::string, NewNamePaths, FileNameLess> newNames;
+    const auto newNamesIn = [&newNames](const std::string& folder) -> const NewNamePaths* {
+        auto paths = newNames.find(folder);
+        if (paths == newNames.end()) paths = newNames.emplace(folder, NewNamePaths(folder)).first;
+        return &paths->second;
+    };
     for (std::size_t i = 0; i < run.planned.size(); ++i) {
         if (CancelRequested(run.cancel)) {
             run.cancelled = true;
@@ -213,12 +277,18 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
             run.bar->ShowFileCount(i + 1, run.planned.size());
         }
         const PlannedPlacement& planned = run.planned[i];
-        sources.insert(planned.placement.source);
         if (planned.state == TargetState::Unchanged) {
+            sources.insert(planned.placement.source);
             run.placed.push_back(planned.placement.target);
             continue;
         }
-        Settle(Place(planned.placement, run.flush), planned.placement, &run, dialogs);
+        const bool newName = planned.listedNew && !planned.placement.copy;
+        const bool placed =
+            Settle(Place(planned.placement, run.flush, newName ? newNamesIn(ExtractFileDir(planned.placement.target)) : nullptr),
+                   planned.placement, &run, dialogs);
+        // A source moved into place is gone, and not looked for again: under Wine looking
+        // up a name that is not there reads its whole folder.
+        if (!placed || planned.placement.copy) sources.insert(planned.placement.source);
     }
     if (!run.removeSourcesAfter) return;
     // A source still needed is the only copy of what did not reach its place.

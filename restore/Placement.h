@@ -52,6 +52,9 @@ struct PlannedPlacement {
     HeldPlacement placement;
     std::string section;
     TargetState state = TargetState::New;
+    // New as one listing of its folder told (the name is there in no case): it is made
+    // without looking the name up again.
+    bool listedNew = false;
 };
 
 // The database layout the placement assumes, as the version probes would tell it.
@@ -127,7 +130,9 @@ void TovekMoveFile(const std::string& section, const ManifestReader& manifest, D
                    PlacementRun* run = nullptr);
 
 // Finds out, for each planned placement, what it does to its target (every name is
-// planned once, so no two placements share a target); reads every existing target.
+// planned once, so no two placements share a target), from one listing of each target
+// folder: names match as Windows matches them, and a target found in another case takes
+// the spelling it has there. Reads an existing target only where its size is the new one's.
 void ClassifyPlanned(PlacementRun& run);
 // True when a placement of the plan replaces an existing file with other bytes.
 bool ReplacesAny(const PlacementRun& run);

@@ -6,6 +6,7 @@
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/NewNamePaths.h"
 #include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
 #include "platform/UniqueFiles.h"
@@ -48,8 +49,9 @@ void MakeFoldersBelow(const std::string& folder, const std::string& relative) {
 }
 
 // Copies a file that another program may hold open: true when it was copied, false when
-// it is held; other failures are raised.
-bool CopyUnlessHeld(const std::string& from, const std::string& to) {
+// it is held; other failures are raised. With newTo, to is a name new to its folder, made
+// by that path (see NewNamePaths.h).
+bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::wstring& newTo = std::wstring()) {
     std::optional<FileStream> input;
     try {
         input.emplace(from, FileStream::Mode::OpenRead);
@@ -57,7 +59,7 @@ bool CopyUnlessHeld(const std::string& from, const std::string& to) {
         if (error.Fault() == FileFault::HeldOpen) return false;
         throw;
     }
-    FileStream output(to, FileStream::Mode::Create);
+    FileStream output = newTo.empty() ? FileStream(to, FileStream::Mode::Create) : FileStream(newTo, FileStream::Mode::Create, to);
     std::vector<char> buffer(64 * 1024);
     for (std::size_t got; (got = input->Read(buffer.data(), buffer.size())) > 0;) output.Write(buffer.data(), got);
     output.Close();
@@ -265,6 +267,8 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
     std::set<std::string, FileNameLess> recorded(journal.replaced.begin(), journal.replaced.end());
     recorded.insert(journal.added.begin(), journal.added.end());
     std::vector<std::string> held, copies, changed;
+    // The folders of the copies: fresh ones of this restore's, so every name is new there.
+    std::map<std::string, NewNamePaths, FileNameLess> copyFolders;
     // What each source holds, read once however many targets it goes to.
     std::map<std::string, std::string, FileNameLess> sourceBytes;
     const PlacedBytes placedBytes;
@@ -289,11 +293,14 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
         }
         if (planned.state == TargetState::Replaces) {
             MakeFoldersBelow(folder, relative);
-            if (!CopyUnlessHeld(planned.placement.target, folder + "\\" + relative)) {
+            const std::string copy = folder + "\\" + relative, copyFolder = ExtractFileDir(copy);
+            auto newNames = copyFolders.find(copyFolder);
+            if (newNames == copyFolders.end()) newNames = copyFolders.emplace(copyFolder, NewNamePaths(copyFolder)).first;
+            if (!CopyUnlessHeld(planned.placement.target, copy, newNames->second.PathOf(ExtractFileName(copy)))) {
                 held.push_back(planned.placement.target);
                 continue;
             }
-            copies.push_back(folder + "\\" + relative);
+            copies.push_back(copy);
             journal.replaced.push_back(relative);
         } else {
             journal.added.push_back(relative);

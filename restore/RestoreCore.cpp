@@ -312,7 +312,8 @@ RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& 
         return preview;
     }
     for (const PlannedPlacement& planned : run.planned) {
-        const std::int64_t oldSize = FileSize(planned.placement.target);
+        // A new target is not looked up again: under Wine that would read its whole folder.
+        const std::int64_t oldSize = planned.state == TargetState::New ? 0 : FileSize(planned.placement.target);
         const std::int64_t newSize = FileSize(planned.placement.source);
         preview.files.push_back({planned.placement.target, planned.state, oldSize < 0 ? 0u : static_cast<std::uint64_t>(oldSize),
                                  newSize < 0 ? 0u : static_cast<std::uint64_t>(newSize)});

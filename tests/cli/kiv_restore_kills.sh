@@ -5,7 +5,7 @@
 # that folder gives back the old installation byte for byte. Then "kiv restore --undo"
 # killed the same way: each chat holds one of its two versions, and a later undo finishes
 # the work, with no copy made of a chat still as the restore placed it.
-# Usage: kiv_restore_kills.sh WORKDIR KILLS KIV...
+# Usage: kiv_restore_kills.sh WORKDIR KILLS KIV...   (RESTORE_KILL_CHATS chats, 1000 unless set)
 set -eu
 work=$1
 kills=$2
@@ -13,7 +13,7 @@ shift 2
 rm -rf "$work" && mkdir -p "$work/icq/Chats"
 cd "$work"
 fail() { echo "kiv restore kills: $*" >&2; exit 1; }
-chats=1000
+chats=${RESTORE_KILL_CHATS:-1000}
 # Writes every chat in one of its two versions into a folder.
 write_chats() {
   awk -v n=$chats -v folder="$1" -v version="$2" 'BEGIN {

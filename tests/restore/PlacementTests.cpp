@@ -178,6 +178,42 @@ TEST(TovekMoveFile, AFailedCopyIsShownAndTheOthersGoOn) {
     EXPECT_EQ(ReadBytes(f.InTemp("Contacts.dat")), "contacts") << "kept: the one copy of what did not reach Db99b";
 }
 
+// Targets are found as Windows finds names, in any case, from one listing of their folder:
+// a name there in another case is replaced under the spelling it has (under Wine a new
+// name is made as spelt, so taking it for new would leave two files differing in case).
+TEST(ClassifyPlanned, FindsTargetsInAnyCaseAndReplacesThemAsSpelt) {
+    const struct {
+        const char* existing;  // the file already in Chats, if any
+        const char* existingBytes;
+        TargetState state;
+        const char* spelling;  // the one file Chats holds afterwards
+    } cases[] = {
+        {nullptr, "", TargetState::New, "chat.txt"},
+        {"chat.txt", "older lines", TargetState::Replaces, "chat.txt"},
+        {"Chat.TXT", "older lines", TargetState::Replaces, "Chat.TXT"},
+        {"CHAT.txt", "the chat", TargetState::Unchanged, "CHAT.txt"},
+        {"chat.TXT", "the cat!", TargetState::Replaces, "chat.TXT"},  // the same size, other bytes
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.existing ? c.existing : "none";
+        RestoreFixture f;
+        fs::create_directories(f.InIcq("Chats"));
+        if (c.existing) WriteBytes(f.InIcq(std::string("Chats\\") + c.existing), c.existingBytes);
+        WriteBytes(f.InTemp("chat.txt"), "the chat");
+        PlacementRun run;
+        run.planned.push_back({{f.InTemp("chat.txt"), f.InIcq("Chats\\chat.txt"), false}, "Chats"});
+        run.plannedFolders.insert(f.InIcq("Chats"));
+        ClassifyPlanned(run);
+        EXPECT_EQ(run.planned[0].state, c.state) << what;
+        EXPECT_EQ(run.planned[0].placement.target, f.InIcq(std::string("Chats\\") + c.spelling)) << what;
+        ScriptedDialogs dialogs;
+        PlacePlanned(run, dialogs);
+        EXPECT_TRUE(dialogs.shown.empty()) << what;
+        EXPECT_EQ(FolderEntries(f.InIcq("Chats")), std::vector<std::string>{c.spelling}) << what;
+        EXPECT_EQ(ReadBytes(f.InIcq(std::string("Chats\\") + c.spelling)), "the chat") << what;
+    }
+}
+
 // With a run, a copy held open is collected rather than shown, and its source waits in
 // the extraction folder until the last copy is in place.
 TEST(TovekMoveFile, ACopyToAllSourceGoesOnlyAfterItsLastCopy) {
