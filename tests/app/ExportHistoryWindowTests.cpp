@@ -48,7 +48,7 @@ TEST_F(BrimvelWindow, ExportHistoryWritesTheFolderChosenAndOffersItsIndex) {
     const AnsweredBox offer = watcher.Boxes().back();
     EXPECT_EQ(offer.title, "Confirm");
     EXPECT_EQ(offer.text, "The history in " + archive + " was exported to " + folder +
-                              ": 1 contacts, 1 messages and events.\n\nDo you want to open it now?");
+                              ": 1 contacts, 1 messages and events.\n\nEvery record was read whole.\n\nDo you want to open it now?");
     EXPECT_NE(ReadBytes(folder + "\\2222222 Bob.html").find("hello Bob"), std::string::npos);
     EXPECT_TRUE(FileExists(folder + "\\index.html"));
     EXPECT_TRUE(suggestionShown) << "the suggested folder exists while the chooser shows it";
