@@ -96,15 +96,7 @@ void OfferToFinishInterruptedRestores(const std::string& keepParent, RestoreView
         }
         if (dialogs.MessageDlg(story + "\n\nDo you want to undo it, putting back the files it replaced?",
                                DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes) {
-            EnterBusyCaptions(window, BaseCaption);
-            UndoOutcome outcome;
-            {
-                const CancelOffer offer(window, "undo");
-                AskTheUser asking(dialogs);
-                UndoTools tools{window.Progress(), window.Cancel(), asking, dialogs};
-                outcome = RunUndo({folder}, tools);
-                EnterIdleState(window, BaseCaption);
-            }
+            const UndoOutcome outcome = UndoInWindow(folder, window, dialogs);
             if (!outcome.otherRestore.empty())
                 dialogs.MessageDlg(OtherRestoreText(outcome.otherRestore), DialogKind::Error, DialogButtons::Ok);
             else if (outcome.Complete() && !outcome.changedKeptIn.empty()) TellUndoOutcome(outcome, folder, dialogs);

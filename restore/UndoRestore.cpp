@@ -235,11 +235,7 @@ void TellUndoOutcome(const UndoOutcome& outcome, const std::string& folder, Dial
     }
 }
 
-UndoOutcome UndoLastRestore1Click(const std::string& folder, WindowState& window, Dialogs& dialogs) {
-    if (dialogs.MessageDlg("Do you want to undo the last restore?\n\nThe files it replaced are put back from " + folder +
-                               ", and the files it added are moved there.",
-                           DialogKind::Confirm, DialogButtons::YesNoDefaultNo) != DialogAnswer::Yes)
-        return UndoOutcome();
+UndoOutcome UndoInWindow(const std::string& folder, WindowState& window, Dialogs& dialogs) {
     EnterBusyCaptions(window, BaseCaption);
     UndoOutcome outcome;
     {
@@ -249,6 +245,15 @@ UndoOutcome UndoLastRestore1Click(const std::string& folder, WindowState& window
         outcome = RunUndo({folder}, tools);
         EnterIdleState(window, BaseCaption);
     }
+    return outcome;
+}
+
+UndoOutcome UndoLastRestore1Click(const std::string& folder, WindowState& window, Dialogs& dialogs) {
+    if (dialogs.MessageDlg("Do you want to undo the last restore?\n\nThe files it replaced are put back from " + folder +
+                               ", and the files it added are moved there.",
+                           DialogKind::Confirm, DialogButtons::YesNoDefaultNo) != DialogAnswer::Yes)
+        return UndoOutcome();
+    const UndoOutcome outcome = UndoInWindow(folder, window, dialogs);
     TellUndoOutcome(outcome, folder, dialogs);
     return outcome;
 }

@@ -77,6 +77,10 @@ UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs, He
 // Tells how an undo from the folder ended, in the messages the window shows and kiv prints.
 void TellUndoOutcome(const UndoOutcome& outcome, const std::string& folder, Dialogs& dialogs);
 
+// RunUndo in the window: the busy captions and Cancel offered while it works, files held
+// open asked about; the outcome is not told.
+UndoOutcome UndoInWindow(const std::string& folder, WindowState& window, Dialogs& dialogs);
+
 // Actions > Undo Last Restore: asks first (No, or a closed box, changes nothing), then puts
 // back the files the restore that kept the folder replaced, with the busy captions and
 // Cancel offered, and tells how it went.
