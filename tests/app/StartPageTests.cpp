@@ -170,23 +170,26 @@ TEST_F(StartPage, TabReachesEveryControlInOrder) {
     EXPECT_EQ(watcher.BoxCount(), 0u) << "passing a button presses nothing";
 }
 
+// The hints window owned by a window, looked for among the thread's windows.
+struct HintsSearch {
+    HWND owner;
+    HWND hints;
+};
+
+// A function of the system's calling convention, which a lambda is not on 32-bit Windows.
+BOOL CALLBACK FindHints(HWND window, LPARAM data) {
+    auto* found = reinterpret_cast<HintsSearch*>(data);
+    char name[64];
+    if (GetClassNameA(window, name, sizeof name) && std::string(name) == TOOLTIPS_CLASSA &&
+        GetWindow(window, GW_OWNER) == found->owner)
+        found->hints = window;
+    return found->hints ? FALSE : TRUE;
+}
+
 // The hint of a control, as the main window's hints hold it.
 std::string HintOf(HWND main, HWND control) {
-    struct Search {
-        HWND owner;
-        HWND hints;
-    } search{main, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) {
-            auto* found = reinterpret_cast<Search*>(data);
-            char name[64];
-            if (GetClassNameA(window, name, sizeof name) && std::string(name) == TOOLTIPS_CLASSA &&
-                GetWindow(window, GW_OWNER) == found->owner)
-                found->hints = window;
-            return found->hints ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    HintsSearch search{main, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindHints, reinterpret_cast<LPARAM>(&search));
     if (!search.hints) return "(no hints)";
     char text[1024] = "";
     TTTOOLINFOA tool{};
