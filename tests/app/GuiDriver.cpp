@@ -2,6 +2,8 @@
 
 #include "app/GdiObjects.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
@@ -293,4 +295,37 @@ void ChooseFileName(HWND dialog, const std::string& name) {
     if (!box) box = GetDlgItem(dialog, 0x480);
     SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_NORMAL, 5000, nullptr);
     PressDialogButton(dialog, IDOK);
+}
+
+namespace {
+
+struct HintsSearch {
+    HWND owner;
+    HWND hints;
+};
+
+// For EnumThreadWindows (stdcall, which a lambda is not on 32-bit Windows): notes the
+// tooltip window of the search's owner.
+BOOL CALLBACK NoteHintsWindow(HWND window, LPARAM found) {
+    auto* search = reinterpret_cast<HintsSearch*>(found);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == TOOLTIPS_CLASSA && GetWindow(window, GW_OWNER) == search->owner) search->hints = window;
+    return TRUE;
+}
+
+}  // namespace
+
+std::string HintOf(HWND main, HWND control) {
+    HintsSearch search{main, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), NoteHintsWindow, reinterpret_cast<LPARAM>(&search));
+    if (!search.hints) return "(no hints)";
+    char text[1024] = "";
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text;
+    SendMessageA(search.hints, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    return text;
 }

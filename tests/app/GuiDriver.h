@@ -91,6 +91,9 @@ bool CloseBoxPoint(HWND window, POINT& point);
 
 // A control's text, asked of the control: for the window thread.
 std::string TextOf(HWND window);
+// The hint a control shows, asked of the tooltip window its main window owns; "(no hints)"
+// when there is none.
+std::string HintOf(HWND main, HWND control);
 // The text the system keeps for a window (captions, labels), read without a message to
 // it: for the watcher, which must not wait for the window thread that may wait for it.
 std::string KeptText(HWND window);

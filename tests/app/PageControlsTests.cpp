@@ -19,36 +19,6 @@ POINT EntryPoint(HWND list, int index) {
     return point;
 }
 
-struct HintsSearch {
-    HWND owner;
-    HWND hints;
-};
-
-// For EnumThreadWindows (stdcall): notes the tooltip window of the search's owner.
-BOOL CALLBACK NoteHintsWindow(HWND window, LPARAM found) {
-    auto* search = reinterpret_cast<HintsSearch*>(found);
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (std::string(name) == TOOLTIPS_CLASSA && GetWindow(window, GW_OWNER) == search->owner) search->hints = window;
-    return TRUE;
-}
-
-// The hint a control of a page shows, asked of the main window's tooltip window.
-std::string HintOf(HWND main, HWND control) {
-    HintsSearch search{main, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), NoteHintsWindow, reinterpret_cast<LPARAM>(&search));
-    HWND hints = search.hints;
-    if (!hints) return "(no hints)";
-    char text[80] = "";
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
-    tool.hwnd = GetParent(control);
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = text;
-    SendMessageA(hints, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    return text;
-}
-
 int EntryIndex(HWND list, const std::string& name) {
     return static_cast<int>(SendMessageA(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(name.c_str())));
 }

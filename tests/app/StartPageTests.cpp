@@ -170,36 +170,6 @@ TEST_F(StartPage, TabReachesEveryControlInOrder) {
     EXPECT_EQ(watcher.BoxCount(), 0u) << "passing a button presses nothing";
 }
 
-// The hints window owned by a window, looked for among the thread's windows.
-struct HintsSearch {
-    HWND owner;
-    HWND hints;
-};
-
-// A function of the system's calling convention, which a lambda is not on 32-bit Windows.
-BOOL CALLBACK FindHints(HWND window, LPARAM data) {
-    auto* found = reinterpret_cast<HintsSearch*>(data);
-    char name[64];
-    if (GetClassNameA(window, name, sizeof name) && std::string(name) == TOOLTIPS_CLASSA &&
-        GetWindow(window, GW_OWNER) == found->owner)
-        found->hints = window;
-    return found->hints ? FALSE : TRUE;
-}
-
-// The hint of a control, as the main window's hints hold it.
-std::string HintOf(HWND main, HWND control) {
-    HintsSearch search{main, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), FindHints, reinterpret_cast<LPARAM>(&search));
-    if (!search.hints) return "(no hints)";
-    char text[1024] = "";
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
-    tool.hwnd = GetParent(control);
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = text;
-    SendMessageA(search.hints, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
-    return text;
-}
 
 // Tabbing through the empty name field leaves it empty (no file called ".kiv"); a name,
 // once made a full path, is shown whole by the field's hint, where the field is too narrow.
