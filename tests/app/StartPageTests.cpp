@@ -449,7 +449,9 @@ TEST_F(StartPage, TheRestoreShowsWhatItWillDoBeforeActing) {
         EXPECT_EQ(shown[before].text, question);
         EXPECT_EQ(ReadBytes(installation + "\\Chats\\alice.txt"), c.answer == IDYES ? "an older chat with Alice" : chatBytes);
         EXPECT_EQ(FileExists(installation + "\\Chats\\bob.txt"), c.answer == IDYES);
-        if (c.answer != IDYES) EXPECT_EQ(FolderEntries(work.Temp()), std::vector<std::string>{}) << "the plan's folder is gone";
+        if (c.answer != IDYES) {
+            EXPECT_EQ(FolderEntries(work.Temp()), std::vector<std::string>{}) << "the plan's folder is gone";
+        }
         EXPECT_EQ(TextOf(Main()), "Brimvel 2.30");
     }
     // The copy of the replaced chat is kept in the documents folder: not this test's to leave.
