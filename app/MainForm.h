@@ -7,7 +7,7 @@
 #include "app/WindowCancel.h"
 #include "app/WindowDialogs.h"
 #include "app/WindowProgressBar.h"
-#include "backup/BackupCommand.h"
+#include "app/BackupCommand.h"
 #include "history/ExportHistoryCommand.h"
 #include "messenger/DirectoryLocation.h"
 #include "platform/WindowState.h"
