@@ -8,7 +8,7 @@
 #include "app/WindowDialogs.h"
 #include "app/WindowProgressBar.h"
 #include "app/BackupCommand.h"
-#include "history/ExportHistoryCommand.h"
+#include "app/ExportHistoryCommand.h"
 #include "messenger/DirectoryLocation.h"
 #include "platform/WindowState.h"
 #include "restore/RestoreCommand.h"
