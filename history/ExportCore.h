@@ -4,7 +4,6 @@
 #include "history/HistoryExport.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class CancelRequest;

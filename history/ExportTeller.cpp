@@ -34,6 +34,7 @@ std::string FailureText(const ExportOutcome& outcome) {
 }  // namespace
 
 bool TellExportOutcome(const ExportOutcome& outcome, Dialogs& dialogs, bool offerToOpen) {
+    if (outcome.end == ExportEnd::NotStarted) return false;
     if (!outcome.Exported()) {
         // A stop asked for is no failure: told as a warning, as a stopped backup or restore is.
         const DialogKind kind = outcome.end == ExportEnd::Stopped ? DialogKind::Warning : DialogKind::Error;

@@ -8,5 +8,5 @@ class Dialogs;
 // exported, with the records' counts in words and every database not read whole, or why
 // nothing was written (a stop as a warning, a failure as an error). With offerToOpen the
 // closing message of a written export asks whether to open it: true when the answer is
-// Yes. The one place an export's outcome is told.
+// Yes. An export not started tells nothing. The one place an export's outcome is told.
 bool TellExportOutcome(const ExportOutcome& outcome, Dialogs& dialogs, bool offerToOpen);

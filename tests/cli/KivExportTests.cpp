@@ -1,5 +1,6 @@
 #include "ExportLinks.h"
 #include "HistoryDatabaseWriter.h"
+#include "CancelAfterFiles.h"
 #include "KivRun.h"
 #include "WorkFolder.h"
 #include "platform/FileNames.h"
@@ -263,3 +264,26 @@ TEST(KivExport, AnExportRemovesWhatKilledExportsLeftBesideIt) {
 }
 
 }  // namespace
+
+// How an export ended is told once, in the words of the window's closing message: a
+// written one with its counts, a stopped one as a warning that nothing was written.
+TEST(KivExport, TheOutcomeIsToldOnceInTheWindowsWords) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    WriteAccount(work / "db", 123456);
+
+    const KivRun written = Kiv({"export", work / "db", work / "out"});
+    ASSERT_EQ(written.status, KivOk) << written.err;
+    const std::string told = "kiv: Information: The history in " + ExpandFileName(work / "db") + " was exported to " +
+                             ExpandFileName(work / "out") + ": 2 contacts, 3 messages and events.";
+    EXPECT_EQ(written.err.rfind(told, 0), 0u) << written.err;
+    EXPECT_EQ(written.err.find("kiv: ", 1), std::string::npos) << "told once: " << written.err;
+
+    CancelAfterFiles stop(0);
+    const KivRun stopped = Kiv({"export", work / "db", work / "stopped"}, nullptr, &stop);
+    EXPECT_EQ(stopped.status, KivDamaged);
+    EXPECT_EQ(stopped.err,
+              "kiv: Warning: The export was stopped.\n\nNothing was written to " + ExpandFileName(work / "stopped") + ".\n");
+    EXPECT_EQ(stopped.out, "");
+    EXPECT_FALSE(DirectoryExists(work / "stopped"));
+}
