@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ExportHistoryCommand.h"
+#include "app/ExportHistoryCommand.h"
 
 #include <string>
 

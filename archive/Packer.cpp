@@ -7,7 +7,6 @@
 #include "platform/CancelRequest.h"
 #include "platform/CaughtFailure.h"
 #include "platform/ClampedProgressBar.h"
-#include "platform/Dialogs.h"
 #include "platform/Drives.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
@@ -262,13 +261,13 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
 
 // Stages the chosen members and writes them over the output, as KIVPack tells.
 bool PackMembers(const std::vector<std::string>& files, const std::vector<Candidate>& candidates,
-                 const std::string& output, ProgressBar& bar, Dialogs& dialogs, PackReport& result,
-                 const PackOptions& options, bool existed) {
+                 const std::string& output, ProgressBar& bar, PackReport& result, const PackOptions& options,
+                 bool existed) {
     std::vector<StagedMember> members;
     // Lives until the archive is written: large members are read from its staging copies.
     std::unique_ptr<MemberStager> stager;
     if (!candidates.empty()) {
-        const std::string tempDirectory = options.stagingParent.empty() ? SystemTempDirectory() : options.stagingParent;
+        const std::string tempDirectory = options.stagingParent.empty() ? options.temporaryDirectory : options.stagingParent;
         if (tempDirectory.empty()) {
             for (const Candidate& candidate : candidates)
                 result.leftOut.push_back({files[candidate.index], LeftOutReason::NoTempDirectory});
@@ -307,8 +306,6 @@ bool PackMembers(const std::vector<std::string>& files, const std::vector<Candid
         }
     }
     result.existingKept = existed;
-    dialogs.ShowMessage(PackFailureText(result.failure, result.existingKept, output));
-    result.failureShown = true;
     return true;
 }
 
@@ -324,8 +321,10 @@ std::string PackFailureText(const std::string& cause, bool existingKept, const s
     return text;
 }
 
+bool WriteFailed(const PackReport& report) { return !report.failure.empty() && !report.outputBusy; }
+
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
-             Dialogs& dialogs, PackReport* report, const PackOptions& options) {
+             PackReport* report, const PackOptions& options) {
     if (!files || files->empty() || output == "0" || !bar) return false;
     PackReport local;
     PackReport& result = report ? *report : local;
@@ -338,13 +337,13 @@ bool KIVPack(const std::vector<std::string>* files, const std::string& output, P
         result.failure = OutputBusyText(lock->Holder());
         return true;
     }
-    RemoveTemporaryLeftovers(SystemTempDirectory());
+    if (!options.temporaryDirectory.empty()) RemoveTemporaryLeftovers(options.temporaryDirectory);
     RemoveLeftovers(ExtractFileDir(ExpandFileName(output)));
     const bool existed = FileExists(output);
 
     const std::vector<Candidate> candidates = ChooseMembers(*files, options, result.leftOut);
     try {
-        return PackMembers(*files, candidates, output, *bar, dialogs, result, options, existed);
+        return PackMembers(*files, candidates, output, *bar, result, options, existed);
     } catch (const WorkCancelled&) {
         // The staging copies and the archive begun went with their owners on the way here.
         result.cancelled = true;

@@ -8,7 +8,6 @@
 #include <vector>
 
 class CancelRequest;
-class Dialogs;
 class MemberNameCodec;
 class ProgressBar;
 
@@ -59,8 +58,12 @@ struct PackOptions {
     CancelRequest* cancel = nullptr;
     // The caller holds the writer lock of the output (WriterLock) already.
     bool outputLocked = false;
+    // The system's directory for temporary files, as the caller took it: what killed runs
+    // left there is removed first, and the staging folder is made in it unless
+    // stagingParent names another. Empty when the system gives none: nothing is staged.
+    std::string temporaryDirectory;
     // The folder the staging folder is made in: a caller's own, so that all the temporary
-    // files of its work are under one root. Empty for the system's temporary directory.
+    // files of its work are under one root. Empty for temporaryDirectory.
     std::string stagingParent;
 };
 
@@ -73,10 +76,9 @@ struct PackReport {
     // The user asked the pack to stop: nothing was written.
     bool cancelled = false;
     // Why no archive was written although files were staged, in the system's own words
-    // where it gave them ("There is not enough space on the disk.").
+    // where it gave them ("There is not enough space on the disk."). The packer shows
+    // nothing: its caller tells it, as PackFailureText words it.
     std::string failure;
-    // "Error!" was shown with the failure: the caller has nothing more to tell.
-    bool failureShown = false;
     // A file that was at the output path before the call is still there, as it was.
     bool existingKept = false;
     // Another run was writing the same output: nothing was done.
@@ -92,17 +94,20 @@ struct PackReport {
 // writes the archive beside the output under a unique name, reads it back and only then
 // moves it over the output. False only when refused at the start; the report tells
 // whether an archive was written and which files were left out, and why. When staged
-// files cannot be written as an archive, "Error!" is shown with the cause, and an
-// existing file at the output path stays as it was. While another run writes the same
+// files cannot be written as an archive, the report's failure says why (WriteFailed), and
+// an existing file at the output path stays as it was. Shows nothing. While another run writes the same
 // output nothing is done (outputBusy). What killed runs left in the temporary folder and
 // in the output's folder is removed first. A pack cancelled on the way leaves the
 // output as it was and no staging copy or half-written archive behind.
 bool KIVPack(const std::vector<std::string>* files, const std::string& output, ProgressBar* bar,
-             Dialogs& dialogs, PackReport* report = nullptr, const PackOptions& options = {});
+             PackReport* report = nullptr, const PackOptions& options = {});
+// Staged files could not be written as an archive (the case of PackFailureText); not a
+// pack that stopped, had nothing to stage, or met another writer of the output.
+bool WriteFailed(const PackReport& report);
 // Why an archive is not written while another run writes the same file: the holder of
 // its writer lock, as WriterLock::Holder tells it.
 std::string OutputBusyText(const std::string& holder);
-// The text of the "Error!" notice for an archive that could not be written to the
+// The text of the "Error!" notice that tells an archive that could not be written to the
 // output: the cause, and whether the file that was there has been kept.
 std::string PackFailureText(const std::string& cause, bool existingKept, const std::string& output);
 // Writes compressed member files (each named by its bare name) as an archive, by the same

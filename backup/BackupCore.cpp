@@ -1,7 +1,6 @@
 #include "backup/BackupCore.h"
 
 #include "backup/BackupPacking.h"
-#include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "platform/CaughtFailure.h"
 #include "platform/CommandFolder.h"
@@ -42,6 +41,7 @@ void PackCollected(const BackupJob& job, BackupTools& tools, const CommandFolder
         }
     }
     packing.cancel = &tools.cancel;
+    packing.temporaryDirectory = job.temporaryRoot;
     packing.stagingParent = staging.Path();
     packing.onHeldFiles = [&](const std::vector<std::string>& held) {
         switch (tools.heldFiles.Decide(held, "read")) {
@@ -50,7 +50,7 @@ void PackCollected(const BackupJob& job, BackupTools& tools, const CommandFolder
         default: return HeldFilesChoice::Ignore;
         }
     };
-    BackupArchiveResult write = PackBackupSet(packing, tools.bar, tools.packerDialogs, outcome.leftOut);
+    BackupArchiveResult write = PackBackupSet(packing, tools.bar, outcome.leftOut);
     if (write.written && write.writtenTo != job.output) outcome.incompleteKeptBeside = write.writtenTo;
     outcome.succeeded = write.written && outcome.incompleteKeptBeside.empty();
     outcome.aborted = write.aborted;
@@ -82,7 +82,7 @@ BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
         // The manifest and the members are staged in a folder of this backup's own: two
         // backups at once must not share one manifest file, and one root holds all the
         // temporary files of this one.
-        staging.emplace(TempDirectory, "BVS", CommandFolder::Leftovers::Removed);
+        staging.emplace(job.temporaryRoot, "BVS", CommandFolder::Leftovers::Removed);
         BackupPacking packing;
         BuildBackupSet(job.installation, job.categories.chats, job.categories.contactLists, job.categories.bookmarks,
                        *staging / StagedManifestName, packing.list, outcome.leftOut, &packing.entries);

@@ -9,7 +9,6 @@
 #include <vector>
 
 class CancelRequest;
-class Dialogs;
 class HeldFilesPolicy;
 class ProgressBar;
 
@@ -32,6 +31,9 @@ struct BackupJob {
     std::string output;
     // True when a backup that left files out may replace an existing file all the same.
     bool allowIncompleteReplacement = false;
+    // The system's directory for temporary files, ending with a backslash: the backup
+    // stages in a folder of its own inside it.
+    std::string temporaryRoot;
 };
 
 // What a backup works with besides its job, given by the window or by kiv.
@@ -41,8 +43,6 @@ struct BackupTools {
     CancelRequest& cancel;
     // Settles the files another program holds open, once, before the archive is written.
     HeldFilesPolicy& heldFiles;
-    // For the packer's own "Error!" about an archive it could not write.
-    Dialogs& packerDialogs;
     // Called once the backup set is collected, as the archive is about to be written.
     std::function<void()> packingBegins;
 };
@@ -82,9 +82,9 @@ struct BackupOutcome {
 // as "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv", unless the job allows the
 // replacement. A backup that finds no file of its categories writes nothing
 // (nothingToBackUp). The manifest and the members are staged in one folder of this backup's
-// own inside TempDirectory, which is gone when this returns. Files held open are handed
+// own inside the job's temporary root, which is gone when this returns. Files held open are handed
 // to the tools' policy once, before the archive is written. A stopped backup writes
-// nothing and carries nothing. Shows nothing but the packer's "Error!"; every failure,
-// of any kind, ends in the outcome. The system's last error is left as the failure left
+// nothing and carries nothing. Shows nothing and reads no global: every failure, of any
+// kind, ends in the outcome, for TellBackupOutcome to tell once. The system's last error is left as the failure left
 // it, for a report that names it.
 BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools);

@@ -8,8 +8,7 @@
 #include <map>
 #include <set>
 
-BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, Dialogs& dialogs,
-                                  std::vector<LeftOutFile>& leftOut) {
+BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, std::vector<LeftOutFile>& leftOut) {
     const std::vector<std::string>& list = packing.list;
     BackupArchiveResult result;
     PackOptions options;
@@ -18,6 +17,7 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
     options.onHeldFiles = packing.onHeldFiles;
     options.incompleteOutput = packing.incompleteOutput;
     options.cancel = packing.cancel;
+    options.temporaryDirectory = packing.temporaryDirectory;
     options.stagingParent = packing.stagingParent;
     options.outputLocked = packing.outputLocked;
     // Each file goes under the name the backup set gave it.
@@ -55,7 +55,7 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
             if (named.size() != packing.entries.size()) WriteBackupManifest(list.back(), named);
         };
     }
-    KIVPack(&list, packing.output, &bar, dialogs, &result.report, options);
+    KIVPack(&list, packing.output, &bar, &result.report, options);
     // The packer removes the manifest's source once it is staged; should staging have
     // failed it would stay behind.
     if (hasManifest) RemoveFile(list.back());

@@ -8,7 +8,6 @@
 #include <vector>
 
 class CancelRequest;
-class Dialogs;
 class ProgressBar;
 
 // One backup archive to write: the backup set (its manifest last, as BuildBackupSet
@@ -27,6 +26,8 @@ struct BackupPacking {
     decltype(PackOptions::onHeldFiles) onHeldFiles;
     // Asked at each file: a request stops the backup with nothing written.
     CancelRequest* cancel = nullptr;
+    // The system's directory for temporary files, as the caller took it.
+    std::string temporaryDirectory;
     // The backup's own temporary folder, which its manifest is staged in: the members are
     // staged below it too.
     std::string stagingParent;
@@ -54,8 +55,7 @@ struct BackupArchiveResult {
 // open are handed to onHeldFiles once, before the archive is written. When files had to
 // be left out the manifest is written anew to name only the files carried, and the
 // archive goes to the incomplete output where there is one. Files left out go to leftOut.
-BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, Dialogs& dialogs,
-                                  std::vector<LeftOutFile>& leftOut);
+BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar, std::vector<LeftOutFile>& leftOut);
 
 // "<name> (incomplete YYYY-MM-DD HH.MM.SS).kiv" beside the output, its ".kiv" replaced;
 // a name no file has yet.

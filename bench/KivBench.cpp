@@ -4,7 +4,6 @@
 #include "archive/ArchiveInspection.h"
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
-#include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/OrderedWork.h"
@@ -21,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-class PrintingDialogs : public Dialogs {
-public:
-    DialogAnswer MessageDlg(const std::string& text, DialogKind, DialogButtons) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return DialogAnswer::Ok;
-    }
-    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-};
 
 // Chat logs, contact databases with repeated records, and some incompressible data.
 std::string MakeFile(std::size_t size, unsigned seed) {
@@ -91,9 +81,12 @@ void Inflate(const std::string& stream, std::string& out) {
 
 double PackSeconds(const std::vector<std::string>& files, const std::string& archive) {
     ClampedProgressBar bar;
-    PrintingDialogs dialogs;
+    PackReport report;
+    PackOptions options;
+    options.temporaryDirectory = SystemTempDirectory();
     const auto start = std::chrono::steady_clock::now();
-    KIVPack(&files, archive, &bar, dialogs);
+    KIVPack(&files, archive, &bar, &report, options);
+    if (WriteFailed(report)) std::fprintf(stderr, "%s\n", PackFailureText(report.failure, report.existingKept, archive).c_str());
     return Seconds(start);
 }
 

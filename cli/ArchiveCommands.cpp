@@ -165,12 +165,15 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
     PackReport report;
     if (!files.empty()) {
         TerminalProgressBar bar(context.err, context.errIsTerminal);
-        TerminalDialogs dialogs(context.err, DialogAnswer::No);
         CommandCancel cancel(context.cancel);
         PackOptions options;
         options.names = context.names;
         options.cancel = &cancel.Request();
-        KIVPack(&files, archive, &bar, dialogs, &report, options);
+        options.temporaryDirectory = SystemTempDirectory();
+        KIVPack(&files, archive, &bar, &report, options);
+        if (WriteFailed(report))
+            TerminalDialogs(context.err, DialogAnswer::No, &bar)
+                .ShowMessage(PackFailureText(report.failure, report.existingKept, archive));
     }
     if (report.cancelled) {
         context.err << "kiv: cancelled; no archive was written to " << archive

@@ -3,9 +3,10 @@
 #include "cli/ConsoleInterrupt.h"
 #include "cli/ExportOptionsParsing.h"
 #include "cli/Kiv.h"
+#include "cli/TerminalDialogs.h"
 #include "cli/TerminalProgressBar.h"
 #include "history/ExportFolder.h"
-#include "history/HistoryExport.h"
+#include "history/ExportTeller.h"
 #include "history/HistorySource.h"
 #include "history/ScrubExport.h"
 #include "platform/Exception.h"
@@ -73,16 +74,31 @@ bool ParseArguments(const std::vector<std::string>& args, ExportArguments& parse
     return true;
 }
 
-HistorySource OpenSource(const std::string& source, const KivContext& context) {
-    if (DirectoryExists(source)) return OpenHistoryFolder(source);
-    return OpenHistoryBackup(source, context.names, context.largestMember);
-}
-
-void PrintSummary(const ExportSummary& summary, const std::string& destination, KivContext& context) {
-    for (const std::string& line : summary.unreadable) context.err << "kiv: not read whole: " << line << '\n';
-    context.out << "Exported " << summary.contacts << " contact(s) and " << summary.events << " event(s) from " << summary.databases
-                << " database(s) into " << destination << "; records damaged: " << summary.damaged
-                << ", recovered: " << summary.recovered << ", unreadable: " << summary.unreadableRecords << '\n';
+// Writes scrubbed copies of the source's databases, for a report of a database that
+// cannot be read; not an export, so it speaks for itself.
+int KivScrub(const ExportArguments& parsed, KivContext& context) {
+    try {
+        ExportFolder folder(parsed.destination);
+        const HistorySource source = DirectoryExists(parsed.source)
+                                         ? OpenHistoryFolder(parsed.source)
+                                         : OpenHistoryBackup(parsed.source, context.names, context.largestMember);
+        const std::vector<std::string> unreadable = ScrubHistory(source, folder);
+        folder.Commit();
+        for (const std::string& line : unreadable) context.err << "kiv: not read whole: " << line << '\n';
+        context.out << "Wrote scrubbed copies of " << source.databases.size() << " database(s) into " << parsed.destination
+                    << ": every text is x and every number another; look them over before you send them\n";
+        return unreadable.empty() ? KivOk : KivDamaged;
+    } catch (const ExportFolderRefused& error) {
+        context.err << "kiv: " << error.what() << '\n';
+        return KivUsage;
+    } catch (const HistorySourceError& error) {
+        context.err << "kiv: " << error.what() << '\n';
+        return KivUsage;
+    } catch (const Exception& error) {
+        context.err << "kiv: the export into " << parsed.destination << " failed and left nothing there: "
+                    << error.Message() << '\n';
+        return KivDamaged;
+    }
 }
 
 }  // namespace
@@ -95,46 +111,41 @@ int KivExport(const std::vector<std::string>& args, KivContext& context) {
         context.err << "kiv: no such backup or folder " << parsed.source << '\n';
         return KivUsage;
     }
+    if (parsed.scrub) return KivScrub(parsed, context);
 #ifdef _WIN32
     const WindowsTextDecoder decoder;
 #else
     const IconvTextDecoder decoder(static_cast<int>(context.codePage));
 #endif
-    parsed.options.decoder = &decoder;
+    ExportJob job;
+    job.source = parsed.source;
+    job.sourceIsFolder = DirectoryExists(parsed.source);
+    job.destination = parsed.destination;
+    job.options = parsed.options;
+    job.options.decoder = &decoder;
+    job.names = context.names;
+    job.largestMember = context.largestMember;
     TerminalProgressBar bar(context.err, context.errIsTerminal);
-    try {
-        ExportFolder folder(parsed.destination);
-        const HistorySource source = OpenSource(parsed.source, context);
-        if (parsed.scrub) {
-            const std::vector<std::string> unreadable = ScrubHistory(source, folder);
-            folder.Commit();
-            for (const std::string& line : unreadable) context.err << "kiv: not read whole: " << line << '\n';
-            context.out << "Wrote scrubbed copies of " << source.databases.size() << " database(s) into " << parsed.destination
-                        << ": every text is x and every number another; look them over before you send them\n";
-            return unreadable.empty() ? KivOk : KivDamaged;
-        }
+    ExportOutcome outcome;
+    {
         CommandCancel cancel(context.cancel);
-        const ExportSummary summary = ExportHistory(source, parsed.options, folder, &bar, &cancel.Request());
-        folder.Commit();
-        bar.Finish();
-        PrintSummary(summary, parsed.destination, context);
-        return summary.Complete() ? KivOk : KivDamaged;
-    } catch (const ExportFolderRefused& error) {
-        bar.Finish();
-        context.err << "kiv: " << error.what() << '\n';
-        return KivUsage;
-    } catch (const HistorySourceError& error) {
-        bar.Finish();
-        context.err << "kiv: " << error.what() << '\n';
-        return KivUsage;
-    } catch (const WorkCancelled&) {
-        bar.Finish();
-        context.err << "kiv: export cancelled; nothing was written to " << parsed.destination << '\n';
-        return KivDamaged;
-    } catch (const Exception& error) {
-        bar.Finish();
-        context.err << "kiv: the export into " << parsed.destination << " failed and left nothing there: " << error.Message()
-                    << '\n';
-        return KivDamaged;
+        ExportTools tools{&bar, &cancel.Request()};
+        outcome = RunExport(job, tools);
     }
+    bar.Finish();
+    // Told once, in the window's words.
+    TerminalDialogs dialogs(context.err, DialogAnswer::No, &bar);
+    TellExportOutcome(outcome, dialogs, false);
+    switch (outcome.end) {
+    case ExportEnd::Written: break;
+    case ExportEnd::Refused:
+    case ExportEnd::SourceUnreadable: return KivUsage;
+    default: return KivDamaged;
+    }
+    // The figures of the export written, which the window's message gives in words.
+    const ExportSummary& summary = outcome.summary;
+    context.out << "Exported " << summary.contacts << " contact(s) and " << summary.events << " event(s) from "
+                << summary.databases << " database(s) into " << parsed.destination << "; records damaged: " << summary.damaged
+                << ", recovered: " << summary.recovered << ", unreadable: " << summary.unreadableRecords << '\n';
+    return summary.Complete() ? KivOk : KivDamaged;
 }

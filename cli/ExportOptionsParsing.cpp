@@ -18,20 +18,20 @@ bool ParseDigits(const std::string& text, int& value) {
 
 }  // namespace
 
-bool ParseExportFormats(const std::string& text, unsigned& formats) {
-    formats = 0;
+bool ParseExportFormats(const std::string& text, ExportFormats& formats) {
+    formats = {false, false, false, false};
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
         const std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (name == "html")
-            formats |= ExportHtml;
+            formats.html = true;
         else if (name == "txt")
-            formats |= ExportText;
+            formats.text = true;
         else if (name == "csv")
-            formats |= ExportCsv;
+            formats.csv = true;
         else if (name == "json")
-            formats |= ExportJson;
+            formats.json = true;
         else
             return false;
         if (comma == std::string::npos) return true;

@@ -1,6 +1,6 @@
 #include "cli/MessengerCommands.h"
 
-#include "backup/BackupDialogs.h"
+#include "backup/BackupTeller.h"
 #include "cli/ConsoleInterrupt.h"
 #include "cli/InstallationLookup.h"
 #include "cli/Kiv.h"
@@ -70,37 +70,18 @@ int KivBackup(const std::vector<std::string>& args, KivContext& context) {
     {
         WaitForUnlock heldFiles(dialogs, request.waitForUnlock);
         CommandCancel cancel(context.cancel);
-        BackupTools tools{bar, cancel.Request(), heldFiles, dialogs, nullptr};
-        outcome = RunBackup({ICQDirectory, request.categories, request.archive, request.allowIncomplete}, tools);
+        BackupTools tools{bar, cancel.Request(), heldFiles, nullptr};
+        outcome = RunBackup({ICQDirectory, request.categories, request.archive, request.allowIncomplete, TempDirectory}, tools);
     }
     bar.Finish();
+    // Told once, in the window's words: what was left out, renamed or kept, and why
+    // nothing was written.
+    TellBackupOutcome(outcome, dialogs);
     const bool written = outcome.succeeded || !outcome.incompleteKeptBeside.empty();
-    if (!written) {
-        // Stopped, nothing found, or failed: told once, as the window tells it.
-        TellBackupOutcome(outcome, dialogs);
-        // A failure's message names its cause; the other endings say that nothing was written.
-        if (!outcome.cancelled && !outcome.aborted && !outcome.nothingToBackUp)
-            context.err << "kiv: no backup was written to " << request.archive << '\n';
-        return KivDamaged;
-    }
-    // What a written backup left out and renamed, one file a line, instead of the
-    // window's messages.
-    for (const LeftOutFile& file : outcome.leftOut)
-        context.err << "kiv: left out " << file.path << ": " << DescribeLeftOut(file) << '\n';
-    for (const BackupSetEntry& file : outcome.renamed)
-        context.out << "Stored " << file.path << " as " << file.name << " (another file of the backup has its name)\n";
-    if (!outcome.incompleteKeptBeside.empty()) {
-        context.err << "kiv: the backup is not complete, so " << request.archive << " was kept as it was; the new backup was written to "
-                    << outcome.incompleteKeptBeside << " (--allow-incomplete replaces it all the same)\n";
-        return KivDamaged;
-    }
+    if (!written) return KivDamaged;
+    // The figures of the archive written, which the window does not show.
     context.out << "Backed up " << ICQDirectory << ": " << outcome.report.members << " member(s), "
                 << outcome.report.bytesIn << " bytes in, " << outcome.report.bytesOut << " bytes out, into "
-                << request.archive;
-    if (outcome.leftOut.empty()) {
-        context.out << '\n';
-        return KivOk;
-    }
-    context.out << "; incomplete: " << outcome.leftOut.size() << " file(s) left out\n";
-    return KivDamaged;
+                << outcome.report.writtenTo << '\n';
+    return outcome.succeeded && outcome.leftOut.empty() ? KivOk : KivDamaged;
 }

@@ -84,15 +84,6 @@ std::vector<std::uint32_t> PlaceTimes(const std::vector<EventPlace>& places) {
     return times;
 }
 
-ExportFormats FormatsOf(unsigned formats) {
-    ExportFormats chosen;
-    chosen.html = (formats & ExportHtml) != 0;
-    chosen.text = (formats & ExportText) != 0;
-    chosen.json = (formats & ExportJson) != 0;
-    chosen.csv = (formats & ExportCsv) != 0;
-    return chosen;
-}
-
 class DatabaseExport {
 public:
     DatabaseExport(const ExportOptions& options, ExportFiles& files, ExportSummary& summary)
@@ -108,7 +99,7 @@ public:
             summary_.unreadable.push_back(pair.where + ": " + error.what());
             // The page above the accounts links every account's index, and the window opens
             // the top one: each leads to the reason.
-            if (options_.formats & ExportHtml)
+            if (options_.formats.html)
                 files_.Write(folder + "index.html", RenderUnreadablePage(Utf8FileName(pair.where), error.what(), otherFiles));
             return false;
         }
@@ -145,9 +136,9 @@ public:
         }
         summary_.contacts += summaries.size();
         TellProblems(pair, *database, folder, facts);
-        if (options_.formats & ExportCsv) files_.Write(folder + "contacts.csv", RenderContactsCsv(summaries));
-        if (options_.formats & ExportHtml)
-            files_.Write(folder + "index.html", RenderIndexPage(facts, summaries, FormatsOf(options_.formats)));
+        if (options_.formats.csv) files_.Write(folder + "contacts.csv", RenderContactsCsv(summaries));
+        if (options_.formats.html)
+            files_.Write(folder + "index.html", RenderIndexPage(facts, summaries, options_.formats));
         return true;
     }
 
@@ -200,9 +191,9 @@ private:
         summary_.events += events.size();
         summary.events = events.size();
         const std::string stem = folder + summary.fileStem;
-        if (options_.formats & ExportHtml) files_.Write(stem + ".html", RenderContactPage(facts, summary, events));
-        if (options_.formats & ExportText) files_.Write(stem + ".txt", RenderContactText(facts, summary, events));
-        if (options_.formats & ExportJson) files_.Write(stem + ".json", RenderMirandaJson(facts, summary, events));
+        if (options_.formats.html) files_.Write(stem + ".html", RenderContactPage(facts, summary, events));
+        if (options_.formats.text) files_.Write(stem + ".txt", RenderContactText(facts, summary, events));
+        if (options_.formats.json) files_.Write(stem + ".json", RenderMirandaJson(facts, summary, events));
         return summary;
     }
 
@@ -297,7 +288,7 @@ ExportSummary ExportHistory(const HistorySource& source, const ExportOptions& op
         accounts.push_back({chosen[i]->number, read});
     }
     // Without any database there is still a first page, for the window to open: it lists the files copied.
-    if ((oneFolderEach || chosen.empty()) && (options.formats & ExportHtml))
+    if ((oneFolderEach || chosen.empty()) && options.formats.html)
         files.Write("index.html", RenderAccountsPage(accounts, otherFiles));
     return summary;
 }

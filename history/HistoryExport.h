@@ -2,6 +2,7 @@
 
 #include "history/ExportFiles.h"
 #include "history/HistorySource.h"
+#include "history/ShownHistory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,8 @@ class CancelRequest;
 class ProgressBar;
 class TextDecoder;
 
-enum ExportFormat : unsigned { ExportHtml = 1, ExportText = 2, ExportCsv = 4, ExportJson = 8, ExportAll = 15 };
-
 struct ExportOptions {
-    unsigned formats = ExportAll;
+    ExportFormats formats;
     const TextDecoder* decoder = nullptr;
     std::int64_t timeOffsetSeconds = 0;
     // Scan the data files for records, besides following their indexes.

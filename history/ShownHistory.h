@@ -75,4 +75,8 @@ struct ExportFormats {
     bool text = true;
     bool json = true;
     bool csv = true;  // contacts.csv, linked from the index
+
+    bool operator==(const ExportFormats& other) const {
+        return html == other.html && text == other.text && json == other.json && csv == other.csv;
+    }
 };

@@ -8,7 +8,6 @@
 #include "ArchiveBytes.h"
 #include "CancelAfterFiles.h"
 #include "RecordingProgressBar.h"
-#include "ScriptedDialogs.h"
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 #include <memory>
 
 #include "platform/FileNames.h"
+#include "platform/TempFiles.h"
 #include "platform/FileStream.h"
 
 #ifdef _WIN32
@@ -61,16 +61,17 @@ std::vector<Member> ParseArchive(const std::string& bytes) {
     return members;
 }
 
-// Packs the files into work/out.kiv with the options; the dialogs and report are kept.
+// Packs the files into work/out.kiv with the options; the report is kept.
 struct PackCase {
     WorkFolder work;
     RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
     PackReport report;
     std::string output = work / "out.kiv";
 
-    bool Pack(const std::vector<std::string>& files, const PackOptions& options = {}) {
-        return KIVPack(&files, output, &bar, dialogs, &report, options);
+    // The system's temporary directory as it is now, unless the options name one.
+    bool Pack(const std::vector<std::string>& files, PackOptions options = {}) {
+        if (options.temporaryDirectory.empty()) options.temporaryDirectory = SystemTempDirectory();
+        return KIVPack(&files, output, &bar, &report, options);
     }
     std::vector<Member> Members() const { return ParseArchive(ReadBytes(output)); }
     std::vector<std::string> MemberNames() const {
@@ -108,7 +109,7 @@ TEST(KIVPack, WorkedExampleIs34Bytes) {
                                "a.txt" "\x00\x00" "\x78\xDA\x03\x00\x00\x00\x00\x01" "\x00\x00", 34);
     EXPECT_EQ(ReadBytes(c.output), expected);
     EXPECT_TRUE(c.report.archiveWritten);
-    EXPECT_TRUE(c.dialogs.shown.empty());
+    EXPECT_FALSE(WriteFailed(c.report));
 }
 
 TEST(KIVPack, ThreeFilesAndTheManifestMakeFourMembers) {
@@ -160,7 +161,7 @@ TEST(KIVPack, NothingToStageWritesNothing) {
     EXPECT_FALSE(c.report.archiveWritten);
     EXPECT_EQ(c.report.leftOut.size(), 2u);
     EXPECT_EQ(FolderEntries(c.work.Path()), std::vector<std::string>{"tmp"});
-    EXPECT_TRUE(c.dialogs.shown.empty());
+    EXPECT_FALSE(WriteFailed(c.report));
 }
 
 TEST(KIVPack, RefusesAtTheStart) {
@@ -169,11 +170,10 @@ TEST(KIVPack, RefusesAtTheStart) {
     std::vector<std::string> files{work / "a"};
     std::vector<std::string> none;
     RecordingProgressBar bar;
-    ScriptedDialogs dialogs;
-    EXPECT_FALSE(KIVPack(&files, "0", &bar, dialogs));
-    EXPECT_FALSE(KIVPack(&none, work / "out.kiv", &bar, dialogs));
-    EXPECT_FALSE(KIVPack(nullptr, work / "out.kiv", &bar, dialogs));
-    EXPECT_FALSE(KIVPack(&files, work / "out.kiv", nullptr, dialogs));
+    EXPECT_FALSE(KIVPack(&files, "0", &bar));
+    EXPECT_FALSE(KIVPack(&none, work / "out.kiv", &bar));
+    EXPECT_FALSE(KIVPack(nullptr, work / "out.kiv", &bar));
+    EXPECT_FALSE(KIVPack(&files, work / "out.kiv", nullptr));
     EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"a", "tmp"}));
     EXPECT_TRUE(FolderEntries(work.Temp()).empty());
 }
@@ -263,15 +263,16 @@ TEST(KIVPack, WithoutATemporaryDirectoryNothingIsStaged) {
     EXPECT_EQ(FolderEntries(c.work.Path()), (std::vector<std::string>{"a", "tmp"}));
 }
 
-TEST(KIVPack, AFailedWriteShowsErrorWithItsCauseAndLeavesNoArchive) {
+// The packer shows nothing: the failure comes back with its cause, for its caller's "Error!".
+TEST(KIVPack, AFailedWriteIsReportedWithItsCauseAndLeavesNoArchive) {
     PackCase c;
     WriteBytes(c.work / "a", "1");
     c.output = c.work / "no such folder/out.kiv";
     EXPECT_TRUE(c.Pack({c.work / "a"}));
-    ASSERT_EQ(c.dialogs.shown.size(), 1u);
-    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Error!\n\nThe archive could not be written: ", 0), 0u) << c.dialogs.shown[0].text;
-    EXPECT_NE(c.dialogs.shown[0].text.find(c.report.failure), std::string::npos);
-    EXPECT_TRUE(c.dialogs.shown[0].plain);
+    EXPECT_TRUE(WriteFailed(c.report));
+    const std::string told = PackFailureText(c.report.failure, c.report.existingKept, c.output);
+    EXPECT_EQ(told.rfind("Error!\n\nThe archive could not be written: ", 0), 0u) << told;
+    EXPECT_NE(told.find(c.report.failure), std::string::npos);
     EXPECT_FALSE(c.report.archiveWritten);
     EXPECT_FALSE(c.report.existingKept) << "there was nothing to keep";
     EXPECT_FALSE(c.report.failure.empty());
@@ -495,7 +496,7 @@ TEST(KIVPack, AStopAtAnyFileKeepsTheOldArchiveAndLeavesNothing) {
             EXPECT_EQ(ReadBytes(c.output), "the previous backup");
             EXPECT_EQ(FolderEntries(c.work.Path()), (std::vector<std::string>{"out.kiv", "tmp"}));
             EXPECT_EQ(FolderEntries(c.work.Temp()), std::vector<std::string>{});
-            EXPECT_TRUE(c.dialogs.shown.empty());
+            EXPECT_FALSE(WriteFailed(c.report));
         }
     }
 
@@ -525,11 +526,10 @@ TEST(KIVPack, AnExistingArchiveIsKeptWhenTheNewOneIsNotWritten) {
     EXPECT_TRUE(c.report.existingKept);
     EXPECT_NE(c.report.failure.find("restore.ini"), std::string::npos) << c.report.failure;
     EXPECT_EQ(ReadBytes(c.output), "the previous backup");
-    EXPECT_TRUE(c.report.failureShown);
-    ASSERT_EQ(c.dialogs.shown.size(), 1u);
-    EXPECT_EQ(c.dialogs.shown[0].text, PackFailureText(c.report.failure, true, c.output));
-    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Error!", 0), 0u);
-    EXPECT_NE(c.dialogs.shown[0].text.find("has been kept"), std::string::npos) << c.dialogs.shown[0].text;
+    EXPECT_TRUE(WriteFailed(c.report));
+    const std::string told = PackFailureText(c.report.failure, c.report.existingKept, c.output);
+    EXPECT_EQ(told.rfind("Error!", 0), 0u);
+    EXPECT_NE(told.find("has been kept"), std::string::npos) << told;
     EXPECT_EQ(FolderEntries(c.work.Path()), (std::vector<std::string>{"a.txt", "out.kiv", "tmp"})) << "no new file stays beside it";
 }
 
@@ -691,7 +691,7 @@ TEST(KIVPack, HeldFilesAreAskedAboutOnceAfterStaging) {
         if (heldLeftOut && c.report.leftOut.size() == 1) {
             EXPECT_EQ(c.report.leftOut[0].reason, LeftOutReason::HeldOpen);
         }
-        EXPECT_TRUE(c.dialogs.shown.empty());
+        EXPECT_FALSE(WriteFailed(c.report));
         EXPECT_TRUE(FolderEntries(c.work.Temp()).empty());
     }
 }

@@ -6,11 +6,11 @@
 #include "CancelAfterFiles.h"
 #include "MemberPastTheLargestSize.h"
 #include "RecordingProgressBar.h"
-#include "ScriptedDialogs.h"
 #include "UnpackCase.h"
 #include "WorkFolder.h"
 #include "platform/Exception.h"
 #include "platform/FileNames.h"
+#include "platform/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,9 @@ TEST(KIVUnpack, PackedFilesComeBackByteIdenticalUnderTheirBareNames) {
     }
     WriteBytes(c.work.Temp() + StagedManifestName, "[WARNING]\r\nREM=x\r\n");
     files.push_back(c.work.Temp() + StagedManifestName);
-    ScriptedDialogs dialogs;
-    ASSERT_TRUE(KIVPack(&files, c.archive, &c.bar, dialogs));
+    PackOptions options;
+    options.temporaryDirectory = SystemTempDirectory();
+    ASSERT_TRUE(KIVPack(&files, c.archive, &c.bar, nullptr, options));
 
     ASSERT_TRUE(KIVUnpack(c.archive, c.DestinationText(), &c.bar, &c.report));
     EXPECT_EQ(FolderEntries(c.destination),

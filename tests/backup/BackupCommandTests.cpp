@@ -1,5 +1,5 @@
-#include "backup/BackupCommand.h"
-#include "backup/BackupDialogs.h"
+#include "app/BackupCommand.h"
+#include "backup/BackupTeller.h"
 #include "archive/Packer.h"
 #include "archive/Unpacker.h"
 #include "backup/Manifest.h"
@@ -46,8 +46,9 @@ protected:
     // The core as kiv runs it, with the view's name and categories: no checks before it,
     // the given held-files policy, and the outcome told through the dialogs.
     BackupOutcome RunCore(HeldFilesPolicy& heldFiles, bool allowIncomplete) {
-        const BackupJob job{ICQDirectory, {view.chats, view.contactLists, view.bookmarks}, view.text, allowIncomplete};
-        BackupTools tools{window.Progress(), window.Cancel(), heldFiles, dialogs, nullptr};
+        const BackupJob job{ICQDirectory, {view.chats, view.contactLists, view.bookmarks}, view.text, allowIncomplete,
+                            TempDirectory};
+        BackupTools tools{window.Progress(), window.Cancel(), heldFiles, nullptr};
         BackupOutcome outcome = RunBackup(job, tools);
         TellBackupOutcome(outcome, dialogs);
         return outcome;
@@ -253,7 +254,8 @@ TEST_F(BackupCommandTest, AStagingFolderThatCannotBeMadeIsReportedAfterTheIdleSt
     EXPECT_FALSE(FileExists(work / "backup.kiv"));
 }
 
-// One message tells the failure: the packer's "Error!" with the system's words for it.
+// One message tells the failure, once the window is idle again: "Error!" with the system's
+// words for it.
 TEST_F(BackupCommandTest, AnArchiveThatCannotBeWrittenIsNoSuccessAndToldOnce) {
     Make("Chats\\a.txt");
     view.text = "no such folder\\backup.kiv";
@@ -261,7 +263,7 @@ TEST_F(BackupCommandTest, AnArchiveThatCannotBeWrittenIsNoSuccessAndToldOnce) {
     const BackupOutcome outcome = Start();
     EXPECT_TRUE(outcome.started);
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(States(), Joined({BusyStates, {"message Error!"}, IdleState}));
+    EXPECT_EQ(States(), Joined({BusyStates, IdleState, {"message Error!"}}));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].plain);
     EXPECT_EQ(dialogs.shown[0].text, "Error!\n\nThe archive could not be written: " + outcome.failure);
@@ -599,16 +601,20 @@ TEST_F(BackupCommandTest, ACallersHeldFilesPolicyDecidesInsteadOfAQuestion) {
     EXPECT_EQ(outcome.leftOut[0].reason, LeftOutReason::HeldOpen);
 }
 
-// The core backs up the installation it is given, whatever ICQDirectory says, and tells
-// nothing itself.
+// The core backs up the installation it is given and stages in the temporary root it is
+// given, whatever ICQDirectory and TempDirectory say, and tells nothing itself.
 TEST_F(BackupCommandTest, TheCoreBacksUpTheInstallationItIsGiven) {
     Make("Chats\\a.txt", "a chat");
     const std::string installation = ICQDirectory;
+    const std::string temporaryRoot = TempDirectory;
     ICQDirectory = work / "elsewhere";
+    TempDirectory = work / "missing\\";
     AskTheUser asking(dialogs);
-    BackupTools tools{window.Progress(), window.Cancel(), asking, dialogs, nullptr};
-    const BackupOutcome outcome = RunBackup({installation, {true, false, false}, work / "backup.kiv", false}, tools);
+    BackupTools tools{window.Progress(), window.Cancel(), asking, nullptr};
+    const BackupOutcome outcome =
+        RunBackup({installation, {true, false, false}, work / "backup.kiv", false, temporaryRoot}, tools);
     ICQDirectory = installation;
+    TempDirectory = temporaryRoot;
     EXPECT_TRUE(outcome.succeeded) << outcome.failure;
     const auto members = Members(work / "backup.kiv");
     ASSERT_EQ(members.size(), 2u);
@@ -795,8 +801,8 @@ TEST_F(BackupCommandTest, EachPhaseHasOneBarThatNeverRunsBackwards) {
     } policy(messengerHoldsIt);
     RecordingProgressBar bar;
     CancelAfterFiles never;
-    BackupTools tools{bar, never, policy, dialogs, nullptr};
-    const BackupOutcome outcome = RunBackup({icq, {true, false, false}, work / "phases.kiv", false}, tools);
+    BackupTools tools{bar, never, policy, nullptr};
+    const BackupOutcome outcome = RunBackup({icq, {true, false, false}, work / "phases.kiv", false, TempDirectory}, tools);
     ASSERT_TRUE(outcome.succeeded) << outcome.failure;
     EXPECT_TRUE(outcome.leftOut.empty());
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/BackupCommand.h"
+#include "app/BackupCommand.h"
 #include "platform/ClampedProgressBar.h"
 #include "platform/WindowState.h"
 #include "CancelAfterFiles.h"

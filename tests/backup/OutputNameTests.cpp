@@ -1,4 +1,4 @@
-#include "backup/BackupCommand.h"
+#include "app/BackupCommand.h"
 #include "backup/OutputName.h"
 #include "CommandFakes.h"
 #include "ProgramStateGuard.h"

@@ -4,22 +4,23 @@
 #include <gtest/gtest.h>
 
 TEST(KivExportOptions, FormatsAreAListOfKnownNames) {
+    const ExportFormats none{false, false, false, false};
     const struct {
         const char* text;
         bool valid;
-        unsigned formats;
+        ExportFormats formats;
     } cases[] = {
-        {"html", true, ExportHtml},
-        {"json,txt", true, ExportJson | ExportText},
-        {"html,txt,csv,json", true, ExportAll},
-        {"csv,csv", true, ExportCsv},
-        {"", false, 0},
-        {"html,", false, 0},
-        {"HTML", false, 0},
-        {"pdf", false, 0},
+        {"html", true, {true, false, false, false}},
+        {"json,txt", true, {false, true, true, false}},
+        {"html,txt,csv,json", true, {true, true, true, true}},
+        {"csv,csv", true, {false, false, false, true}},
+        {"", false, none},
+        {"html,", false, none},
+        {"HTML", false, none},
+        {"pdf", false, none},
     };
     for (const auto& c : cases) {
-        unsigned formats = 0;
+        ExportFormats formats;
         EXPECT_EQ(ParseExportFormats(c.text, formats), c.valid) << c.text;
         if (c.valid) {
             EXPECT_EQ(formats, c.formats) << c.text;

@@ -1,5 +1,6 @@
 #include "ExportLinks.h"
 #include "HistoryDatabaseWriter.h"
+#include "CancelAfterFiles.h"
 #include "KivRun.h"
 #include "WorkFolder.h"
 #include "platform/FileNames.h"
@@ -58,6 +59,11 @@ TEST(KivExport, WritesEveryFormatAndNeverThePassword) {
     ASSERT_EQ(run.status, KivOk) << run.err;
     EXPECT_NE(run.out.find("Exported 2 contact(s) and 3 event(s) from 1 database(s)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("; records damaged: 0, recovered: 0, unreadable: 0\n"), std::string::npos) << run.out;
+    // Told once, in the words of the window's closing message.
+    const std::string told = "kiv: Information: The history in " + ExpandFileName(work / "db") + " was exported to " +
+                             ExpandFileName(work / "out") + ": 2 contacts, 3 messages and events.";
+    EXPECT_EQ(run.err.rfind(told, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find("kiv: ", 1), std::string::npos) << "told once: " << run.err;
     const std::map<std::string, std::string> files = Tree(work / "out");
     for (const char* name : {"index.html", "contacts.csv", "2222222 Bob at work.html", "2222222 Bob at work.txt",
                              "2222222 Bob at work.json", "3333333.html", "3333333.txt", "3333333.json"})
@@ -263,3 +269,17 @@ TEST(KivExport, AnExportRemovesWhatKilledExportsLeftBesideIt) {
 }
 
 }  // namespace
+
+// A stopped export is told once, as the window tells it: a warning that nothing was written.
+TEST(KivExport, AStoppedExportIsToldOnceInTheWindowsWords) {
+    WorkFolder work;
+    ASSERT_TRUE(MakeDirectory(work / "db"));
+    WriteAccount(work / "db", 123456);
+    CancelAfterFiles stop(0);
+    const KivRun stopped = Kiv({"export", work / "db", work / "stopped"}, nullptr, &stop);
+    EXPECT_EQ(stopped.status, KivDamaged);
+    EXPECT_EQ(stopped.err,
+              "kiv: Warning: The export was stopped.\n\nNothing was written to " + ExpandFileName(work / "stopped") + ".\n");
+    EXPECT_EQ(stopped.out, "");
+    EXPECT_FALSE(DirectoryExists(work / "stopped"));
+}

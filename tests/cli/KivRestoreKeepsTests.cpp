@@ -312,9 +312,9 @@ TEST(KivRestoreKeeps, ADatabaseIsWholeOrAbsentInABackupAndInARestore) {
         const KivRun backup = Kiv({"backup", "--icq-dir", r.icq, "--chats", "--contacts", incomplete});
         CloseHandle(holder);
         EXPECT_EQ(backup.status, KivDamaged);
-        EXPECT_NE(backup.err.find("left out " + r.icq + "\\2000a\\1.idx: another program"), std::string::npos) << backup.err;
-        EXPECT_NE(backup.err.find("left out " + r.icq + "\\2000a\\1.dat: a database is of use only whole, and the other "
-                                  "file of this one was left out: " + r.icq + "\\2000a\\1.idx"),
+        EXPECT_NE(backup.err.find("\n" + r.icq + "\\2000a\\1.idx\n    (another program"), std::string::npos) << backup.err;
+        EXPECT_NE(backup.err.find("\n" + r.icq + "\\2000a\\1.dat\n    (a database is of use only whole, and the other "
+                                  "file of this one was left out: " + r.icq + "\\2000a\\1.idx)"),
                   std::string::npos) << backup.err;
         const KivRun list = Kiv({"list", incomplete});
         EXPECT_EQ(list.out.find("1.dat"), std::string::npos) << list.out;

@@ -156,12 +156,13 @@ TEST_F(KivBackupTest, NamesEveryFileLeftOutOrRenamed) {
     FileStream messengerHoldsIt(work / "ICQ\\2000a\\123456.dat", FileStream::Mode::OpenRead);
     const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", "--contacts", "--bookmarks", work / "b.kiv"});
     EXPECT_EQ(backup.status, KivDamaged);
-    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat: " + DescribeLeftOutReason(LeftOutReason::HeldOpen)),
+    EXPECT_NE(backup.err.find("\n" + icq + "\\2000a\\123456.dat\n    (" + DescribeLeftOutReason(LeftOutReason::HeldOpen)),
               std::string::npos) << backup.err;
     for (const char* folder : {"Chats", "Bookmark"})
-        EXPECT_EQ(backup.err.find("kiv: left out " + icq + "\\" + folder + "\\alice.txt"), std::string::npos) << backup.err;
-    EXPECT_NE(backup.out.find("Stored " + icq + "\\Bookmark\\alice.txt as alice 2.txt (another file of the backup has its name)\n"),
-              std::string::npos) << backup.out;
+        EXPECT_EQ(backup.err.find("\n" + icq + "\\" + folder + "\\alice.txt\n    ("), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("\n" + icq + "\\Bookmark\\alice.txt\n    as alice 2.txt"), std::string::npos) << backup.err;
+    const std::string leftOutTold = "These files were left out of your ICQ backup:";
+    EXPECT_EQ(backup.err.find(leftOutTold), backup.err.rfind(leftOutTold)) << "told once: " << backup.err;
     EXPECT_NE(backup.out.find("5 member(s)"), std::string::npos) << backup.out;  // alice, bob, site, alice 2, manifest
 }
 
@@ -172,8 +173,8 @@ TEST_F(KivBackupTest, NamesAFileWhoseNameTheCodePageCannotWrite) {
     ASSERT_TRUE(WriteWideNamedFile(WideText(icq) + L"\\Chats\\\u65E5\u672C.txt", "nihon"));
     const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", work / "b.kiv"});
     EXPECT_EQ(backup.status, KivDamaged);
-    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\Chats\\??.txt: " +
-                              DescribeLeftOutReason(LeftOutReason::NameNotRepresentable) + ": " + NotInSystemCodePage()),
+    EXPECT_NE(backup.err.find("\n" + icq + "\\Chats\\??.txt\n    (" +
+                              DescribeLeftOutReason(LeftOutReason::NameNotRepresentable) + ": " + NotInSystemCodePage() + ")"),
               std::string::npos) << backup.err;
     EXPECT_EQ(backup.err.find("does not exist"), std::string::npos) << backup.err;
     EXPECT_NE(backup.out.find("3 member(s)"), std::string::npos) << backup.out;  // alice, bob, manifest
@@ -188,7 +189,7 @@ TEST_F(KivBackupTest, AForcedBackupThatFailsKeepsTheOldArchive) {
     EXPECT_EQ(backup.status, KivDamaged);
     EXPECT_NE(backup.err.find("Cannot create a folder of its own in " + missing), std::string::npos) << backup.err;
     EXPECT_NE(backup.err.find("Your previous backup " + work / "b.kiv" + " was kept as it was."), std::string::npos) << backup.err;
-    EXPECT_NE(backup.err.find("kiv: no backup was written to " + work / "b.kiv"), std::string::npos) << backup.err;
+    EXPECT_EQ(backup.err.find("Cannot create"), backup.err.rfind("Cannot create")) << "told once: " << backup.err;
     EXPECT_EQ(ReadBytes(work / "b.kiv"), "a good older backup");
     EXPECT_EQ(FolderEntries(work.Path()), (std::vector<std::string>{"ICQ", "b.kiv", "tmp"}));
 }
@@ -199,13 +200,14 @@ TEST_F(KivBackupTest, FilesHeldOpenAreWaitedForThenLeftOut) {
     EXPECT_EQ(backup.status, KivDamaged);
     EXPECT_NE(backup.err.find("could not be read:"), std::string::npos) << backup.err;
     EXPECT_NE(backup.err.find("waiting up to 1 second(s)"), std::string::npos) << backup.err;
-    EXPECT_NE(backup.err.find("kiv: left out " + icq + "\\2000a\\123456.dat"), std::string::npos) << backup.err;
+    EXPECT_NE(backup.err.find("\n" + icq + "\\2000a\\123456.dat\n    ("), std::string::npos) << backup.err;
     EXPECT_NE(backup.out.find("1 member(s)"), std::string::npos) << backup.out;
     // A notice, not a question kiv cannot ask, and an ending that does not promise a whole backup.
     EXPECT_EQ(backup.err.find("Retry"), std::string::npos) << backup.err;
     EXPECT_EQ(backup.err.find("successfully"), std::string::npos) << backup.err;
-    EXPECT_NE(backup.out.find("into " + work / "b.kiv" + "; incomplete: 1 file(s) left out\n"), std::string::npos)
-        << backup.out;
+    EXPECT_NE(backup.err.find("kiv: Warning: Your ICQ backup has been copied to: " + work / "b.kiv" +
+                              "\n\nThese files were left out of your ICQ backup:\n"),
+              std::string::npos) << backup.err;
 }
 
 // No category named backs up every category, as the help says.
@@ -255,5 +257,5 @@ TEST_F(KivBackupTest, OnATerminalEachPhaseIsLabelledAndMessagesStartALine) {
         EXPECT_NE(run.shown.find(label), std::string::npos) << label << run.shown;
     for (std::size_t at = run.shown.find("kiv: "); at != std::string::npos; at = run.shown.find("kiv: ", at + 1))
         EXPECT_TRUE(at == 0 || run.shown[at - 1] == '\n') << run.shown.substr(at > 20 ? at - 20 : 0, 60);
-    EXPECT_NE(run.shown.find("; incomplete: 1 file(s) left out\n"), std::string::npos) << run.shown;
+    EXPECT_NE(run.shown.find("\nkiv: Warning: Your ICQ backup has been copied to: "), std::string::npos) << run.shown;
 }

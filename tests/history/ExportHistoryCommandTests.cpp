@@ -1,4 +1,4 @@
-#include "history/ExportHistoryCommand.h"
+#include "app/ExportHistoryCommand.h"
 
 #include "ArchiveBytes.h"
 #include "HistoryDatabaseWriter.h"
@@ -103,7 +103,7 @@ struct ExportRun {
         MakeDirectory(work / "Documents");
         view.documents = work / "Documents";
     }
-    ExportHistoryOutcome Click() { return ExportHistory1Click(view, window, dialogs, decoder); }
+    ExportOutcome Click() { return ExportHistory1Click(view, window, dialogs, decoder); }
 };
 
 }  // namespace
@@ -112,9 +112,9 @@ TEST(ExportHistoryCommand, ExportsWithBusyCaptionsThenOffersTheIndexPage) {
     ExportRun run;
     run.dialogs.answers = {DialogAnswer::Yes};
 
-    const ExportHistoryOutcome outcome = run.Click();
+    const ExportOutcome outcome = run.Click();
 
-    EXPECT_TRUE(outcome.exported);
+    EXPECT_TRUE(outcome.Exported());
     EXPECT_TRUE(FileExists(run.work / "History/index.html"));
     ASSERT_EQ(run.dialogs.shown.size(), 1u);
     EXPECT_EQ(run.dialogs.shown[0].text.rfind("The history in " + (run.work / "backup.kiv") + " was exported to " +
@@ -154,8 +154,8 @@ TEST(ExportHistoryCommand, EveryFailureIsOneMessageAndLeavesNoFolder) {
     for (const auto& c : cases) {
         ExportRun run;
         c.prepare(run);
-        const ExportHistoryOutcome outcome = run.Click();
-        EXPECT_FALSE(outcome.exported) << c.what;
+        const ExportOutcome outcome = run.Click();
+        EXPECT_FALSE(outcome.Exported()) << c.what;
         ASSERT_EQ(run.dialogs.shown.size(), 1u) << c.what;
         EXPECT_EQ(run.dialogs.shown[0].text.rfind(c.message, 0), 0u) << c.what << ": " << run.dialogs.shown[0].text;
         EXPECT_EQ(run.dialogs.shown[0].kind, c.kind) << c.what;
@@ -186,7 +186,7 @@ TEST(ExportHistoryCommand, ChoosingNothingDoesNothing) {
     for (const auto& c : cases) {
         ExportRun run;
         c.cancel(run.view);
-        EXPECT_FALSE(run.Click().exported) << c.what;
+        EXPECT_FALSE(run.Click().Exported()) << c.what;
         EXPECT_TRUE(run.dialogs.shown.empty()) << c.what;
         EXPECT_TRUE(run.window.log.empty()) << c.what;
         EXPECT_EQ(FolderEntries(run.view.documents), std::vector<std::string>()) << c.what << ": the suggested folder was left";
@@ -217,9 +217,9 @@ TEST(ExportHistoryCommand, ReadsTheBackupTheInstallationOrTheFolderChosen) {
         run.view.databaseFolder = run.work / "ICQ\\2000a";
         run.dialogs.answers = {DialogAnswer::No};
 
-        const ExportHistoryOutcome outcome = run.Click();
+        const ExportOutcome outcome = run.Click();
 
-        EXPECT_TRUE(outcome.exported) << c.what;
+        EXPECT_TRUE(outcome.Exported()) << c.what;
         EXPECT_EQ(run.view.installations, std::vector<std::string>{run.work / "ICQ"}) << c.what;
         EXPECT_TRUE(FileExists(run.work / "History\\2222222 Bob.html")) << c.what;
         const std::string from = c.kind == ExportSourceKind::Backup          ? run.view.backup
@@ -233,7 +233,7 @@ TEST(ExportHistoryCommand, ReadsTheBackupTheInstallationOrTheFolderChosen) {
     ExportRun none;
     ICQDirectory.clear();
     none.view.kind = ExportSourceKind::Installation;
-    EXPECT_FALSE(none.Click().exported);
+    EXPECT_FALSE(none.Click().Exported());
     ASSERT_EQ(none.dialogs.shown.size(), 1u);
     EXPECT_EQ(none.dialogs.shown[0].text,
               "No ICQ installation is chosen. Choose its folder on the ICQ Directory page first.");
@@ -263,7 +263,7 @@ TEST(ExportHistoryCommand, SuggestsANewFolderInDocumentsAndRemovesItUnused) {
         run.view.folder = *c.other ? run.work / c.other : std::string();
         run.dialogs.answers = {DialogAnswer::No};
 
-        EXPECT_EQ(run.Click().exported, c.exported) << c.what;
+        EXPECT_EQ(run.Click().Exported(), c.exported) << c.what;
 
         EXPECT_EQ(run.view.suggested, taken + " (2)") << c.what;
         EXPECT_TRUE(run.view.suggestionShown) << c.what << ": the chooser shows the folder, new and empty";
@@ -286,7 +286,7 @@ TEST(ExportHistoryCommand, EveryLinkLeadsToAFileOfTheExport) {
         const WindowsTextDecoder decoder(static_cast<int>(c.codePage));
         run.dialogs.answers = {DialogAnswer::No};
 
-        EXPECT_TRUE(ExportHistory1Click(run.view, run.window, run.dialogs, decoder).exported) << c.what;
+        EXPECT_TRUE(ExportHistory1Click(run.view, run.window, run.dialogs, decoder).Exported()) << c.what;
 
         EXPECT_EQ(BrokenLinks(run.view.folder), std::vector<std::string>()) << c.what;
         const std::set<std::string> exported = ExportedFiles(run.view.folder);

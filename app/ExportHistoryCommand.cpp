@@ -1,31 +1,15 @@
-#include "history/ExportHistoryCommand.h"
+#include "app/ExportHistoryCommand.h"
 
-#include "archive/MemberCompression.h"
-#include "history/ExportFolder.h"
+#include "history/ExportTeller.h"
 #include "messenger/Globals.h"
 #include "platform/CancelRequest.h"
 #include "platform/Dialogs.h"
-#include "platform/Exception.h"
 #include "platform/FileNames.h"
 #include "platform/CaughtFailure.h"
 #include "platform/Timestamp.h"
 #include "platform/WindowState.h"
 
 namespace {
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "\n" + line;
-    return text;
-}
-
-std::string FinishedText(const ExportSummary& summary, const std::string& source, const std::string& folder) {
-    std::string text = "The history in " + source + " was exported to " + folder + ": " +
-                       std::to_string(summary.contacts) + " contacts, " + std::to_string(summary.events) + " messages and events.";
-    text += "\n\n" + RecordCountsText(summary);
-    if (!summary.Complete()) text += Lines(summary.unreadable);
-    return text + "\n\nDo you want to open it now?";
-}
 
 // What the user chose to read.
 struct ChosenSource {
@@ -84,51 +68,30 @@ std::string SuggestedExportFolder(const std::string& parent, const std::string& 
     return suggested;
 }
 
-ExportHistoryOutcome ExportHistory1Click(ExportHistoryView& view, WindowState& window, Dialogs& dialogs,
-                                         const TextDecoder& decoder) {
-    ExportHistoryOutcome outcome;
+ExportOutcome ExportHistory1Click(ExportHistoryView& view, WindowState& window, Dialogs& dialogs, const TextDecoder& decoder) {
+    ExportOutcome outcome;
     ChosenSource chosen;
     if (!ChooseSource(view, dialogs, chosen)) return outcome;
     SuggestedFolder suggested(view.DocumentsFolder());
     std::string folder;
     if (!view.ChooseExportFolder(suggested.Path(), folder)) return outcome;
-    const std::string from = ExpandFileName(chosen.path);
-    folder = ExpandFileName(folder);
-    std::string failure;
-    // A stop asked for is no failure: told as a warning, as a stopped backup or restore is.
-    DialogKind failureKind = DialogKind::Error;
+    ExportJob job;
+    job.source = chosen.path;
+    job.sourceIsFolder = chosen.folder;
+    job.destination = folder;
+    job.options.decoder = &decoder;
     try {
         const CancelOffer offer(window, "export");
         window.SetHourglassCursor();
         EnterBusyCaptions(window, BaseCaption);
-        ExportFolder output(folder);
-        const HistorySource source =
-            chosen.folder ? OpenHistoryFolder(from) : OpenHistoryBackup(from, nullptr, MaxMemberSize);
-        ExportOptions options;
-        options.decoder = &decoder;
-        outcome.summary = ExportHistory(source, options, output, &window.Progress(), &window.Cancel());
-        output.Commit();
-        outcome.exported = true;
-        if (SameFileName(folder, suggested.Path())) suggested.Keep();
-    } catch (const WorkCancelled&) {
-        failure = "The export was stopped.\n\nNothing was written to " + folder + ".";
-        failureKind = DialogKind::Warning;
-    } catch (const ExportFolderRefused& error) {
-        failure = std::string(error.what());
-    } catch (const HistorySourceError& error) {
-        failure = "The history could not be exported: " + std::string(error.what());
-    } catch (const Exception& error) {
-        failure = "The history could not be exported to " + folder + ": " + error.Message() + "\n\nNothing was written there.";
+        ExportTools tools{&window.Progress(), &window.Cancel()};
+        outcome = RunExport(job, tools);
     } catch (...) {
-        failure = CaughtFailureText();
+        outcome.end = ExportEnd::Unexpected;
+        outcome.failure = CaughtFailureText();
     }
     EnterIdleState(window, BaseCaption);
-    if (!failure.empty()) {
-        dialogs.MessageDlg(failure, failureKind, DialogButtons::Ok);
-        return outcome;
-    }
-    const DialogKind kind = outcome.summary.Complete() ? DialogKind::Confirm : DialogKind::Warning;
-    if (dialogs.MessageDlg(FinishedText(outcome.summary, from, folder), kind, DialogButtons::YesNo) == DialogAnswer::Yes)
-        view.OpenPage(JoinPath(folder, "index.html"));
+    if (outcome.Exported() && SameFileName(outcome.destination, suggested.Path())) suggested.Keep();
+    if (TellExportOutcome(outcome, dialogs, true)) view.OpenPage(JoinPath(outcome.destination, "index.html"));
     return outcome;
 }

@@ -1,6 +1,6 @@
-#include "backup/BackupCommand.h"
+#include "app/BackupCommand.h"
 
-#include "backup/BackupDialogs.h"
+#include "backup/BackupTeller.h"
 #include "backup/OutputName.h"
 #include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
@@ -24,7 +24,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
     BackupOutcome outcome;
     try {
         const BackupJob job{ICQDirectory, {view.ChatsChecked(), view.ContactListsChecked(), view.BookmarksChecked()},
-                            view.OutputFilename(), false};
+                            view.OutputFilename(), false, TempDirectory};
         switch (CheckBackupRequest(job.output, job.categories, dialogs)) {
         case BackupCheck::Passed: break;
         case BackupCheck::NoFilename: view.FocusOutputFilename(); return outcome;
@@ -34,8 +34,7 @@ BackupOutcome StartButtonClick(BackupView& view, WindowState& window, Dialogs& d
         window.SetHourglassCursor();
         const CancelOffer offer(window, "backup");
         AskTheUser asking(dialogs);
-        BackupTools tools{window.Progress(), window.Cancel(), asking, dialogs,
-                          [&window] { EnterBusyCaptions(window, BaseCaption); }};
+        BackupTools tools{window.Progress(), window.Cancel(), asking, [&window] { EnterBusyCaptions(window, BaseCaption); }};
         outcome = RunBackup(job, tools);
         EnterIdleState(window, BaseCaption);
         TellBackupOutcome(outcome, dialogs);

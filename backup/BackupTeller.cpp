@@ -1,4 +1,4 @@
-#include "backup/BackupDialogs.h"
+#include "backup/BackupTeller.h"
 
 #include "messenger/HeldFiles.h"
 #include "platform/Dialogs.h"
@@ -105,7 +105,5 @@ void TellBackupOutcome(const BackupOutcome& outcome, Dialogs& dialogs) {
         return;
     }
     if (!outcome.leftOut.empty()) dialogs.MessageDlg(LeftOutWarning(outcome.leftOut), DialogKind::Warning, DialogButtons::Ok);
-    if (!outcome.report.failureShown)
-        // The packer shows "Error!" for what it could not write; the rest is told the same way, once.
-        dialogs.ShowMessage(PackFailureText(outcome.failure, outcome.outputExisted, outcome.output));
+    dialogs.ShowMessage(PackFailureText(outcome.failure, outcome.outputExisted, outcome.output));
 }

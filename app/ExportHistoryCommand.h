@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/HistoryExport.h"
+#include "history/ExportCore.h"
 
 #include <string>
 
@@ -36,16 +36,11 @@ public:
 // after it when a file or folder has that name.
 std::string SuggestedExportFolder(const std::string& parent, const std::string& date);
 
-struct ExportHistoryOutcome {
-    bool exported = false;  // the folder was written
-    ExportSummary summary;
-};
-
 // Asks what to read (a backup, the installation in ICQDirectory, or a database folder)
-// and where to write it, suggesting a new folder "ICQ history DATE" in Documents; exports
-// the history with the window's bar and busy captions, then offers to open the index
-// page. Every failure is told in one message that names the database or file and why;
-// nothing is left in the chosen folder's place after one, nor the suggested folder when
-// it was not used.
-ExportHistoryOutcome ExportHistory1Click(ExportHistoryView& view, WindowState& window, Dialogs& dialogs,
+// and where to write it, suggesting a new folder "ICQ history DATE" in Documents; runs the
+// export (RunExport) with the window's bar, Cancel and busy captions, and once the window
+// is idle tells the outcome (TellExportOutcome), offering to open the index page. Nothing
+// is left in the chosen folder's place after a failure, nor the suggested folder when it
+// was not used. The outcome is that of the export; none when the user chose nothing.
+ExportOutcome ExportHistory1Click(ExportHistoryView& view, WindowState& window, Dialogs& dialogs,
                                          const TextDecoder& decoder);

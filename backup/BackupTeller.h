@@ -21,7 +21,7 @@ std::string NothingToBackUpText(const std::string& installation);
 // Tells how a backup ended, in the messages the window shows and kiv prints: files left
 // out are named in a warning before the success; the closing message of a written archive
 // lists the files stored under a name of their own; a stopped backup, and one that found
-// nothing to back up, says that nothing was written; an archive that could not be written is told once, as the packer's
-// "Error!" (unless the packer has shown it) with its cause and whether the old file was
-// kept; an unexpected failure is reported as an unexpected error.
+// nothing to back up, says that nothing was written; an archive that could not be written is
+// told as "Error!" with its cause and whether the old file was kept; an unexpected failure
+// is reported as an unexpected error. The one place a backup's outcome is told.
 void TellBackupOutcome(const BackupOutcome& outcome, Dialogs& dialogs);
