@@ -1,7 +1,6 @@
 #include "restore/RestoreDialogs.h"
 
 #include "archive/Packer.h"
-#include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
@@ -37,7 +36,7 @@ std::string KeptSentence(const RestoreOutcome& outcome) {
 }
 
 std::string PartlyRestoredQuestion(const RestoreOutcome& outcome) {
-    return "Your ICQ Backup was not completely restored to " + ICQDirectory + ". These files were not restored:\n" +
+    return "Your ICQ Backup was not completely restored to " + outcome.installation + ". These files were not restored:\n" +
            NamedFiles(NotRestored(outcome)) + "\n\n" + KeptSentence(outcome) + "Do you want to start ICQ ?";
 }
 
@@ -116,7 +115,7 @@ bool TellRestoreOutcome(const RestoreOutcome& outcome, const std::string& archiv
         return false;
     }
     if (!outcome.keptFolder.empty()) dialogs.MessageDlg(KeptFolderText(outcome.keptFolder), DialogKind::Warning, DialogButtons::Ok);
-    const std::string question = outcome.Complete() ? "Your ICQ Backup is successfully restored to " + ICQDirectory +
+    const std::string question = outcome.Complete() ? "Your ICQ Backup is successfully restored to " + outcome.installation +
                                                           ".\n\n" + KeptSentence(outcome) + "Do you want to start ICQ ?"
                                                     : PartlyRestoredQuestion(outcome);
     return dialogs.MessageDlg(question, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes;

@@ -1,10 +1,12 @@
-#include "restore/RestorePreviewQuestion.h"
+#include "app/RestorePreviewQuestion.h"
 
+#include "app/RestoreCommand.h"
 #include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowState.h"
 #include "restore/ReplacedFiles.h"
+#include "restore/RestoreDialogs.h"
 
 #include <algorithm>
 
@@ -39,10 +41,12 @@ bool AskBeforeRestoring(const std::string& archive, const RestoreChoices& choice
                         Dialogs& dialogs) {
     window.SetHourglassCursor();
     EnterBusyCaptions(window, BaseCaption);
-    const RestorePreview preview = PreviewRestore(archive, choices, window.Progress(), dialogs);
+    const RestorePreview preview = PreviewRestore(WindowRestoreJob(archive, choices, dialogs), window.Progress());
     EnterIdleState(window, BaseCaption);
-    // PreviewRestore has told why there is nothing to restore.
-    if (!preview.outcome.unpacked || preview.outcome.noManifest) return false;
+    if (!preview.outcome.unpacked || preview.outcome.noManifest) {
+        TellNothingToPlace(preview.outcome, archive, dialogs);
+        return false;
+    }
     const std::string keepParent = choices.keepParent.empty() ? DefaultKeepParent() : choices.keepParent;
     return dialogs.MessageDlg(RestorePreviewQuestion(preview, archive, ICQDirectory, keepParent), DialogKind::Confirm,
                               DialogButtons::YesNo) == DialogAnswer::Yes;
