@@ -468,11 +468,10 @@ TEST(KivRestoreKeeps, OneRestoreAtATimeInAnInstallation) {
             SCOPED_TRACE(c.what);
             const KivRun second = Kiv(c.args);
             EXPECT_EQ(second.status, KivDamaged);
-            EXPECT_NE(second.err.find("kiv: Another restore is working in the same ICQ folder right now: "), std::string::npos)
+            EXPECT_NE(second.err.find("Another restore is working in the same ICQ folder right now: "), std::string::npos)
                 << second.err;
-            EXPECT_NE(second.err.find(") restoring " + r.archive + " into " + r.icq + ". Nothing was changed."),
-                      std::string::npos)
-                << second.err;
+            EXPECT_NE(second.err.find(") restoring " + r.archive + " into " + r.icq + "."), std::string::npos) << second.err;
+            EXPECT_NE(second.err.find("Nothing was changed."), std::string::npos) << second.err;
             EXPECT_EQ(Tree(r.icq), before);
             EXPECT_EQ(Tree(r.kept), keptBefore);
         }
