@@ -25,8 +25,6 @@
 #include <algorithm>
 #include <optional>
 
-#include <windows.h>
-
 namespace {
 
 // The restore expands into folders of this many files: enough to make few folders, few
