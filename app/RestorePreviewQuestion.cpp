@@ -31,8 +31,7 @@ std::string RestorePreviewQuestion(const RestorePreview& preview, const std::str
     if (replaced > 0)
         text += "\n\nThe files it replaces will be kept in a new folder \"" + ReplacedFolderPrefix + "...\" in " +
                 keepParent + ", from where Actions > Undo Last Restore puts them back.";
-    std::vector<std::string> leftOut;
-    for (const NotRestoredFile& file : NotRestoredFiles(preview.outcome)) leftOut.push_back(file.file + " (" + file.reason + ")");
+    const std::vector<std::string> leftOut = NotRestoredLines(preview.outcome);
     if (!leftOut.empty()) text += "\n\nThese files of the backup will be left out:\n" + NamedFiles(leftOut);
     return text + "\n\nDo you want to restore it now?";
 }

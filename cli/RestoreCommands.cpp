@@ -238,12 +238,7 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     // not print: its files not restored follow, each once.
     if (outcome.cancelled || !outcome.unpacked || outcome.noManifest || outcome.failed) return KivDamaged;
     if (outcome.stoppedUnkept) return KivDamaged;
-    for (const NotRestoredFile& file : NotRestoredFiles(outcome))
-        context.err << "kiv: not restored " << file.file << ": " << file.reason << '\n';
-    for (const BrokenDatabase& database : outcome.brokenDatabases)
-        for (const std::string& file : database.putBack)
-            context.err << "kiv: put back " << file << " as it was: " << database.notPlaced.front()
-                        << ", which belongs with it, could not be restored\n";
+    for (const std::string& line : NotRestoredLines(outcome)) context.err << "kiv: not restored " << line << '\n';
     if (!outcome.changedKeptIn.empty())
         context.out << "The files changed since the restore was interrupted were kept in " << outcome.changedKeptIn
                     << " before they were replaced (kiv restore --undo \"" << outcome.changedKeptIn << "\" puts them back)\n";

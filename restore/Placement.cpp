@@ -11,14 +11,14 @@
 #include "platform/Dialogs.h"
 #include "platform/DirectoryEnumeration.h"
 #include "platform/Exception.h"
-#include "platform/FileNames.h"
 #include "platform/FileError.h"
+#include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/NewNamePaths.h"
 #include "platform/ProgressBar.h"
 #include "platform/SystemErrors.h"
-#include "platform/UniqueFiles.h"
 #include "platform/UnexpectedError.h"
+#include "platform/UniqueFiles.h"
 #include "restore/FilePlacement.h"
 
 #include <algorithm>

@@ -338,7 +338,7 @@ TEST(KivRestoreKeeps, ADatabaseIsWholeOrAbsentInABackupAndInARestore) {
     EXPECT_NE(dry.out.find("left out\t2000a: 1.dat (the backup does not hold 1.idx"), std::string::npos) << dry.out;
     const KivRun restore = r.Restore();
     EXPECT_EQ(restore.status, KivDamaged);
-    EXPECT_NE(restore.err.find("not restored 2000a: 1.dat: the backup does not hold 1.idx, the other file of its database, "
+    EXPECT_NE(restore.err.find("not restored 2000a: 1.dat (the backup does not hold 1.idx, the other file of its database, "
                                "and a database is of use only whole"),
               std::string::npos) << restore.err;
     EXPECT_EQ(ReadBytes(r.icq + "/2000a/1.dat"), "newer db");
@@ -409,7 +409,7 @@ TEST(KivRestoreKeeps, ADatabaseIsPlacedWhole) {
     EXPECT_EQ(restore.status, KivDamaged);
     EXPECT_EQ(ReadBytes(r.icq + "/2000a/1.dat"), "newer db");
     EXPECT_EQ(ReadBytes(r.icq + "/2000a/1.idx"), "newer index");
-    EXPECT_NE(restore.err.find("put back " + r.icq + "\\2000a\\1.dat as it was"), std::string::npos) << restore.err;
+    EXPECT_NE(restore.err.find("not restored " + r.icq + "\\2000a\\1.dat (put back as it was"), std::string::npos) << restore.err;
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(KivRestore, FailuresEndWithStatusOne) {
     EXPECT_EQ(held.status, KivDamaged);
     EXPECT_NE(held.err.find("could not be replaced:"), std::string::npos) << held.err;
     EXPECT_NE(held.err.find("waiting up to 1 second(s)"), std::string::npos) << held.err;
-    EXPECT_NE(held.err.find("kiv: not restored " + icq + "\\Chats\\held.txt: could not be moved into place: " +
+    EXPECT_NE(held.err.find("kiv: not restored " + icq + "\\Chats\\held.txt (could not be moved into place: " +
                             SystemErrorText(ERROR_SHARING_VIOLATION)),
               std::string::npos)
         << held.err;
