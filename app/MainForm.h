@@ -11,7 +11,7 @@
 #include "app/ExportHistoryCommand.h"
 #include "messenger/DirectoryLocation.h"
 #include "platform/WindowState.h"
-#include "restore/RestoreCommand.h"
+#include "app/RestoreCommand.h"
 
 #include <array>
 #include <memory>

@@ -7,6 +7,7 @@
 #include "app/HelpViewer.h"
 #include "app/KeptFilesDialog.h"
 #include "app/Settings.h"
+#include "app/UndoCommand.h"
 #include "app/resource.h"
 #include "platform/CaughtFailure.h"
 #include "platform/Exception.h"
@@ -16,7 +17,6 @@
 #include "platform/UserSettings.h"
 #include "restore/KeptFolderList.h"
 #include "restore/ReplacedFiles.h"
-#include "restore/UndoRestore.h"
 
 #include <shellapi.h>
 

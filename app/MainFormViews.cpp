@@ -8,7 +8,7 @@
 #include "app/FileDialogs.h"
 #include "platform/FileNames.h"
 #include "platform/Processes.h"
-#include "restore/RestorePreviewQuestion.h"
+#include "app/RestorePreviewQuestion.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

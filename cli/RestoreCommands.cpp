@@ -44,8 +44,9 @@ const char* const LayoutNames[] = {"none", "99b", "2000a", "both"};
 
 // The layout the registry's marker subkeys tell, by name ("both" is placed as 2000a).
 std::string RegisteredLayout(Dialogs& dialogs) {
-    if (IsVersion2000a(dialogs)) return "2000a";
-    return IsVersion99b(dialogs) ? "99b" : "none";
+    const DatabaseLayout layout = ProbedLayout(dialogs);
+    if (layout.is2000a) return "2000a";
+    return layout.is99b ? "99b" : "none";
 }
 
 // The answers of the version probes for a layout name: "both" has both marker subkeys,
@@ -74,57 +75,20 @@ std::string OtherRestoreLine(const std::string& holder) {
 }
 
 int Undo(const std::string& folder, const RestoreRequest& request, KivContext& context) {
-    TerminalDialogs dialogs(context.err, DialogAnswer::No);
     TerminalProgressBar bar(context.err, context.errIsTerminal);
+    TerminalDialogs dialogs(context.err, DialogAnswer::No, &bar);
     WaitForUnlock heldFiles(dialogs, request.waitForUnlock);
     UndoOutcome outcome;
     {
         CommandCancel cancel(context.cancel);
-        UndoTools tools{bar, cancel.Request(), heldFiles, dialogs};
+        UndoTools tools{bar, cancel.Request(), heldFiles};
         outcome = RunUndo({ExpandFileName(folder)}, tools);
     }
     bar.SetPosition(0);
-    if (!outcome.journalRead) {
-        context.err << "kiv: " << folder << " is no folder of files a restore replaced (it holds no readable "
-                    << JournalName << ")\n";
-        return KivUsage;
-    }
-    if (!outcome.otherRestore.empty()) {
-        context.err << "kiv: " << OtherRestoreLine(outcome.otherRestore) << '\n';
-        return KivDamaged;
-    }
-    if (outcome.alreadyUndone) {
-        context.err << "kiv: the restore kept in " << folder << " was already undone, so it is not undone again; restore "
-                    << outcome.archive << " anew to have its files again";
-        if (!outcome.undoneBy.empty())
-            context.err << ", or undo the undo with kiv restore --undo \"" << outcome.undoneBy << "\"";
-        context.err << '\n';
-        return KivUsage;
-    }
-    if (outcome.failed) {
-        context.err << "kiv: the undo from " << folder << " failed: " << outcome.failure << '\n';
-        return KivDamaged;
-    }
-    if (!outcome.notKeptReason.empty()) {
-        context.err << "kiv: nothing was put back: the files changed since the restore could not be kept ("
-                    << outcome.notKeptReason << ")\n";
-        return KivDamaged;
-    }
-    if (!outcome.changedKeptIn.empty())
-        context.out << "The files changed since the restore were kept in " << outcome.changedKeptIn
-                    << " (kiv restore --undo \"" << outcome.changedKeptIn << "\" puts them back)\n";
-    for (const PlacementFailure& failure : outcome.notPutBack)
-        context.err << "kiv: not put back " << failure.target << ": error code " << failure.errorCode << '\n';
-    if (outcome.cancelled) {
-        context.err << "kiv: the undo from " << folder << " was cancelled; run it again to finish it\n";
-        return KivDamaged;
-    }
-    if (!outcome.Complete()) {
-        context.err << "kiv: the undo from " << folder << " is not complete; run it again to try the rest\n";
-        return KivDamaged;
-    }
-    context.out << "Put back " << outcome.putBack.size() << " file(s) from " << folder << '\n';
-    return KivOk;
+    bar.Finish();
+    TellUndoOutcome(outcome, folder, dialogs);
+    if (!outcome.journalRead || outcome.alreadyUndone) return KivUsage;
+    return outcome.Complete() ? KivOk : KivDamaged;
 }
 
 // ", N files replaced, kept in FOLDER (...)" for the closing line, or ", no file replaced".
@@ -135,12 +99,15 @@ std::string ReplacedFilesNote(const std::string& keptIn) {
            " (kiv restore --undo puts them back)";
 }
 
-int DryRun(const std::string& archive, const RestoreChoices& choices, KivContext& context) {
+int DryRun(const RestoreJob& job, KivContext& context) {
     TerminalProgressBar bar(context.err, context.errIsTerminal);
     TerminalDialogs dialogs(context.err, DialogAnswer::No, &bar);
-    const RestorePreview preview = PreviewRestore(ExpandFileName(archive), choices, bar, dialogs);
+    const RestorePreview preview = PreviewRestore(job, bar);
     bar.Finish();
-    if (!preview.outcome.unpacked || preview.outcome.noManifest) return KivDamaged;
+    if (!preview.outcome.unpacked || preview.outcome.noManifest) {
+        TellNothingToPlace(preview.outcome, job.archive, dialogs);
+        return KivDamaged;
+    }
     for (const RestorePreview::File& file : preview.files) {
         switch (file.state) {
         case TargetState::New: context.out << "new\t" << file.target << " (" << file.newSize << " bytes)\n"; break;
@@ -221,16 +188,17 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     TerminalDialogs probeDialogs(context.err, DialogAnswer::No);
     const std::string registered = RegisteredInstallation();
     const std::string layout = request.layout.empty() ? RegisteredLayout(probeDialogs) : request.layout;
-    request.choices.layout = LayoutNamed(layout);
+    // The installation as the window's globals would name it, given to the restore as values.
+    const RestoreJob job{ExpandFileName(archive), {ICQDirectory, LayoutNamed(layout)}, TempDirectory, request.choices, true};
     if (!SameFileName(registered, ICQDirectory))
         context.err << "kiv: " << ICQDirectory << " is not the registered ICQ installation"
                     << (registered.empty() ? std::string() : " (" + registered + ")") << "; its database layout is taken as "
                     << layout << (request.layout.empty() ? " (the registry's; --layout chooses another)" : "") << '\n';
-    if (request.dryRun) return DryRun(archive, request.choices, context);
+    if (request.dryRun) return DryRun(job, context);
 
     // Taken before the look for interrupted restores: a restore running now is not one.
-    const InstallationLock lock(ICQDirectory, (request.resume.empty() ? "restoring " : "finishing the restore of ") +
-                                                  ExpandFileName(archive) + " into " + ICQDirectory);
+    const InstallationLock lock(job.installation.folder, (request.resume.empty() ? "restoring " : "finishing the restore of ") +
+                                                            job.archive + " into " + job.installation.folder);
     if (lock.HeldByAnother()) {
         context.err << "kiv: " << OtherRestoreLine(lock.Holder()) << '\n';
         return KivDamaged;
@@ -252,34 +220,25 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
     TerminalProgressBar bar(context.err, context.errIsTerminal);
     TerminalDialogs dialogs(context.err, request.start ? DialogAnswer::Yes : DialogAnswer::No, &bar);
     WaitForUnlock heldFiles(dialogs, request.waitForUnlock);
-    const std::string fullArchive = ExpandFileName(archive);
     bool placing = false;
     RestoreOutcome outcome;
     {
         CommandCancel cancel(context.cancel);
         RestoreTools tools{bar, cancel.Request(), heldFiles, dialogs, [&placing] { placing = true; }, nullptr};
-        outcome = RunRestore({fullArchive, request.choices, true}, tools);
+        outcome = RunRestore(job, tools);
     }
     // The bar ends empty before the closing messages where the window's does.
     if (placing || outcome.cancelled || outcome.failed) bar.SetPosition(0);
     bar.Finish();
-    if (TellRestoreOutcome(outcome, fullArchive, dialogs)) {
-        const std::string program = ICQDirectory + "\\" + MessengerProgram;
+    if (TellRestoreOutcome(outcome, job.archive, dialogs)) {
+        const std::string program = job.installation.folder + "\\" + MessengerProgram;
         if (!StartProgram(program)) context.err << "kiv: could not start " << program << '\n';
     }
-    // Told by the closing messages, with the files not put back.
-    if (outcome.cancelled) return KivDamaged;
-    if (!outcome.unpacked || outcome.noManifest || outcome.failed) return KivDamaged;
-    if (outcome.stoppedUnkept) {
-        context.err << "kiv: nothing was restored; --no-keep replaces the files all the same, for good\n";
-        return KivDamaged;
-    }
-    for (const NotRestoredFile& file : NotRestoredFiles(outcome))
-        context.err << "kiv: not restored " << file.file << ": " << file.reason << '\n';
-    for (const BrokenDatabase& database : outcome.brokenDatabases)
-        for (const std::string& file : database.putBack)
-            context.err << "kiv: put back " << file << " as it was: " << database.notPlaced.front()
-                        << ", which belongs with it, could not be restored\n";
+    // Told by the closing messages. What the closing question would tell, a terminal does
+    // not print: its files not restored follow, each once.
+    if (outcome.cancelled || !outcome.unpacked || outcome.noManifest || outcome.failed) return KivDamaged;
+    if (outcome.stoppedUnkept) return KivDamaged;
+    for (const std::string& line : NotRestoredLines(outcome)) context.err << "kiv: not restored " << line << '\n';
     if (!outcome.changedKeptIn.empty())
         context.out << "The files changed since the restore was interrupted were kept in " << outcome.changedKeptIn
                     << " before they were replaced (kiv restore --undo \"" << outcome.changedKeptIn << "\" puts them back)\n";
@@ -291,7 +250,7 @@ int KivRestore(const std::vector<std::string>& args, KivContext& context) {
         return KivDamaged;
     }
     const bool complete = outcome.Complete();
-    context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << ICQDirectory
+    context.out << (complete ? "Restored " : "Restored with failures ") << archive << " into " << job.installation.folder
                 << ReplacedFilesNote(outcome.keptReplacedIn) << '\n';
     return complete ? KivOk : KivDamaged;
 }

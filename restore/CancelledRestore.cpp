@@ -21,9 +21,10 @@ std::vector<PlannedPlacement> Carried(const PlacementRun& run) {
 
 bool PlacedAnyChange(const PlacementRun& run) { return !Carried(run).empty(); }
 
-std::vector<std::string> TakeBackPlacement(const PlacementRun& run, const std::string& keptFolder, Dialogs& dialogs) {
+std::vector<std::string> TakeBackPlacement(const PlacementRun& run, const std::string& keptFolder,
+                                           HeldFilesPolicy& heldFiles) {
     std::vector<std::string> notPutBack;
-    const UndoOutcome undone = keptFolder.empty() ? UndoOutcome() : PutBackReplacedFiles(keptFolder, dialogs);
+    const UndoOutcome undone = keptFolder.empty() ? UndoOutcome() : PutBackReplacedFiles(keptFolder, heldFiles);
     if (undone.journalRead) {
         for (const PlacementFailure& failure : undone.notPutBack) notPutBack.push_back(failure.target);
     } else {

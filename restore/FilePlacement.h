@@ -9,7 +9,7 @@ class NewNamePaths;
 // target's folder), flushed to the disk and only then renamed over the target in one
 // step, so a failure (a full disk, a file held open) never leaves a partial or empty file
 // under the target's name, and an old target stays as it was.
-// Each returns 0 on success, or the operating system's error code of the step that failed.
+// Each raises FileError with the step that failed and the system's reason.
 
 // Read-only files keep at most their archive attribute; other files keep all of theirs.
 void ApplyAttributeRule(const std::string& path);
@@ -18,12 +18,7 @@ void ApplyAttributeRule(const std::string& path);
 enum class Flush { BeforeRename, ByCaller };
 // Moves source to target; on failure the source stays where it was. With newIn, the
 // target's name is known to be new to its folder (see NewNamePaths.h).
-unsigned long MoveIntoPlace(const std::string& source, const std::string& target, Flush flush = Flush::BeforeRename,
-                            const NewNamePaths* newIn = nullptr);
+void MoveIntoPlace(const std::string& source, const std::string& target, Flush flush = Flush::BeforeRename,
+                   const NewNamePaths* newIn = nullptr);
 // Copies source to target; the source is never changed.
-unsigned long CopyIntoPlace(const std::string& source, const std::string& target, Flush flush = Flush::BeforeRename);
-// FlushFileBuffers on the file: 0, or the system's error code.
-unsigned long FlushToDisk(const std::string& path);
-// True for the errors of a file that another program holds open (a sharing or lock
-// violation): trying again after that program has closed it may succeed.
-bool IsHeldOpenError(unsigned long error);
+void CopyIntoPlace(const std::string& source, const std::string& target, Flush flush = Flush::BeforeRename);

@@ -11,11 +11,14 @@
 #include "platform/Dialogs.h"
 #include "platform/DirectoryEnumeration.h"
 #include "platform/Exception.h"
+#include "platform/FileError.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/NewNamePaths.h"
 #include "platform/ProgressBar.h"
+#include "platform/SystemErrors.h"
 #include "platform/UnexpectedError.h"
+#include "platform/UniqueFiles.h"
 #include "restore/FilePlacement.h"
 
 #include <algorithm>
@@ -28,6 +31,19 @@
 bool IsNewDatabaseSection(const std::string& section) {
     return std::any_of(MessengerFolders.begin(), MessengerFolders.end(),
                        [&](const MessengerFolderPlaces& folder) { return folder.newDatabase && folder.name == section; });
+}
+
+std::string PlacementFailureReason(const PlacementFailure& failure) {
+    return std::string("could not be ") + (failure.copy ? "copied" : "moved") + " into place: " + failure.reason;
+}
+
+std::string HeldOpenReason() { return SystemErrorText(ERROR_SHARING_VIOLATION); }
+
+DatabaseLayout ProbedLayout(Dialogs& dialogs) {
+    DatabaseLayout layout;
+    layout.is99b = IsVersion99b(dialogs);
+    layout.is2000a = IsVersion2000a(dialogs);
+    return layout;
 }
 
 namespace {
@@ -44,45 +60,57 @@ std::string MoveTargetFolder(const std::string& section, bool is99b, bool is2000
     return section;
 }
 
-std::string MessengerFolder(const std::string& folder) { return ICQDirectory + "\\" + folder; }
-
-std::string WithoutTrailingDelimiter(std::string folder) {
-    if (!folder.empty() && IsPathDelimiter(folder.back())) folder.pop_back();
-    return folder;
+// The folders a section's files go into, below the installation.
+std::vector<std::string> SectionFolders(const std::string& section, const std::string& installation,
+                                        const DatabaseLayout& layout) {
+    std::vector<std::string> folders;
+    if (IsNewDatabaseSection(section) && layout.is99b)
+        for (const std::string& folder : DatabaseFolders) folders.push_back(installation + "\\" + folder);
+    else
+        folders.push_back(installation + "\\" + MoveTargetFolder(section, layout.is99b, layout.is2000a));
+    return folders;
 }
 
-void ShowPlacementError(Dialogs& dialogs, const PlacementFailure& failure) {
-    std::string text = "Unable to move file " + failure.source + " to " + failure.target +
-                       ".\n\nError code: " + std::to_string(failure.errorCode);
-    if (!failure.reason.empty()) text += " (" + failure.reason + ")";
-    dialogs.MessageDlg(text, DialogKind::Error, DialogButtons::Ok);
+// The system's words for a failure, or the whole message where the system said nothing.
+std::string WordsOf(const FileError& error) { return error.SystemText().empty() ? error.Message() : error.SystemText(); }
+
+void Place(const HeldPlacement& placement, Flush flush = Flush::BeforeRename, const NewNamePaths* newIn = nullptr) {
+    if (placement.copy) CopyIntoPlace(placement.source, placement.target, flush);
+    else MoveIntoPlace(placement.source, placement.target, flush, newIn);
 }
 
-// Records one copy or move: held files are collected when a run collects them, other
-// failures shown at once. True when the file is in place.
-bool Settle(unsigned long error, const HeldPlacement& placement, PlacementRun* run, Dialogs& dialogs) {
-    if (error == 0) {
-        if (run) run->placed.push_back(placement.target);
+// Carries out one copy or move of a run: true when the file is in place. A file held
+// open is collected for one question later; other failures are recorded.
+bool PlaceInRun(PlacementRun& run, const HeldPlacement& placement, const NewNamePaths* newIn = nullptr) {
+    try {
+        Place(placement, run.flush, newIn);
+        run.placed.push_back(placement.target);
         return true;
-    }
-    PlacementFailure failure{placement.source, placement.target, error};
-    if (run && IsHeldOpenError(error)) {
-        // The caller holds the archive open, so it is refused like a file another program holds.
-        if (!(IdentityOf(placement.target) == run->archive)) {
-            run->held.push_back(placement);
-            run->held.back().errorCode = error;
-            return false;
+    } catch (const FileError& error) {
+        std::string reason = WordsOf(error);
+        if (error.Fault() == FileFault::HeldOpen) {
+            // The caller holds the archive open, so it is refused like a file another program holds.
+            if (!(IdentityOf(placement.target) == run.archive)) {
+                run.held.push_back(placement);
+                run.held.back().reason = reason;
+                return false;
+            }
+            reason = ReplacesTheArchive;
         }
-        failure.reason = ReplacesTheArchive;
+        run.failures.push_back({placement.source, placement.target, placement.copy, reason});
+        return false;
     }
-    if (run) run->failures.push_back(failure);
-    ShowPlacementError(dialogs, failure);
-    return false;
 }
 
-unsigned long Place(const HeldPlacement& placement, Flush flush = Flush::BeforeRename, const NewNamePaths* newIn = nullptr) {
-    return placement.copy ? CopyIntoPlace(placement.source, placement.target, flush)
-                          : MoveIntoPlace(placement.source, placement.target, flush, newIn);
+// One copy or move outside a run: the failure, if any, is added to those of the section.
+bool PlaceNow(const HeldPlacement& placement, std::vector<PlacementFailure>& failures) {
+    try {
+        Place(placement);
+        return true;
+    } catch (const FileError& error) {
+        failures.push_back({placement.source, placement.target, placement.copy, WordsOf(error)});
+        return false;
+    }
 }
 
 bool StillNeeded(const PlacementRun& run, const std::string& source) {
@@ -99,72 +127,67 @@ std::vector<std::string> HeldTargets(const PlacementRun& run) {
 
 }  // namespace
 
-void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs, PlacementRun* run) {
+void TovekMoveFile(const std::string& section, const ManifestReader& manifest, PlacementRun& run) {
+    const bool copyToAll = IsNewDatabaseSection(section) && run.layout.is99b;
+    const std::vector<std::string> folders = SectionFolders(section, run.installation, run.layout);
+    for (const std::string& key : manifest.Keys(section)) {
+        const std::string name = manifest.Value(section, key, MissingValue);
+        // A value is a member's bare name and nothing more: a hand-edited manifest must
+        // not reach files outside the extraction folder or folders outside the messenger's.
+        // What this restore did not expand is not looked for on the disk.
+        const auto expanded = IsSafeMemberName(name) ? run.expanded.find(name) : run.expanded.end();
+        if (expanded == run.expanded.end()) {
+            if (name != MissingValue) run.notInBackup.push_back({section, name});
+            continue;
+        }
+        // A second entry of one name finds its file placed by the first.
+        if (!run.named.insert(name).second) continue;
+        for (const std::string& folder : folders) {
+            run.plannedFolders.insert(folder);
+            run.planned.push_back({{expanded->second, folder + "\\" + name, copyToAll}, section});
+        }
+    }
+}
+
+void PlaceSectionNow(const std::string& section, const ManifestReader& manifest, const std::string& installation,
+                     const std::string& sourceFolder, Dialogs& dialogs) {
+    std::vector<PlacementFailure> failures;
     try {
-        std::vector<std::string> keys;
-        const bool is99b = run && run->layout ? run->layout->is99b : IsVersion99b(dialogs);
-        const bool is2000a = run && run->layout ? run->layout->is2000a : IsVersion2000a(dialogs);
-        keys = manifest.Keys(section);
-
-        const bool copyToAll = IsNewDatabaseSection(section) && is99b;
-        const std::vector<std::string> folders =
-            copyToAll ? std::vector<std::string>(DatabaseFolders.begin(), DatabaseFolders.end())
-                      : std::vector<std::string>{MoveTargetFolder(section, is99b, is2000a)};
-        // A run makes only the folders its files go into: a folder made for nothing would
-        // stay behind empty.
-        if (!run)
-            for (const std::string& folder : folders) MakeDirectory(MessengerFolder(folder));
-
-        const std::string sourceFolder = run ? run->sourceFolder : WithoutTrailingDelimiter(TempDirectory);
-        if (!run) SetCurrentDirectoryA(sourceFolder.c_str());
+        const DatabaseLayout layout = ProbedLayout(dialogs);
+        const std::vector<std::string> keys = manifest.Keys(section);
+        const bool copyToAll = IsNewDatabaseSection(section) && layout.is99b;
+        const std::vector<std::string> folders = SectionFolders(section, installation, layout);
+        // A folder that cannot be made shows up as the failed placements into it.
+        for (const std::string& folder : folders) MakeDirectory(folder);
         for (const std::string& key : keys) {
             const std::string name = manifest.Value(section, key, MissingValue);
-            // A value is a member's bare name and nothing more: a hand-edited manifest must
-            // not reach files outside the extraction folder or folders outside the messenger's.
-            if (!IsSafeMemberName(name)) {
-                if (run && name != MissingValue) run->notInBackup.push_back({section, name});
-                continue;
-            }
-            if (run) {
-                // What this restore did not expand is not looked for on the disk.
-                const auto expanded = run->expanded.find(name);
-                if (expanded == run->expanded.end()) {
-                    if (name != MissingValue) run->notInBackup.push_back({section, name});
-                    continue;
-                }
-                // A second entry of one name finds its file placed by the first.
-                if (!run->named.insert(name).second) continue;
-                for (const std::string& folder : folders) {
-                    run->plannedFolders.insert(MessengerFolder(folder));
-                    run->planned.push_back({{expanded->second, MessengerFolder(folder) + "\\" + name, copyToAll}, section});
-                }
-                continue;
-            }
+            if (!IsSafeMemberName(name)) continue;
             const std::string source = sourceFolder + "\\" + name;
             if (!FileExists(source)) continue;
             ApplyAttributeRule(source);
-            if (copyToAll) {
-                bool allPlaced = true;
-                for (const std::string& folder : folders) {
-                    const HeldPlacement copy{source, MessengerFolder(folder) + "\\" + name, true};
-                    if (!Settle(CopyIntoPlace(copy.source, copy.target), copy, run, dialogs)) allPlaced = false;
-                }
-                // The source is the only other copy of what did not reach its folder.
-                if (allPlaced) RemoveFile(source);
-            } else {
-                const HeldPlacement move{source, MessengerFolder(folders[0]) + "\\" + name, false};
-                Settle(Place(move), move, run, dialogs);
-            }
+            bool allPlaced = true;
+            for (const std::string& folder : folders)
+                if (!PlaceNow({source, folder + "\\" + name, copyToAll}, failures)) allPlaced = false;
+            // The source is the only other copy of what did not reach its folder.
+            if (copyToAll && allPlaced) RemoveFile(source);
         }
     } catch (...) {
         ReportUnexpectedError(dialogs, CaughtFailureText() + ": TovekMoveFile()");
     }
+    for (const PlacementFailure& failure : failures)
+        dialogs.MessageDlg("Unable to move file " + failure.source + " to " + failure.target + ".\n\n" + failure.reason,
+                           DialogKind::Error, DialogButtons::Ok);
 }
 
 bool FlushPlaced(const PlacementRun& run) {
     bool flushed = true;
-    for (const std::string& target : run.placed)
-        if (FlushToDisk(target) != 0) flushed = false;
+    for (const std::string& target : run.placed) {
+        try {
+            FlushFile(target, "Cannot flush " + target);
+        } catch (const FileError&) {
+            flushed = false;
+        }
+    }
     return flushed;
 }
 
@@ -252,7 +275,7 @@ bool ReplacesAny(const PlacementRun& run) {
                        [](const PlannedPlacement& planned) { return planned.state == TargetState::Replaces; });
 }
 
-void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
+void PlacePlanned(PlacementRun& run) {
     for (const std::string& folder : run.plannedFolders)
         if (!DirectoryExists(folder) && MakeDirectory(folder)) run.madeFolders.push_back(folder);
     std::set<std::string, FileNameLess> sources;
@@ -284,8 +307,7 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
         }
         const bool newName = planned.listedNew && !planned.placement.copy;
         const bool placed =
-            Settle(Place(planned.placement, run.flush, newName ? newNamesIn(ExtractFileDir(planned.placement.target)) : nullptr),
-                   planned.placement, &run, dialogs);
+            PlaceInRun(run, planned.placement, newName ? newNamesIn(ExtractFileDir(planned.placement.target)) : nullptr);
         // A source moved into place is gone, and not looked for again: under Wine looking
         // up a name that is not there reads its whole folder.
         if (!placed || planned.placement.copy) sources.insert(planned.placement.source);
@@ -299,10 +321,10 @@ void PlacePlanned(PlacementRun& run, Dialogs& dialogs) {
     }
 }
 
-void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs) {
+void RetryHeldPlacements(PlacementRun& run) {
     std::vector<HeldPlacement> again;
     again.swap(run.held);
-    for (const HeldPlacement& placement : again) Settle(Place(placement, run.flush), placement, &run, dialogs);
+    for (const HeldPlacement& placement : again) PlaceInRun(run, placement);
 
     std::vector<std::string> stillKept;
     for (const std::string& source : run.keptCopySources) {
@@ -314,15 +336,15 @@ void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs) {
 
 void GiveUpHeldPlacements(PlacementRun& run) {
     for (const HeldPlacement& placement : run.held)
-        run.failures.push_back({placement.source, placement.target, placement.errorCode});
+        run.failures.push_back({placement.source, placement.target, placement.copy, placement.reason});
     run.held.clear();
 }
 
-bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, HeldFilesPolicy& heldFiles, const std::string& failedTo) {
+bool SettleHeldFiles(PlacementRun& run, HeldFilesPolicy& heldFiles, const std::string& failedTo) {
     while (!run.held.empty()) {
         switch (heldFiles.Decide(HeldTargets(run), failedTo)) {
         case DialogAnswer::Abort: return false;
-        case DialogAnswer::Retry: RetryHeldPlacements(run, dialogs); break;
+        case DialogAnswer::Retry: RetryHeldPlacements(run); break;
         default: GiveUpHeldPlacements(run); break;
         }
     }

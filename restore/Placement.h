@@ -5,7 +5,6 @@
 #include "platform/FileNameOrder.h"
 
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,10 +19,15 @@ class ProgressBar;
 struct PlacementFailure {
     std::string source;
     std::string target;
-    unsigned long errorCode;
-    // Why, where the error code does not tell it.
-    std::string reason = std::string();
+    bool copy = false;
+    // Why, in the system's words ("Access is denied.") or, where no call of the system
+    // failed, in ours.
+    std::string reason;
 };
+// What was tried and why it failed: "could not be moved into place: Access is denied."
+std::string PlacementFailureReason(const PlacementFailure& failure);
+// The system's words for a file another program holds open.
+std::string HeldOpenReason();
 
 // A copy or move refused because another program (normally the running messenger) holds
 // a file open; it can be tried again once that program has let go.
@@ -31,7 +35,8 @@ struct HeldPlacement {
     std::string source;
     std::string target;
     bool copy;
-    unsigned long errorCode = 0;
+    // The system's words for the refusal, once it was refused.
+    std::string reason = std::string();
 };
 
 // One entry of the manifest: the file name it gives, under its section.
@@ -62,13 +67,18 @@ struct DatabaseLayout {
     bool is99b = false;
     bool is2000a = false;
 };
+// The layout the version probes tell of the registered messenger; a probe that fails is
+// reported through the dialogs and counts as a marker not there.
+DatabaseLayout ProbedLayout(Dialogs& dialogs);
 
 // The members a restore expanded, by name, each with the path of its file.
 using ExpandedMembers = std::map<std::string, std::string, FileNameLess>;
 
-// One restore's placement across its sections: where it takes the files from, and what
-// became of them.
+// One restore's placement across its sections: where it takes the files from, where it
+// puts them, and what became of them.
 struct PlacementRun {
+    // The messenger's installation folder the files go into, without a trailing separator.
+    std::string installation;
     // The folder the archive was expanded into, without a trailing separator.
     std::string sourceFolder;
     // The members just expanded and where they are: a value naming any other file is
@@ -81,8 +91,8 @@ struct PlacementRun {
     std::vector<std::string> placed;
     // Copy-to-all sources kept because a copy of them is still missing.
     std::vector<std::string> keptCopySources;
-    // The layout to assume instead of asking the version probes.
-    std::optional<DatabaseLayout> layout;
+    // The installation's database layout, which decides the folders of the database sections.
+    DatabaseLayout layout;
     // What the sections' files are to become, in placing order (each member named once:
     // a second entry of a name is passed over), and the folders the sections place into
     // (made before anything is placed).
@@ -117,17 +127,22 @@ inline const std::string ReplacesTheArchive = "it is the backup being restored, 
 // (the first three entries of DatabaseFolders), compared exactly.
 bool IsNewDatabaseSection(const std::string& section);
 
-// Puts every file named in one manifest section into its messenger folder below
-// ICQDirectory: copied into all four database folders for a new-layout section on a 99b
-// installation, moved into one folder otherwise. A copy-to-all source is removed once
-// all four copies are in place, and kept otherwise. Without a run the files come from
-// TempDirectory and every failure is shown at once. With one, nothing is placed yet:
-// the section's copies and moves join the run's plan (PlacePlanned carries it out),
-// only members the run names are planned (the others' names are collected), and the
-// run's layout, when it has one, is taken instead of the probes. Nothing escapes: an
+// Plans the placing of every file named in one manifest section below the run's
+// installation: copied into all four database folders for a new-layout section of a 99b
+// layout, moved into one folder otherwise. Nothing is placed yet: the section's copies
+// and moves join the run's plan (PlacePlanned carries it out); only members the run
+// names are planned, the names of the others are collected. The run's form of the
+// placement routine.
+void TovekMoveFile(const std::string& section, const ManifestReader& manifest, PlacementRun& run);
+
+// Places every file named in one manifest section at once, from the source folder into
+// its folder below the installation, the version probes asked for the layout: the
+// placement routine as it works outside a run. A copy-to-all source is removed once all
+// four copies are in place, and kept otherwise. Each failed copy or move is shown once
+// the section is done, one message each, with the system's words. Nothing escapes: an
 // unexpected failure is reported and ends the section.
-void TovekMoveFile(const std::string& section, const ManifestReader& manifest, Dialogs& dialogs,
-                   PlacementRun* run = nullptr);
+void PlaceSectionNow(const std::string& section, const ManifestReader& manifest, const std::string& installation,
+                     const std::string& sourceFolder, Dialogs& dialogs);
 
 // Finds out, for each planned placement, what it does to its target (every name is
 // planned once, so no two placements share a target), from one listing of each target
@@ -138,21 +153,20 @@ void ClassifyPlanned(PlacementRun& run);
 bool ReplacesAny(const PlacementRun& run);
 // Carries out the plan in order: makes the planned folders, passes over unchanged
 // targets, places the others (files held open by another program collected
-// in the run, other failures shown; the archive itself, held open by the caller, never
-// replaced). Expanded files no longer needed are removed. A request to stop ends it
-// before the next placement, the sources left where they are.
-void PlacePlanned(PlacementRun& run, Dialogs& dialogs);
+// in the run, other failures recorded there; the archive itself, held open by the caller,
+// never replaced). Shows nothing. Expanded files no longer needed are removed. A request
+// to stop ends it before the next placement, the sources left where they are.
+void PlacePlanned(PlacementRun& run);
 // Flushes every file the run placed; false when one could not be flushed.
 bool FlushPlaced(const PlacementRun& run);
 // True when the two files hold the same bytes.
 bool SameBytes(const std::string& a, const std::string& b);
 
 // Tries the held placements again, each once: what is still held stays held, other
-// failures are shown and recorded. A copy-to-all source whose last copy is now in place
-// is removed.
-void RetryHeldPlacements(PlacementRun& run, Dialogs& dialogs);
+// failures are recorded. A copy-to-all source whose last copy is now in place is removed.
+void RetryHeldPlacements(PlacementRun& run);
 // One decision of the policy for every file held open ("...could not be " + failedTo),
 // taken again after each Retry that leaves some held. False on Abort.
-bool SettleHeldFiles(PlacementRun& run, Dialogs& dialogs, HeldFilesPolicy& heldFiles, const std::string& failedTo);
+bool SettleHeldFiles(PlacementRun& run, HeldFilesPolicy& heldFiles, const std::string& failedTo);
 // The held placements are given up: recorded as failures, their sources kept.
 void GiveUpHeldPlacements(PlacementRun& run);

@@ -1,11 +1,11 @@
 #include "restore/ReplacedFiles.h"
 
-#include "messenger/Globals.h"
 #include "platform/DirectoryEnumeration.h"
 #include "platform/Exception.h"
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/FolderMaking.h"
 #include "platform/NewNamePaths.h"
 #include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
@@ -44,8 +44,7 @@ std::string JournalText(const RestoreJournal& journal) {
 // Makes the folders of a path below the folder, one level at a time.
 void MakeFoldersBelow(const std::string& folder, const std::string& relative) {
     for (std::size_t at = relative.find('\\'); at != std::string::npos; at = relative.find('\\', at + 1))
-        if (!MakeDirectory(folder + "\\" + relative.substr(0, at)))
-            throw FileError::FromLastError("Cannot create a folder in " + folder);
+        MakeFolder(folder + "\\" + relative.substr(0, at));
 }
 
 // Copies a file that another program may hold open: true when it was copied, false when
@@ -70,15 +69,13 @@ bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::w
 
 std::string NewKeepFolder(const std::string& parentName, const std::string& prefix) {
     if (parentName.empty()) throw Exception("the system names no documents folder");
-    // A full path: the restore moves the current directory while it places files.
+    // A full path: the journal and the user are told where the folder is.
     const std::string parent = ExpandFileName(parentName);
-    if (!DirectoryExists(parent) && !MakeDirectory(parent))
-        throw FileError::FromLastError("Cannot create the folder " + parent);
+    MakeFolder(parent);
     const std::string name = parent + "\\" + prefix + LocalTimestamp();
     for (int copy = 1; copy < 100; ++copy) {
         const std::string folder = copy > 1 ? name + " (" + std::to_string(copy) + ")" : name;
-        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) throw FileError::FromLastError("Cannot create a folder in " + parent);
+        if (MakeNewFolder(folder)) return folder;
     }
     throw Exception("Cannot create a folder in " + parent + ": too many restores this second");
 }
@@ -263,7 +260,7 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
     RestoreJournal journal;
     if (!ReadJournal(folder, journal)) journal = RestoreJournal();
     journal.archive = archive;
-    journal.installation = ICQDirectory;
+    journal.installation = run.installation;
     std::set<std::string, FileNameLess> recorded(journal.replaced.begin(), journal.replaced.end());
     recorded.insert(journal.added.begin(), journal.added.end());
     std::vector<std::string> held, copies, changed;
@@ -284,7 +281,7 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
             run.bar->SetPosition(static_cast<int>(++looked));
             run.bar->ShowFileCount(looked, toKeep);
         }
-        const std::string relative = BelowInstallation(planned.placement.target, ICQDirectory);
+        const std::string relative = BelowInstallation(planned.placement.target, run.installation);
         if (planned.state == TargetState::Unchanged) continue;
         // What an earlier run recorded stays as it says: its kept copy holds the old bytes.
         if (recorded.count(relative)) {
@@ -316,7 +313,7 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
     }
     std::set<std::string, FileNameLess> made(journal.madeFolders.begin(), journal.madeFolders.end());
     for (const std::string& planned : run.plannedFolders) {
-        const std::string relative = BelowInstallation(planned, ICQDirectory);
+        const std::string relative = BelowInstallation(planned, run.installation);
         if (!DirectoryExists(planned) && made.insert(relative).second) journal.madeFolders.push_back(relative);
     }
     // Flushed once all are written: the disk takes the writes of many files in one go.

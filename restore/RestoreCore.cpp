@@ -2,7 +2,6 @@
 
 #include "archive/Packer.h"
 #include "backup/Manifest.h"
-#include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "platform/CancelRequest.h"
 #include "platform/CaughtFailure.h"
@@ -26,8 +25,6 @@
 #include <algorithm>
 #include <optional>
 
-#include <windows.h>
-
 namespace {
 
 // The restore expands into folders of this many files: enough to make few folders, few
@@ -45,7 +42,8 @@ bool SettleHeldTargets(PlacementRun& run, const std::string& folder, const std::
                 ++it;
                 continue;
             }
-            run.failures.push_back({it->placement.source, it->placement.target, ERROR_SHARING_VIOLATION, reason});
+            run.failures.push_back({it->placement.source, it->placement.target, it->placement.copy,
+                                    reason.empty() ? HeldOpenReason() : reason});
             it = run.planned.erase(it);
         }
     };
@@ -113,9 +111,9 @@ bool KeepWhatIsReplaced(PlacementRun& run, const RestoreChoices& choices, const 
 
 // The messenger's folders a restore writes in, where a killed restore may have left files
 // of ours (the temporary directory apart).
-std::vector<std::string> FoldersOfTheRestore() {
+std::vector<std::string> FoldersOfTheRestore(const std::string& installation) {
     std::vector<std::string> folders;
-    for (const std::string& section : RestoreSections) folders.push_back(ICQDirectory + "\\" + section);
+    for (const std::string& section : RestoreSections) folders.push_back(installation + "\\" + section);
     return folders;
 }
 
@@ -142,9 +140,10 @@ std::vector<std::string> NotInBackup(const PlacementRun& run, const std::vector<
 // Expands the archive into the folder and plans the restore: false when there is
 // nothing to place (the archive could not be expanded or has no manifest, or the user
 // stopped the expansion), which TellNothingToPlace tells.
-bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, CommandFolder& folder, ProgressBar& bar,
-                   CancelRequest* cancel, Dialogs& dialogs, UnpackReport& unpacked, PlacementRun& run,
-                   RestoreOutcome& outcome) {
+bool ExpandAndPlan(const RestoreJob& job, CommandFolder& folder, ProgressBar& bar, CancelRequest* cancel,
+                   UnpackReport& unpacked, PlacementRun& run, RestoreOutcome& outcome) {
+    const std::string& archive = job.archive;
+    outcome.installation = job.installation.folder;
     UnpackOptions expansion;
     expansion.filesPerFolder = ExpandedFilesPerFolder;
     expansion.cancel = cancel;
@@ -171,11 +170,12 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
         return false;
     }
     run.archive = IdentityOf(archive);
-    run.layout = choices.layout;
+    run.installation = job.installation.folder;
+    run.layout = job.installation.layout;
     {
         const ManifestReader manifest(manifestFile->second);
         for (const std::string& section : RestoreSections)
-            if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, dialogs, &run);
+            if (manifest.SectionPresent(section)) TovekMoveFile(section, manifest, run);
     }
     RemoveFile(manifestFile->second);
     outcome.halfDatabases = LeaveOutHalfDatabases(run);
@@ -193,7 +193,7 @@ void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices,
     outcome.cancelled = true;
     outcome.changedBeforeCancel = PlacedAnyChange(run) || !choices.resumeFolder.empty();
     tools.bar.BeginPhase("Taking back", "files");
-    outcome.notPutBack = TakeBackPlacement(run, outcome.keptReplacedIn, tools.dialogs);
+    outcome.notPutBack = TakeBackPlacement(run, outcome.keptReplacedIn, tools.heldFiles);
     if (!outcome.keptReplacedIn.empty()) {
         if (outcome.notPutBack.empty() && choices.resumeFolder.empty()) {
             RemoveFolderTree(outcome.keptReplacedIn);
@@ -203,7 +203,6 @@ void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices,
             tools.keptFolderMade(outcome.keptReplacedIn);
         }
     }
-    SetCurrentDirectoryA(ICQDirectory.c_str());
     folder.RemoveAll();
 }
 
@@ -211,26 +210,28 @@ void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices,
 
 RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
     RestoreOutcome outcome;
+    outcome.installation = job.installation.folder;
     const std::string& archive = job.archive;
+    const std::string& installation = job.installation.folder;
     const RestoreChoices& choices = job.choices;
     try {
         std::optional<InstallationLock> lock;
         if (!job.installationLocked)
-            lock.emplace(ICQDirectory, (choices.resumeFolder.empty() ? "restoring " : "finishing the restore of ") + archive +
-                                           " into " + ICQDirectory);
+            lock.emplace(installation, (choices.resumeFolder.empty() ? "restoring " : "finishing the restore of ") + archive +
+                                           " into " + installation);
         if (lock && lock->HeldByAnother()) {
             outcome.otherRestore = lock->Holder();
             return outcome;
         }
-        RemoveTemporaryLeftovers(TempDirectory);
-        RemoveLeftovers(FoldersOfTheRestore());
+        RemoveTemporaryLeftovers(job.temporaryRoot);
+        RemoveLeftovers(FoldersOfTheRestore(installation));
         FinishKeptFoldersWithoutJournal(KeepParent(choices));
         // A folder of this restore's own: expanding into the temporary directory itself
         // would replace unrelated files there that share a member's name.
-        CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);
+        CommandFolder folder(job.temporaryRoot, "BVR", CommandFolder::Leftovers::Kept);
         UnpackReport unpacked;
         PlacementRun run;
-        if (!ExpandAndPlan(archive, choices, folder, tools.bar, &tools.cancel, tools.dialogs, unpacked, run, outcome)) {
+        if (!ExpandAndPlan(job, folder, tools.bar, &tools.cancel, unpacked, run, outcome)) {
             folder.RemoveAll();
             return outcome;
         }
@@ -252,15 +253,14 @@ RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
         // costs the disk far less, or not at all where every file is new.
         if (!outcome.keptReplacedIn.empty() || !ReplacesAny(run)) run.flush = Flush::ByCaller;
         if (tools.placingBegins) tools.placingBegins();
-        SetCurrentDirectoryA(folder.Path().c_str());
         run.cancel = &tools.cancel;
-        PlacePlanned(run, tools.dialogs);
+        PlacePlanned(run);
         if (run.cancelled) {
             heldArchive.reset();
             EndCancelledRestore(run, choices, folder, tools, outcome);
             return outcome;
         }
-        outcome.aborted = !SettleHeldFiles(run, tools.dialogs, tools.heldFiles, "replaced");
+        outcome.aborted = !SettleHeldFiles(run, tools.heldFiles, "replaced");
         GiveUpHeldPlacements(run);
         heldArchive.reset();
         outcome.brokenDatabases = PutBackBrokenDatabases(run, outcome.keptReplacedIn);
@@ -275,7 +275,6 @@ RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
         }
         outcome.placed = run.placed;
         outcome.notPlaced = run.failures;
-        SetCurrentDirectoryA(ICQDirectory.c_str());
         // What stayed in the numbered expansion folders goes where the user is told to look.
         folder.GatherFromSubfolders();
         if (!folder.RemoveIfEmpty()) outcome.keptFolder = folder.KeepAs("Brimvel files not restored " + LocalTimestamp());
@@ -290,8 +289,7 @@ std::vector<NotRestoredFile> NotRestoredFiles(const RestoreOutcome& outcome) {
     std::vector<NotRestoredFile> files;
     for (const MemberProblem& problem : outcome.notExpanded) files.push_back({problem.name, problem.reason});
     for (const PlacementFailure& failure : outcome.notPlaced)
-        files.push_back({failure.target,
-                         failure.reason.empty() ? "error code " + std::to_string(failure.errorCode) : failure.reason});
+        files.push_back({failure.target, PlacementFailureReason(failure)});
     for (const std::string& name : outcome.notNamed) files.push_back({name, "the restore instructions do not name it"});
     for (const std::string& entry : outcome.notInBackup)
         files.push_back({entry, "named by the restore instructions, but not in the backup"});
@@ -301,16 +299,12 @@ std::vector<NotRestoredFile> NotRestoredFiles(const RestoreOutcome& outcome) {
     return files;
 }
 
-RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& choices, ProgressBar& bar,
-                              Dialogs& dialogs) {
+RestorePreview PreviewRestore(const RestoreJob& job, ProgressBar& bar) {
     RestorePreview preview;
-    CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Removed);
+    CommandFolder folder(job.temporaryRoot, "BVR", CommandFolder::Leftovers::Removed);
     UnpackReport unpacked;
     PlacementRun run;
-    if (!ExpandAndPlan(archive, choices, folder, bar, nullptr, dialogs, unpacked, run, preview.outcome)) {
-        TellNothingToPlace(preview.outcome, archive, dialogs);
-        return preview;
-    }
+    if (!ExpandAndPlan(job, folder, bar, nullptr, unpacked, run, preview.outcome)) return preview;
     for (const PlannedPlacement& planned : run.planned) {
         // A new target is not looked up again: under Wine that would read its whole folder.
         const std::int64_t oldSize = planned.state == TargetState::New ? 0 : FileSize(planned.placement.target);

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +28,14 @@ struct RestoreChoices {
     // When the files to be replaced cannot be kept: ask (the window), stop, or replace
     // them for good all the same.
     enum class WhenNotKept { Ask, Stop, ReplaceAnyway } whenNotKept = WhenNotKept::Ask;
-    // The layout to assume instead of the registry's.
-    std::optional<DatabaseLayout> layout;
     // The kept folder of an interrupted restore of the same archive, taken up again.
     std::string resumeFolder;
 };
 
 // How one restore ended.
 struct RestoreOutcome {
+    // The installation folder restored into.
+    std::string installation;
     // Another restore, resume or undo was working in the installation: who it is. Nothing
     // was done.
     std::string otherRestore;
@@ -85,9 +84,20 @@ struct RestoreOutcome {
     }
 };
 
-// One restore to make: the archive (a full path) into the installation ICQDirectory names.
+// The messenger installation a restore places into: its folder, without a trailing
+// backslash, and the database layout its files are placed for.
+struct RestoreInstallation {
+    std::string folder;
+    DatabaseLayout layout;
+};
+
+// One restore to make: the archive (a full path) into the installation.
 struct RestoreJob {
     std::string archive;
+    RestoreInstallation installation;
+    // The system's folder for temporary files, ending with a backslash: the archive is
+    // expanded into a private folder made there.
+    std::string temporaryRoot;
     RestoreChoices choices;
     // The caller holds the installation's lock (InstallationLock) already.
     bool installationLocked = false;
@@ -100,8 +110,8 @@ struct RestoreTools {
     CancelRequest& cancel;
     // Settles the files another program holds open.
     HeldFilesPolicy& heldFiles;
-    // For what the work itself must ask or tell on the way: the manifest's entries, the
-    // placements, and whether to replace files that could not be kept (WhenNotKept::Ask).
+    // For the one question the work itself may ask: whether to replace files that could
+    // not be kept (WhenNotKept::Ask).
     Dialogs& dialogs;
     // Called once the files are about to be placed.
     std::function<void()> placingBegins;
@@ -109,8 +119,9 @@ struct RestoreTools {
     std::function<void(const std::string&)> keptFolderMade;
 };
 
-// Expands the archive into a new private folder inside TempDirectory, plans where the
-// files its manifest names go in the messenger's folders below ICQDirectory, keeps a copy
+// Expands the archive into a new private folder inside the job's temporary root, plans
+// where the files its manifest names go in the messenger's folders below the job's
+// installation, for its layout, keeps a copy
 // of every file it will replace (a target already holding the same bytes is left alone)
 // and places the files. When the copies cannot be kept nothing is placed unless the
 // choices say so. The files of one database are placed whole or not at all. Files held
@@ -120,8 +131,9 @@ struct RestoreTools {
 // folders is removed first. While another restore, resume or undo works in the installation
 // nothing is done (otherRestore). A stop requested from the expansion on takes back what was
 // placed (the replaced files from their kept copies, the new ones taken away) and its
-// folders go. Every failure, of any kind, ends in the outcome; nothing is told here
-// but through the tools' dialogs on the way.
+// folders go. Every failure, of any kind, ends in the outcome, each file that could not
+// be placed with the system's words; nothing is told here, and nothing asked but the
+// questions of the tools. The process's current folder is left alone.
 RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools);
 
 // A file of the backup that did not reach its place, and why.
@@ -147,6 +159,6 @@ struct RestorePreview {
     RestoreOutcome outcome;
     std::uint64_t bytesToKeep = 0;
 };
-RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& choices, ProgressBar& bar,
-                              Dialogs& dialogs);
+// Shows nothing: an archive with nothing to place is told by TellNothingToPlace.
+RestorePreview PreviewRestore(const RestoreJob& job, ProgressBar& bar);
 

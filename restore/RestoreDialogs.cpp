@@ -1,7 +1,6 @@
 #include "restore/RestoreDialogs.h"
 
 #include "archive/Packer.h"
-#include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
@@ -10,10 +9,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// Every file of the backup that did not reach its place, with why.
-std::vector<std::string> NotRestored(const RestoreOutcome& outcome) {
+std::vector<std::string> NotRestoredLines(const RestoreOutcome& outcome) {
     std::vector<std::string> lines;
     for (const NotRestoredFile& file : NotRestoredFiles(outcome)) lines.push_back(file.file + " (" + file.reason + ")");
     for (const BrokenDatabase& database : outcome.brokenDatabases)
@@ -22,6 +18,8 @@ std::vector<std::string> NotRestored(const RestoreOutcome& outcome) {
                             ", which belongs with it, could not be restored)");
     return lines;
 }
+
+namespace {
 
 // The text with a full stop at its end, unless it has one.
 std::string Sentence(const std::string& text) { return !text.empty() && text.back() == '.' ? text : text + "."; }
@@ -37,8 +35,8 @@ std::string KeptSentence(const RestoreOutcome& outcome) {
 }
 
 std::string PartlyRestoredQuestion(const RestoreOutcome& outcome) {
-    return "Your ICQ Backup was not completely restored to " + ICQDirectory + ". These files were not restored:\n" +
-           NamedFiles(NotRestored(outcome)) + "\n\n" + KeptSentence(outcome) + "Do you want to start ICQ ?";
+    return "Your ICQ Backup was not completely restored to " + outcome.installation + ". These files were not restored:\n" +
+           NamedFiles(NotRestoredLines(outcome)) + "\n\n" + KeptSentence(outcome) + "Do you want to start ICQ ?";
 }
 
 std::string KeptFolderText(const std::string& folder) {
@@ -116,7 +114,7 @@ bool TellRestoreOutcome(const RestoreOutcome& outcome, const std::string& archiv
         return false;
     }
     if (!outcome.keptFolder.empty()) dialogs.MessageDlg(KeptFolderText(outcome.keptFolder), DialogKind::Warning, DialogButtons::Ok);
-    const std::string question = outcome.Complete() ? "Your ICQ Backup is successfully restored to " + ICQDirectory +
+    const std::string question = outcome.Complete() ? "Your ICQ Backup is successfully restored to " + outcome.installation +
                                                           ".\n\n" + KeptSentence(outcome) + "Do you want to start ICQ ?"
                                                     : PartlyRestoredQuestion(outcome);
     return dialogs.MessageDlg(question, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes;

@@ -3,12 +3,17 @@
 #include "restore/RestoreCore.h"
 
 #include <string>
+#include <vector>
 
 class Dialogs;
 
 // The question asked when the files a restore would replace could not be kept, for the
 // reason given.
 std::string NotKeptQuestion(const std::string& reason);
+
+// Every file of the backup that did not reach its place, each with why ("<file> (<why>)"):
+// the list of the closing question, which a terminal, that prints no question, prints.
+std::vector<std::string> NotRestoredLines(const RestoreOutcome& outcome);
 
 // Why there was nothing to place: the archive could not be expanded, or it brought no
 // restore instructions (or they could not be expanded). Says nothing otherwise.

@@ -1,13 +1,11 @@
 #include "restore/UndoRestore.h"
 
-#include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "platform/CaughtFailure.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/FolderTree.h"
 #include "platform/UnexpectedError.h"
-#include "platform/WindowState.h"
 #include "restore/InstallationLock.h"
 #include "restore/PlacedBytes.h"
 #include "restore/ReplacedFiles.h"
@@ -15,7 +13,6 @@
 #include <algorithm>
 #include <optional>
 
-#include <windows.h>
 
 namespace {
 
@@ -83,7 +80,7 @@ void GiveUp(PlacementRun& run, const std::vector<std::string>& targets) {
             ++it;
             continue;
         }
-        run.failures.push_back({it->placement.source, it->placement.target, ERROR_SHARING_VIOLATION});
+        run.failures.push_back({it->placement.source, it->placement.target, it->placement.copy, HeldOpenReason()});
         it = run.planned.erase(it);
     }
 }
@@ -125,7 +122,7 @@ bool KeepChangedFiles(PlacementRun& run, const std::string& folder, const Restor
 
 // installationLocked: the caller, a restore taking back its own placing, holds the lock.
 UndoOutcome Undo(const std::string& folder, ProgressBar* bar, CancelRequest* cancel, HeldFilesPolicy& heldFiles,
-                 Dialogs& dialogs, bool installationLocked) {
+                 bool installationLocked) {
     UndoOutcome outcome;
     try {
         RestoreJournal journal;
@@ -159,10 +156,10 @@ UndoOutcome Undo(const std::string& folder, ProgressBar* bar, CancelRequest* can
         run.bar = bar;
         run.phase = "Putting back";
         run.cancel = cancel;
-        PlacePlanned(run, dialogs);
+        PlacePlanned(run);
         outcome.cancelled = run.cancelled;
         if (!run.cancelled) {
-            outcome.aborted = !SettleHeldFiles(run, dialogs, heldFiles, "put back");
+            outcome.aborted = !SettleHeldFiles(run, heldFiles, "put back");
             GiveUpHeldPlacements(run);
         }
         outcome.putBack = run.placed;
@@ -191,12 +188,11 @@ std::string ChangedKeptSentence(const UndoOutcome& outcome) {
 }  // namespace
 
 UndoOutcome RunUndo(const UndoJob& job, UndoTools& tools) {
-    return Undo(job.folder, &tools.bar, &tools.cancel, tools.heldFiles, tools.dialogs, false);
+    return Undo(job.folder, &tools.bar, &tools.cancel, tools.heldFiles, false);
 }
 
-UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs, HeldFilesPolicy* heldFiles) {
-    AskTheUser asking(dialogs);
-    return Undo(folder, nullptr, nullptr, heldFiles ? *heldFiles : asking, dialogs, true);
+UndoOutcome PutBackReplacedFiles(const std::string& folder, HeldFilesPolicy& heldFiles) {
+    return Undo(folder, nullptr, nullptr, heldFiles, true);
 }
 
 void TellUndoOutcome(const UndoOutcome& outcome, const std::string& folder, Dialogs& dialogs) {
@@ -228,32 +224,10 @@ void TellUndoOutcome(const UndoOutcome& outcome, const std::string& folder, Dial
                            DialogKind::Information, DialogButtons::Ok);
     } else {
         std::vector<std::string> targets;
-        for (const PlacementFailure& failure : outcome.notPutBack) targets.push_back(failure.target);
+        for (const PlacementFailure& failure : outcome.notPutBack)
+            targets.push_back(failure.target + " (" + PlacementFailureReason(failure) + ")");
         dialogs.MessageDlg("These files were not put back:\n" + NamedFiles(targets) +
                                "\n\nChoose Undo Last Restore again to try them once more." + ChangedKeptSentence(outcome),
                            DialogKind::Warning, DialogButtons::Ok);
     }
-}
-
-UndoOutcome UndoInWindow(const std::string& folder, WindowState& window, Dialogs& dialogs) {
-    EnterBusyCaptions(window, BaseCaption);
-    UndoOutcome outcome;
-    {
-        const CancelOffer offer(window, "undo");
-        AskTheUser asking(dialogs);
-        UndoTools tools{window.Progress(), window.Cancel(), asking, dialogs};
-        outcome = RunUndo({folder}, tools);
-        EnterIdleState(window, BaseCaption);
-    }
-    return outcome;
-}
-
-UndoOutcome UndoLastRestore1Click(const std::string& folder, WindowState& window, Dialogs& dialogs) {
-    if (dialogs.MessageDlg("Do you want to undo the last restore?\n\nThe files it replaced are put back from " + folder +
-                               ", and the files it added are moved there.",
-                           DialogKind::Confirm, DialogButtons::YesNoDefaultNo) != DialogAnswer::Yes)
-        return UndoOutcome();
-    const UndoOutcome outcome = UndoInWindow(folder, window, dialogs);
-    TellUndoOutcome(outcome, folder, dialogs);
-    return outcome;
 }

@@ -9,7 +9,6 @@ class CancelRequest;
 class Dialogs;
 class HeldFilesPolicy;
 class ProgressBar;
-class WindowState;
 
 // One undo to make: the kept folder of the restore to take back.
 struct UndoJob {
@@ -23,8 +22,6 @@ struct UndoTools {
     CancelRequest& cancel;
     // Settles the files another program holds open.
     HeldFilesPolicy& heldFiles;
-    // For the placement errors told on the way.
-    Dialogs& dialogs;
 };
 
 // How putting back a restore's kept files ended.
@@ -40,6 +37,7 @@ struct UndoOutcome {
     std::string archive;
     std::string undoneBy;
     std::vector<std::string> putBack;
+    // Each with the system's words for why it failed.
     std::vector<PlacementFailure> notPutBack;
     // Where the files changed since the restore were kept before they were replaced:
     // a folder "Replaced by undo <time>" beside the restore's; empty when none had changed.
@@ -66,22 +64,14 @@ struct UndoOutcome {
 // restore's, with a journal of its own, so that the undo can itself be undone; a file
 // still as the restore placed it needs no copy. A restore undone before is not undone
 // again. Nothing is done while another restore, resume or undo works in the installation.
-// Files held open are handed to the tools' policy. Every failure ends in the outcome.
+// Files held open are handed to the tools' policy. Shows nothing: every failure ends in
+// the outcome, each file not put back with the system's words.
 UndoOutcome RunUndo(const UndoJob& job, UndoTools& tools);
 
 // The same for a restore that takes back its own placing, and so already holds the
-// installation's lock: no bar, no stop, files held open settled by the policy, or else
-// asked about as a restore asks.
-UndoOutcome PutBackReplacedFiles(const std::string& folder, Dialogs& dialogs, HeldFilesPolicy* heldFiles = nullptr);
+// installation's lock: no bar, no stop, files held open settled by the policy.
+UndoOutcome PutBackReplacedFiles(const std::string& folder, HeldFilesPolicy& heldFiles);
 
-// Tells how an undo from the folder ended, in the messages the window shows and kiv prints.
+// Tells how an undo from the folder ended, in the messages the window shows and kiv
+// prints, once: the only teller of an undo's outcome.
 void TellUndoOutcome(const UndoOutcome& outcome, const std::string& folder, Dialogs& dialogs);
-
-// RunUndo in the window: the busy captions and Cancel offered while it works, files held
-// open asked about; the outcome is not told.
-UndoOutcome UndoInWindow(const std::string& folder, WindowState& window, Dialogs& dialogs);
-
-// Actions > Undo Last Restore: asks first (No, or a closed box, changes nothing), then puts
-// back the files the restore that kept the folder replaced, with the busy captions and
-// Cancel offered, and tells how it went.
-UndoOutcome UndoLastRestore1Click(const std::string& folder, WindowState& window, Dialogs& dialogs);

@@ -2,6 +2,7 @@
 
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"
+#include "platform/FileError.h"
 #include "platform/FileNameOrder.h"
 #include "platform/FileNames.h"
 #include "restore/FilePlacement.h"
@@ -62,7 +63,11 @@ std::vector<BrokenDatabase> PutBackBrokenDatabases(PlacementRun& run, const std:
             if (planned->state == TargetState::New) {
                 restored = RemoveFile(target);
             } else if (!keptFolder.empty()) {
-                restored = CopyIntoPlace(keptFolder + "\\" + BelowInstallation(target, ICQDirectory), target) == 0;
+                try {
+                    CopyIntoPlace(keptFolder + "\\" + BelowInstallation(target, run.installation), target);
+                    restored = true;
+                } catch (const FileError&) {
+                }
             }
             (restored ? damage.putBack : damage.leftNew).push_back(target);
             if (restored) run.placed.erase(std::remove(run.placed.begin(), run.placed.end(), target), run.placed.end());

@@ -274,7 +274,10 @@ TEST(KivRestoreKeeps, UndoAndResumeKeepWhatChangedSinceTheRestore) {
         EXPECT_EQ(second.status, KivOk) << second.err;
         const std::string changed = FolderNamed(r.kept, c.prefix);
         ASSERT_FALSE(changed.empty()) << second.out;
-        EXPECT_NE(second.out.find("were kept in " + changed), std::string::npos) << second.out;
+        // Told once: by the undo's teller, or by the resume's closing line.
+        const std::string told = second.out + second.err;
+        EXPECT_NE(told.find("were kept in " + changed), std::string::npos) << told;
+        EXPECT_EQ(told.find("were kept in " + changed), told.rfind("were kept in " + changed)) << told;
         EXPECT_EQ(WithoutJournal(Tree(changed)), (Files{{"Chats/a.txt", edited}})) << "b is as the restore placed it";
         if (std::string(c.action) == "--undo") {
             EXPECT_EQ(Tree(r.icq), newer);
@@ -283,10 +286,11 @@ TEST(KivRestoreKeeps, UndoAndResumeKeepWhatChangedSinceTheRestore) {
             const Files afterUndo = Tree(r.icq);
             const KivRun again = Kiv({"restore", "--undo", folder});
             EXPECT_EQ(again.status, KivUsage);
-            EXPECT_NE(again.err.find("was already undone, so it is not undone again; restore " + r.archive + " anew"),
+            EXPECT_NE(again.err.find("was already undone, so it is not undone again.\n\nTo have the files of its backup "
+                                     "again, restore " + r.archive + " anew."),
                       std::string::npos) << again.err;
-            EXPECT_NE(again.err.find("or undo the undo with kiv restore --undo \"" + changed + "\""), std::string::npos)
-                << again.err;
+            EXPECT_NE(again.err.find("The files its undo replaced are kept in " + changed + "; undoing that undo puts them back."),
+                      std::string::npos) << again.err;
             EXPECT_EQ(Tree(r.icq), afterUndo);
         } else {
             EXPECT_EQ(ReadBytes(r.icq + "/Chats/a.txt"), "chat a");
@@ -334,7 +338,7 @@ TEST(KivRestoreKeeps, ADatabaseIsWholeOrAbsentInABackupAndInARestore) {
     EXPECT_NE(dry.out.find("left out\t2000a: 1.dat (the backup does not hold 1.idx"), std::string::npos) << dry.out;
     const KivRun restore = r.Restore();
     EXPECT_EQ(restore.status, KivDamaged);
-    EXPECT_NE(restore.err.find("not restored 2000a: 1.dat: the backup does not hold 1.idx, the other file of its database, "
+    EXPECT_NE(restore.err.find("not restored 2000a: 1.dat (the backup does not hold 1.idx, the other file of its database, "
                                "and a database is of use only whole"),
               std::string::npos) << restore.err;
     EXPECT_EQ(ReadBytes(r.icq + "/2000a/1.dat"), "newer db");
@@ -405,7 +409,7 @@ TEST(KivRestoreKeeps, ADatabaseIsPlacedWhole) {
     EXPECT_EQ(restore.status, KivDamaged);
     EXPECT_EQ(ReadBytes(r.icq + "/2000a/1.dat"), "newer db");
     EXPECT_EQ(ReadBytes(r.icq + "/2000a/1.idx"), "newer index");
-    EXPECT_NE(restore.err.find("put back " + r.icq + "\\2000a\\1.dat as it was"), std::string::npos) << restore.err;
+    EXPECT_NE(restore.err.find("not restored " + r.icq + "\\2000a\\1.dat (put back as it was"), std::string::npos) << restore.err;
 }
 
 }  // namespace
@@ -464,11 +468,10 @@ TEST(KivRestoreKeeps, OneRestoreAtATimeInAnInstallation) {
             SCOPED_TRACE(c.what);
             const KivRun second = Kiv(c.args);
             EXPECT_EQ(second.status, KivDamaged);
-            EXPECT_NE(second.err.find("kiv: Another restore is working in the same ICQ folder right now: "), std::string::npos)
+            EXPECT_NE(second.err.find("Another restore is working in the same ICQ folder right now: "), std::string::npos)
                 << second.err;
-            EXPECT_NE(second.err.find(") restoring " + r.archive + " into " + r.icq + ". Nothing was changed."),
-                      std::string::npos)
-                << second.err;
+            EXPECT_NE(second.err.find(") restoring " + r.archive + " into " + r.icq + "."), std::string::npos) << second.err;
+            EXPECT_NE(second.err.find("Nothing was changed."), std::string::npos) << second.err;
             EXPECT_EQ(Tree(r.icq), before);
             EXPECT_EQ(Tree(r.kept), keptBefore);
         }

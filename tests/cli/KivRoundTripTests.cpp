@@ -4,6 +4,7 @@
 #include "MessengerRegistry.h"
 #include "ProgramStateGuard.h"
 #include "WorkFolder.h"
+#include "platform/SystemErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,10 @@ TEST(KivRestore, FailuresEndWithStatusOne) {
     EXPECT_EQ(held.status, KivDamaged);
     EXPECT_NE(held.err.find("could not be replaced:"), std::string::npos) << held.err;
     EXPECT_NE(held.err.find("waiting up to 1 second(s)"), std::string::npos) << held.err;
-    EXPECT_NE(held.err.find("kiv: not restored " + icq + "\\Chats\\held.txt: error code 32"), std::string::npos) << held.err;
+    EXPECT_NE(held.err.find("kiv: not restored " + icq + "\\Chats\\held.txt (could not be moved into place: " +
+                            SystemErrorText(ERROR_SHARING_VIOLATION)),
+              std::string::npos)
+        << held.err;
     EXPECT_NE(held.err.find("They were kept in:"), std::string::npos) << held.err;
     EXPECT_EQ(ReadBytes(icq + "/Chats/held.txt"), "old");
 

@@ -2,7 +2,9 @@
 
 #include "RestoreFixture.h"
 #include "ScriptedDialogs.h"
+#include "app/LegacyPlacement.h"
 #include "backup/Manifest.h"
+#include "platform/SystemErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,7 @@ TEST(TovekMoveFile, PlacesEverySectionAsTheReleaseDemands) {
         WriteBytes(f.InTemp("file.dat"), "data of " + what);
         f.WriteManifest(std::string("[") + c.section + "]\r\nFilename0=file.dat\r\n");
         ScriptedDialogs dialogs;
+        const std::string directoryBefore = fs::current_path().string();
         TovekMoveFile(c.section, ManifestReader(f.InTemp("restore.ini")), dialogs);
 
         std::vector<std::string> found;
@@ -55,7 +58,7 @@ TEST(TovekMoveFile, PlacesEverySectionAsTheReleaseDemands) {
         EXPECT_EQ(found, expected) << what;
         EXPECT_FALSE(fs::exists(f.InTemp("file.dat"))) << what;
         EXPECT_TRUE(dialogs.shown.empty()) << what;
-        EXPECT_EQ((fs::current_path() / "").string(), TempDirectory) << "left at the temporary directory";
+        EXPECT_EQ(fs::current_path().string(), directoryBefore) << "the current folder is left alone";
     }
 }
 
@@ -153,9 +156,8 @@ TEST(TovekMoveFile, AFailedMoveKeepsTheOldTargetAndTheNewFile) {
         EXPECT_EQ(dialogs.shown.size(), 1u);
         for (const auto& shown : dialogs.shown) {
             EXPECT_EQ(shown.kind, DialogKind::Error);
-            EXPECT_EQ(shown.text.rfind("Unable to move file " + source + " to " + target + ".\n\nError code: ", 0), 0u)
-                << shown.text;
-            EXPECT_EQ(shown.text.find("Error code: 0"), std::string::npos) << shown.text;
+            // The system's words for a file held open, never a bare code.
+            EXPECT_EQ(shown.text, "Unable to move file " + source + " to " + target + ".\n\n" + HeldOpenReason());
         }
         EXPECT_EQ(ReadBytes(target), "old");
         EXPECT_EQ(ReadBytes(source), "new");
@@ -172,7 +174,8 @@ TEST(TovekMoveFile, AFailedCopyIsShownAndTheOthersGoOn) {
     ScriptedDialogs dialogs;
     TovekMoveFile("Db99b", ManifestReader(f.InTemp("restore.ini")), dialogs);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_NE(dialogs.shown[0].text.find(f.InIcq("Db99b\\Contacts.dat")), std::string::npos);
+    EXPECT_EQ(dialogs.shown[0].text, "Unable to move file " + f.InTemp("Contacts.dat") + " to " + f.InIcq("Db99b\\Contacts.dat") +
+                                         ".\n\n" + SystemErrorText(ERROR_ACCESS_DENIED));
     for (const char* folder : {"2000a", "NewDB", "DBase"})
         EXPECT_EQ(ReadBytes(f.InIcq(std::string(folder) + "\\Contacts.dat")), "contacts") << folder;
     EXPECT_EQ(ReadBytes(f.InTemp("Contacts.dat")), "contacts") << "kept: the one copy of what did not reach Db99b";
@@ -206,16 +209,15 @@ TEST(ClassifyPlanned, FindsTargetsInAnyCaseAndReplacesThemAsSpelt) {
         ClassifyPlanned(run);
         EXPECT_EQ(run.planned[0].state, c.state) << what;
         EXPECT_EQ(run.planned[0].placement.target, f.InIcq(std::string("Chats\\") + c.spelling)) << what;
-        ScriptedDialogs dialogs;
-        PlacePlanned(run, dialogs);
-        EXPECT_TRUE(dialogs.shown.empty()) << what;
+        PlacePlanned(run);
+        EXPECT_TRUE(run.failures.empty()) << what;
         EXPECT_EQ(FolderEntries(f.InIcq("Chats")), std::vector<std::string>{c.spelling}) << what;
         EXPECT_EQ(ReadBytes(f.InIcq(std::string("Chats\\") + c.spelling)), "the chat") << what;
     }
 }
 
-// With a run, a copy held open is collected rather than shown, and its source waits in
-// the extraction folder until the last copy is in place.
+// With a run, a copy held open is collected for one question later, and its source waits
+// in the extraction folder until the last copy is in place.
 TEST(TovekMoveFile, ACopyToAllSourceGoesOnlyAfterItsLastCopy) {
     RestoreFixture f;
     f.SetVersion(true, false);
@@ -225,35 +227,35 @@ TEST(TovekMoveFile, ACopyToAllSourceGoesOnlyAfterItsLastCopy) {
     WriteBytes(f.InTemp("Owner.dat"), "contacts");
     f.WriteManifest("[NewDB]\r\nFilename0=Owner.dat\r\n");
     PlacementRun run;
+    run.installation = f.icq;
+    run.layout.is99b = true;
     run.sourceFolder = f.work.Temp().substr(0, f.work.Temp().size() - 1);
     run.expanded = {{"Owner.dat", f.InTemp("Owner.dat")}};
-    ScriptedDialogs dialogs;
     HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    TovekMoveFile("NewDB", ManifestReader(f.InTemp("restore.ini")), dialogs, &run);
+    TovekMoveFile("NewDB", ManifestReader(f.InTemp("restore.ini")), run);
     EXPECT_TRUE(run.placed.empty() && fs::exists(f.InTemp("Owner.dat"))) << "with a run the section is only planned";
     ASSERT_EQ(run.planned.size(), 4u);
     ClassifyPlanned(run);
     EXPECT_EQ(run.planned[3].state, TargetState::Replaces);
     EXPECT_EQ(run.planned[0].state, TargetState::New);
-    PlacePlanned(run, dialogs);
+    PlacePlanned(run);
 
-    EXPECT_TRUE(dialogs.shown.empty()) << "a file held open is asked about later, not shown";
+    EXPECT_TRUE(run.failures.empty()) << "a file held open is asked about later, not given up";
     ASSERT_EQ(run.held.size(), 1u);
     EXPECT_EQ(run.held[0].target, held);
     EXPECT_EQ(run.placed.size(), 3u);
     EXPECT_EQ(ReadBytes(f.InTemp("Owner.dat")), "contacts") << "kept while a copy is missing";
-    RetryHeldPlacements(run, dialogs);
+    RetryHeldPlacements(run);
     EXPECT_EQ(run.held.size(), 1u) << "still held";
     EXPECT_TRUE(fs::exists(f.InTemp("Owner.dat")));
 
     CloseHandle(holder);
-    RetryHeldPlacements(run, dialogs);
+    RetryHeldPlacements(run);
     EXPECT_TRUE(run.held.empty());
     EXPECT_EQ(ReadBytes(held), "contacts");
     EXPECT_FALSE(fs::exists(f.InTemp("Owner.dat"))) << "removed with its last copy in place";
     EXPECT_TRUE(run.failures.empty());
-    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-#include "restore/RestoreCommand.h"
+#include "app/RestoreCommand.h"
+#include "app/RestorePreviewQuestion.h"
+#include "app/UndoCommand.h"
+#include "platform/SystemErrors.h"
 #include "restore/InstallationLock.h"
 #include "restore/RestoreDialogs.h"
-#include "restore/RestorePreviewQuestion.h"
 #include "restore/ReplacedFiles.h"
-#include "restore/UndoRestore.h"
 #include "messenger/HeldFiles.h"
 
 #include "ArchiveBytes.h"
@@ -107,7 +108,9 @@ TEST(RunRestore, PlacesWithTheCallersToolsAndLeavesTheTellingToTheCaller) {
     std::vector<std::string> remembered;
     RestoreTools tools{c.window.bar, c.window.cancel, asking, c.dialogs, [&] { placing = true; },
                        [&](const std::string& folder) { remembered.push_back(folder); }};
-    const RestoreOutcome outcome = RunRestore({c.archive, c.view.choices}, tools);
+    const std::string directoryBefore = fs::current_path().string();
+    const RestoreOutcome outcome = RunRestore({c.archive, {c.icq, DatabaseLayout()}, TempDirectory, c.view.choices}, tools);
+    EXPECT_EQ(fs::current_path().string(), directoryBefore) << "the current folder is left alone";
 
     EXPECT_TRUE(outcome.Complete());
     EXPECT_TRUE(placing);
@@ -134,6 +137,7 @@ TEST(RestoreBackup1Click, RestoresTheArchiveAndStartsTheMessengerOnYes) {
                                    "Filename1=Owner.idx\r\n")},
     }));
     c.dialogs.answers = {DialogAnswer::Yes};
+    const std::string directoryBefore = fs::current_path().string();
     const RestoreOutcome outcome = c.Run();
 
     EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
@@ -150,7 +154,7 @@ TEST(RestoreBackup1Click, RestoresTheArchiveAndStartsTheMessengerOnYes) {
         if (state.rfind("Caption", 0) == 0 || state.rfind("Title", 0) == 0 || state == "DefaultCursor") captions.push_back(state);
     EXPECT_EQ(captions, BusyThenIdle);
     EXPECT_EQ(c.window.bar.Position(), 0);
-    EXPECT_EQ(fs::current_path().string(), c.icq);
+    EXPECT_EQ(fs::current_path().string(), directoryBefore) << "the current folder is left alone";
     EXPECT_TRUE(outcome.unpacked && outcome.notExpanded.empty() && outcome.notPlaced.empty() && !outcome.failed);
 }
 
@@ -295,12 +299,12 @@ TEST(RestoreBackup1Click, FilesNotPlacedAreKeptInANamedFolder) {
     EXPECT_EQ(outcome.keptFolder.rfind(TempDirectory + "Brimvel files not restored ", 0), 0u) << outcome.keptFolder;
     EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\chat.txt"), "a chat");
     EXPECT_EQ(FolderEntries(outcome.keptFolder), std::vector<std::string>{"chat.txt"}) << "the manifest is gone";
-    ASSERT_EQ(c.dialogs.shown.size(), 3u);
-    EXPECT_EQ(c.dialogs.shown[0].text.rfind("Unable to move file " + TempDirectory, 0), 0u);
-    EXPECT_NE(c.dialogs.shown[0].text.find("\\chat.txt to " + c.InIcq("Chats\\chat.txt")), std::string::npos);
-    EXPECT_EQ(c.dialogs.shown[1].text, "Some files of the backup were not put in place. They were kept in:\n" +
+    // Told once, at the end, in the system's words: no message while the files are placed.
+    ASSERT_EQ(c.dialogs.shown.size(), 2u);
+    EXPECT_EQ(c.dialogs.shown[0].text, "Some files of the backup were not put in place. They were kept in:\n" +
                                            outcome.keptFolder + "\n\nYou can copy them into your ICQ folder by hand.");
-    EXPECT_EQ(c.dialogs.shown[2].text, c.PartlyRestoredText(c.InIcq("Chats\\chat.txt") + " (error code 5)"));
+    EXPECT_EQ(c.dialogs.shown[1].text, c.PartlyRestoredText(c.InIcq("Chats\\chat.txt") + " (could not be moved into place: " +
+                                                            SystemErrorText(ERROR_ACCESS_DENIED) + ")"));
 }
 
 // Thousands of files are expanded into folders of a few hundred; every one is placed, and
@@ -382,7 +386,8 @@ TEST(RestoreBackup1Click, TargetsHeldOpenAreAskedAboutOnceBeforeAnythingIsPlaced
         case DialogAnswer::Ignore:
             EXPECT_TRUE(outcome.keptReplacedIn.empty()) << "nothing was replaced";
             EXPECT_EQ(ReadBytes(outcome.keptFolder + "\\held.txt"), "new");
-            EXPECT_EQ(r.dialogs.shown.back().text, r.PartlyRestoredText(target + " (error code 32)"));
+            EXPECT_EQ(r.dialogs.shown.back().text,
+                      r.PartlyRestoredText(target + " (could not be moved into place: " + SystemErrorText(ERROR_SHARING_VIOLATION) + ")"));
             break;
         default:
             EXPECT_EQ(r.dialogs.shown.back().text, "The restore was stopped.\n\nNo file was restored.");
@@ -480,7 +485,8 @@ TEST(RestoreBackup1Click, TheArchiveBeingRestoredIsNeverReplaced) {
     EXPECT_EQ(ReadBytes(c.InIcq("Chats\\chat.txt")), "a chat");
     ASSERT_EQ(outcome.notPlaced.size(), 1u);
     EXPECT_EQ(outcome.notPlaced[0].reason, "it is the backup being restored, which it would replace");
-    EXPECT_NE(c.dialogs.shown.back().text.find(c.archive + " (it is the backup being restored"), std::string::npos)
+    EXPECT_NE(c.dialogs.shown.back().text.find(c.archive + " (could not be moved into place: it is the backup being restored"),
+              std::string::npos)
         << c.dialogs.shown.back().text;
 }
 
@@ -545,8 +551,7 @@ TEST(RestoreBackup1Click, AStoppedRestorePutsTheInstallationBackByteForByte) {
             EXPECT_EQ(c.window.states.back(), "Title=Brimvel 2.30");
             EXPECT_EQ(c.window.cancelOffered, "");
             EXPECT_EQ(c.window.bar.Position(), 0);
-            // Stopped while placing, it leaves the current directory where a restore does.
-            EXPECT_EQ(fs::current_path().string(), stopAfter >= members ? c.icq : directoryBefore);
+            EXPECT_EQ(fs::current_path().string(), directoryBefore) << "the current folder is left alone";
             std::vector<std::string> counts;
             for (std::size_t i = 1; i <= std::min(stopAfter, members); ++i) counts.push_back(std::to_string(i) + " of " + std::to_string(members));
             // The one file it replaces is kept before anything is placed.

@@ -1,5 +1,6 @@
-#include "restore/RestoreCommand.h"
+#include "app/RestoreCommand.h"
 
+#include "app/UndoCommand.h"
 #include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "messenger/Installation.h"
@@ -11,7 +12,6 @@
 #include "restore/InstallationLock.h"
 #include "restore/ReplacedFiles.h"
 #include "restore/RestoreDialogs.h"
-#include "restore/UndoRestore.h"
 
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs) {
     try {
@@ -48,6 +48,10 @@ RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialo
     }
 }
 
+RestoreJob WindowRestoreJob(const std::string& archive, const RestoreChoices& choices, Dialogs& dialogs) {
+    return {archive, {ICQDirectory, ProbedLayout(dialogs)}, TempDirectory, choices};
+}
+
 RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& choices, RestoreView& view,
                               WindowState& window, Dialogs& dialogs) {
     RestoreOutcome outcome;
@@ -62,7 +66,7 @@ RestoreOutcome RestoreArchive(const std::string& archive, const RestoreChoices& 
                            [&view](const std::string& folder) { view.RememberKeptFolder(folder); }};
         {
             const CancelOffer offer(window, "restore");
-            outcome = RunRestore({archive, choices}, tools);
+            outcome = RunRestore(WindowRestoreJob(archive, choices, dialogs), tools);
             // The captions are left alone when the restore ended before placing anything,
             // unless it was stopped or failed.
             if (placing || outcome.cancelled || outcome.failed) EnterIdleState(window, BaseCaption);

@@ -1,10 +1,12 @@
-#include "restore/RestorePreviewQuestion.h"
+#include "app/RestorePreviewQuestion.h"
 
+#include "app/RestoreCommand.h"
 #include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowState.h"
 #include "restore/ReplacedFiles.h"
+#include "restore/RestoreDialogs.h"
 
 #include <algorithm>
 
@@ -29,8 +31,7 @@ std::string RestorePreviewQuestion(const RestorePreview& preview, const std::str
     if (replaced > 0)
         text += "\n\nThe files it replaces will be kept in a new folder \"" + ReplacedFolderPrefix + "...\" in " +
                 keepParent + ", from where Actions > Undo Last Restore puts them back.";
-    std::vector<std::string> leftOut;
-    for (const NotRestoredFile& file : NotRestoredFiles(preview.outcome)) leftOut.push_back(file.file + " (" + file.reason + ")");
+    const std::vector<std::string> leftOut = NotRestoredLines(preview.outcome);
     if (!leftOut.empty()) text += "\n\nThese files of the backup will be left out:\n" + NamedFiles(leftOut);
     return text + "\n\nDo you want to restore it now?";
 }
@@ -39,10 +40,12 @@ bool AskBeforeRestoring(const std::string& archive, const RestoreChoices& choice
                         Dialogs& dialogs) {
     window.SetHourglassCursor();
     EnterBusyCaptions(window, BaseCaption);
-    const RestorePreview preview = PreviewRestore(archive, choices, window.Progress(), dialogs);
+    const RestorePreview preview = PreviewRestore(WindowRestoreJob(archive, choices, dialogs), window.Progress());
     EnterIdleState(window, BaseCaption);
-    // PreviewRestore has told why there is nothing to restore.
-    if (!preview.outcome.unpacked || preview.outcome.noManifest) return false;
+    if (!preview.outcome.unpacked || preview.outcome.noManifest) {
+        TellNothingToPlace(preview.outcome, archive, dialogs);
+        return false;
+    }
     const std::string keepParent = choices.keepParent.empty() ? DefaultKeepParent() : choices.keepParent;
     return dialogs.MessageDlg(RestorePreviewQuestion(preview, archive, ICQDirectory, keepParent), DialogKind::Confirm,
                               DialogButtons::YesNo) == DialogAnswer::Yes;

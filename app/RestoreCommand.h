@@ -47,6 +47,10 @@ public:
 // their kept copies, the new ones taken away), its folders go, and it says so.
 RestoreOutcome RestoreBackup1Click(RestoreView& view, WindowState& window, Dialogs& dialogs);
 
+// The restore of the archive into the installation ICQDirectory names, for the layout the
+// version probes tell, expanded in TempDirectory: the globals as the job's values.
+RestoreJob WindowRestoreJob(const std::string& archive, const RestoreChoices& choices, Dialogs& dialogs);
+
 // The restore of an archive chosen already, as the window runs it: RestoreBackup1Click
 // after its open dialog, and a restore taken up again. RunRestore with the user asked
 // about files held open and Cancel offered; the window is busy while files are placed
