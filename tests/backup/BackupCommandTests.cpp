@@ -204,8 +204,8 @@ TEST_F(BackupCommandTest, ChosenCategoriesWithoutFilesWriteNothing) {
     };
     const Case cases[] = {
         {"no folders at all", {}, {}, false},
-        {"empty folders, nested", {"Chats\Old", "2000a"}, {}, false},
-        {"only an unticked category has files", {"Chats"}, {"Bookmark\site.url"}, true},
+        {"empty folders, nested", {"Chats\\Old", "2000a"}, {}, false},
+        {"only an unticked category has files", {"Chats"}, {"Bookmark\\site.url"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
