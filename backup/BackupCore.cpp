@@ -5,12 +5,11 @@
 #include "platform/CaughtFailure.h"
 #include "platform/CommandFolder.h"
 #include "platform/FileNames.h"
+#include "platform/SystemErrors.h"
 #include "platform/WriterLock.h"
 
 #include <optional>
 #include <set>
-
-#include <windows.h>
 
 namespace {
 
@@ -94,9 +93,10 @@ BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
         outcome.unexpected = true;
         outcome.failure = CaughtFailureText();
     }
-    // The clean-up must not change the error code a report of the failure names.
-    const DWORD lastError = GetLastError();
-    staging.reset();
-    SetLastError(lastError);
+    {
+        // The clean-up must not change the error code a report of the failure names.
+        const LastSystemErrorKept lastError;
+        staging.reset();
+    }
     return outcome;
 }

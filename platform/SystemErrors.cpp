@@ -10,6 +10,7 @@
 #ifdef _WIN32
 
 unsigned long LastSystemError() { return GetLastError(); }
+void SetLastSystemError(unsigned long code) { SetLastError(code); }
 
 std::string SystemErrorText(unsigned long code) {
     char buffer[512];
@@ -36,6 +37,7 @@ FileFault ClassifySystemError(unsigned long code) {
 #else
 
 unsigned long LastSystemError() { return static_cast<unsigned long>(errno); }
+void SetLastSystemError(unsigned long code) { errno = static_cast<int>(code); }
 
 std::string SystemErrorText(unsigned long code) { return std::strerror(static_cast<int>(code)); }
 

@@ -12,6 +12,20 @@ enum class FileFault {
 
 // The operating system's code of the last failure of the calling thread.
 unsigned long LastSystemError();
+void SetLastSystemError(unsigned long code);
+
+// Keeps the calling thread's last failure code across clean-up that may change it, for a
+// report made afterwards that names it.
+class LastSystemErrorKept {
+public:
+    LastSystemErrorKept() : code_(LastSystemError()) {}
+    ~LastSystemErrorKept() { SetLastSystemError(code_); }
+    LastSystemErrorKept(const LastSystemErrorKept&) = delete;
+    LastSystemErrorKept& operator=(const LastSystemErrorKept&) = delete;
+
+private:
+    unsigned long code_;
+};
 // The system's own text for an error code, on one line and without a trailing line end
 // ("There is not enough space on the disk.").
 std::string SystemErrorText(unsigned long code);
