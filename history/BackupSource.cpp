@@ -2,8 +2,6 @@
 
 #include "archive/ArchiveWalker.h"
 #include "archive/MemberExpansion.h"
-#include "archive/MemberName.h"
-#include "archive/MemberNameCodec.h"
 #include "archive/Packer.h"
 #include "backup/Manifest.h"
 #include "messenger/Installation.h"
@@ -48,14 +46,9 @@ HistorySource OpenHistoryBackup(const std::string& archive, const MemberNameCode
         FileStream input(archive, FileStream::Mode::OpenRead);
         ArchiveWalker walker(input);
         MemberExpander expander(largestMember);
-        for (;;) {
-            const ArchiveWalker::Step step = walker.Next();
-            if (step == ArchiveWalker::Step::End) break;
-            if (step == ArchiveWalker::Step::NameTooLong)
-                throw HistorySourceError(archive + " is damaged: a member name is longer than 260 bytes");
-            Member member{walker.Name(), walker.Name(), std::string()};
-            std::string problem = MemberNameProblem(member.name);
-            if (problem.empty() && names) names->ToLocalName(member.name, member.localName, problem);
+        const std::string failure = walker.Walk(names, [&](const WalkedMember& walked) {
+            Member member{walked.name, walked.fileName, std::string()};
+            std::string problem = walked.problem;
             const MemberVerdict verdict = expander.Expand(
                 [&](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
                 [&](const std::uint8_t* data, std::size_t size) {
@@ -65,13 +58,15 @@ HistorySource OpenHistoryBackup(const std::string& archive, const MemberNameCode
             if (!verdict.Sound()) problem = verdict.Describe();
             if (!problem.empty()) {
                 source.problems.push_back("member " + member.name + " of the backup was not read: " + problem);
-                continue;
+                return true;
             }
             if (SameFileName(member.name, ManifestMemberName))
                 manifest = std::move(member.bytes);
             else
                 members.push_back(std::move(member));
-        }
+            return true;
+        });
+        if (!failure.empty()) throw HistorySourceError(archive + " is damaged: " + failure);
         if (members.empty() && manifest.empty() && !walker.FramingProblems().empty())
             throw HistorySourceError(archive + " is not a Brimvel backup: " + walker.FramingProblems().front());
         if (walker.EndedEarly())
