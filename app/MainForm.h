@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DirectoryList.h"
+#include "app/DirectoryLocation.h"
 #include "app/DriveBox.h"
 #include "app/GdiObjects.h"
 #include "app/HelpViewer.h"
@@ -9,7 +10,6 @@
 #include "app/WindowProgressBar.h"
 #include "backup/BackupCommand.h"
 #include "history/ExportHistoryCommand.h"
-#include "messenger/DirectoryLocation.h"
 #include "platform/WindowState.h"
 #include "restore/RestoreCommand.h"
 
