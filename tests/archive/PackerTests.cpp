@@ -558,9 +558,9 @@ TEST(KIVPack, FoldersAndMissingFilesAreLeftOutWithTheirOwnReasons) {
 #endif
     ASSERT_TRUE(c.Pack(files));
     EXPECT_EQ(c.MemberNames(), std::vector<std::string>{"a.txt"});
-    std::vector<std::pair<std::string, LeftOutReason>> leftOut;
+    std::vector<std::pair<std::string, LeftOutCause>> leftOut;
     for (const LeftOutFile& file : c.report.leftOut) leftOut.emplace_back(file.path, file.reason);
-    std::vector<std::pair<std::string, LeftOutReason>> expected{{c.work / "folder", LeftOutReason::NotRegularFile},
+    std::vector<std::pair<std::string, LeftOutCause>> expected{{c.work / "folder", LeftOutReason::NotRegularFile},
                                                                 {c.work / "missing", LeftOutReason::Missing}};
 #ifndef _WIN32
     expected.emplace_back(c.work / "fifo", LeftOutReason::NotRegularFile);
