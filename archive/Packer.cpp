@@ -172,12 +172,12 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
     const auto stageSettled = [&](const std::vector<std::size_t>& which) {
         stage(which);
         while (!held.empty()) {
-            const HeldFilesChoice choice = options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, files))
-                                                               : HeldFilesChoice::Ignore;
-            if (choice == HeldFilesChoice::Abort) return false;
+            const DialogAnswer choice =
+                options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, files)) : DialogAnswer::Ignore;
+            if (choice == DialogAnswer::Abort) return false;
             std::vector<std::size_t> again;
             again.swap(held);
-            if (choice == HeldFilesChoice::Retry) {
+            if (choice == DialogAnswer::Retry) {
                 stage(again);
             } else {
                 for (std::size_t i : again) result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});

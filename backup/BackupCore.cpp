@@ -43,13 +43,7 @@ void PackCollected(const BackupJob& job, BackupTools& tools, const CommandFolder
     }
     packing.cancel = &tools.cancel;
     packing.stagingParent = staging.Path();
-    packing.onHeldFiles = [&](const std::vector<std::string>& held) {
-        switch (tools.heldFiles.Decide(held, "read")) {
-        case DialogAnswer::Abort: return HeldFilesChoice::Abort;
-        case DialogAnswer::Retry: return HeldFilesChoice::Retry;
-        default: return HeldFilesChoice::Ignore;
-        }
-    };
+    packing.onHeldFiles = [&](const std::vector<std::string>& held) { return tools.heldFiles.Decide(held, "read"); };
     BackupArchiveResult write = PackBackupSet(packing, tools.bar, tools.packerDialogs, outcome.leftOut);
     if (write.written && write.writtenTo != job.output) outcome.incompleteKeptBeside = write.writtenTo;
     outcome.succeeded = write.written && outcome.incompleteKeptBeside.empty();

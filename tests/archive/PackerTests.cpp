@@ -664,14 +664,14 @@ TEST(KIVPack, HeldFilesAreAskedAboutOnceAfterStaging) {
                 asked.push_back(files);
                 switch (test.script) {
                 case Script::Abort:
-                    return HeldFilesChoice::Abort;
+                    return DialogAnswer::Abort;
                 case Script::RetryAfterRelease:
                     held.Release();
-                    return HeldFilesChoice::Retry;
+                    return DialogAnswer::Retry;
                 case Script::RetryWhileHeldThenIgnore:
-                    return asked.size() == 1 ? HeldFilesChoice::Retry : HeldFilesChoice::Ignore;
+                    return asked.size() == 1 ? DialogAnswer::Retry : DialogAnswer::Ignore;
                 default:
-                    return HeldFilesChoice::Ignore;
+                    return DialogAnswer::Ignore;
                 }
             };
         }
