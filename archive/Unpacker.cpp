@@ -11,6 +11,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/Leftovers.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProcessMark.h"
 #include "platform/ProgressBar.h"
 #include "platform/TempFiles.h"

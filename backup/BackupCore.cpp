@@ -4,8 +4,8 @@
 #include "messenger/Globals.h"
 #include "messenger/HeldFiles.h"
 #include "platform/CaughtFailure.h"
-#include "platform/CommandFolder.h"
 #include "platform/FileNames.h"
+#include "platform/PrivateFolder.h"
 #include "platform/WriterLock.h"
 
 #include <optional>
@@ -26,7 +26,7 @@ std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, 
 }
 
 // Packs the collected backup set into the job's output and tells the outcome how it went.
-void PackCollected(const BackupJob& job, BackupTools& tools, const CommandFolder& staging, BackupPacking& packing,
+void PackCollected(const BackupJob& job, BackupTools& tools, const PrivateFolder& staging, BackupPacking& packing,
                    BackupOutcome& outcome) {
     if (tools.packingBegins) tools.packingBegins();
     packing.output = job.output;
@@ -64,7 +64,7 @@ BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
     outcome.output = job.output;
     outcome.installation = job.installation;
     // Outside the guarded block, so that a failure is caught before its clean-up.
-    std::optional<CommandFolder> staging;
+    std::optional<PrivateFolder> staging;
     try {
         outcome.outputExisted = FileExists(job.output);
         // One writer of the archive, whatever the spelling of its name, from the start.
@@ -76,7 +76,7 @@ BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
         // The manifest and the members are staged in a folder of this backup's own: two
         // backups at once must not share one manifest file, and one root holds all the
         // temporary files of this one.
-        staging.emplace(TempDirectory, "BVS", CommandFolder::Leftovers::Removed);
+        staging.emplace(TempDirectory, "BVS", PrivateFolder::Leftovers::Removed);
         BackupPacking packing;
         BuildBackupSet(job.installation, job.categories.chats, job.categories.contactLists, job.categories.bookmarks,
                        *staging / StagedManifestName, packing.list, outcome.leftOut, &packing.entries);

@@ -6,7 +6,6 @@
 #include "messenger/HeldFiles.h"
 #include "platform/CancelRequest.h"
 #include "platform/CaughtFailure.h"
-#include "platform/CommandFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/FileIdentity.h"
@@ -14,6 +13,7 @@
 #include "platform/FileStream.h"
 #include "platform/FolderTree.h"
 #include "platform/Leftovers.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
 #include "platform/WriterLock.h"
@@ -142,7 +142,7 @@ std::vector<std::string> NotInBackup(const PlacementRun& run, const std::vector<
 // Expands the archive into the folder and plans the restore: false when there is
 // nothing to place (the archive could not be expanded or has no manifest, or the user
 // stopped the expansion), which TellNothingToPlace tells.
-bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, CommandFolder& folder, ProgressBar& bar,
+bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, PrivateFolder& folder, ProgressBar& bar,
                    CancelRequest* cancel, Dialogs& dialogs, UnpackReport& unpacked, PlacementRun& run,
                    RestoreOutcome& outcome) {
     UnpackOptions expansion;
@@ -188,7 +188,7 @@ bool ExpandAndPlan(const std::string& archive, const RestoreChoices& choices, Co
 // The user stopped the restore while it placed files: what it placed is taken back, a
 // folder of replaced files made for it goes when nothing needs it any more, and the
 // expansion folder goes too (the archive still holds all it did).
-void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices, CommandFolder& folder,
+void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices, PrivateFolder& folder,
                          RestoreTools& tools, RestoreOutcome& outcome) {
     outcome.cancelled = true;
     outcome.changedBeforeCancel = PlacedAnyChange(run) || !choices.resumeFolder.empty();
@@ -227,7 +227,7 @@ RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
         FinishKeptFoldersWithoutJournal(KeepParent(choices));
         // A folder of this restore's own: expanding into the temporary directory itself
         // would replace unrelated files there that share a member's name.
-        CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Kept);
+        PrivateFolder folder(TempDirectory, "BVR", PrivateFolder::Leftovers::Kept);
         UnpackReport unpacked;
         PlacementRun run;
         if (!ExpandAndPlan(archive, choices, folder, tools.bar, &tools.cancel, tools.dialogs, unpacked, run, outcome)) {
@@ -304,7 +304,7 @@ std::vector<NotRestoredFile> NotRestoredFiles(const RestoreOutcome& outcome) {
 RestorePreview PreviewRestore(const std::string& archive, const RestoreChoices& choices, ProgressBar& bar,
                               Dialogs& dialogs) {
     RestorePreview preview;
-    CommandFolder folder(TempDirectory, "BVR", CommandFolder::Leftovers::Removed);
+    PrivateFolder folder(TempDirectory, "BVR", PrivateFolder::Leftovers::Removed);
     UnpackReport unpacked;
     PlacementRun run;
     if (!ExpandAndPlan(archive, choices, folder, bar, nullptr, dialogs, unpacked, run, preview.outcome)) {
