@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DirectoryList.h"
+#include "app/DirectoryLocation.h"
 #include "app/DriveBox.h"
 #include "app/GdiObjects.h"
 #include "app/HelpViewer.h"
@@ -8,8 +9,8 @@
 #include "app/WindowDialogs.h"
 #include "app/WindowProgressBar.h"
 #include "app/BackupCommand.h"
+#include "app/DirectoryLocation.h"
 #include "app/ExportHistoryCommand.h"
-#include "messenger/DirectoryLocation.h"
 #include "platform/WindowState.h"
 #include "app/RestoreCommand.h"
 

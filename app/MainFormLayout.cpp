@@ -3,13 +3,13 @@
 
 #include "app/Application.h"
 #include "app/Controls.h"
+#include "app/DirectoryLocation.h"
 #include "app/FlatButton.h"
 #include "app/FocusExit.h"
 #include "app/KeyboardLink.h"
 #include "app/Picture.h"
 #include "app/Settings.h"
 #include "app/resource.h"
-#include "messenger/DirectoryLocation.h"
 #include "platform/Exception.h"
 
 #include <commctrl.h>

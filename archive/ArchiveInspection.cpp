@@ -2,7 +2,6 @@
 
 #include "archive/ArchiveWalker.h"
 #include "archive/MemberExpansion.h"
-#include "archive/MemberName.h"
 #include "platform/FileStream.h"
 
 namespace {
@@ -25,18 +24,12 @@ ArchiveInspection InspectArchive(const std::string& path, bool checkStreams, std
     ArchiveInspection result;
     ArchiveWalker walker(archive);
     MemberExpander expander(largestMember);
-    for (;;) {
-        const ArchiveWalker::Step step = walker.Next();
-        if (step == ArchiveWalker::Step::End) break;
-        if (step == ArchiveWalker::Step::NameTooLong) {
-            result.failure = "a member name is longer than 260 bytes";
-            break;
-        }
+    result.failure = walker.Walk(nullptr, [&](const WalkedMember& walked) {
         InspectedMember member;
-        member.name = walker.Name();
+        member.name = walked.name;
         member.storedSize = walker.DataSize();
         if (checkStreams) {
-            member.problem = MemberNameProblem(member.name);
+            member.problem = walked.problem;
             const MemberVerdict verdict = expander.Expand(
                 [&walker](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
                 [](const std::uint8_t*, std::size_t) {});
@@ -45,7 +38,8 @@ ArchiveInspection InspectArchive(const std::string& path, bool checkStreams, std
             if (member.problem.empty()) member.problem = verdict.Describe();
         }
         result.members.push_back(member);
-    }
+        return true;
+    });
     result.endedEarly = walker.EndedEarly();
     result.framingProblems = walker.FramingProblems();
     if (!result.endedEarly && result.failure.empty()) {

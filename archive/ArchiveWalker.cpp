@@ -1,5 +1,7 @@
 #include "archive/ArchiveWalker.h"
 
+#include "archive/MemberName.h"
+#include "archive/MemberNameCodec.h"
 #include "platform/InputStream.h"
 
 #include <algorithm>
@@ -18,6 +20,20 @@ ArchiveWalker::ArchiveWalker(InputStream& archive) : archive_(archive), size_(ar
     if (size_ == 0) NoteFraming("the file is empty");
     else CheckHeader(bytes);
     if (size_ != 0 && header_.MemberCount == 0) NoteFraming("the first header announces no members");
+}
+
+std::string ArchiveWalker::Walk(const MemberNameCodec* names, const std::function<bool(const WalkedMember&)>& take) {
+    for (;;) {
+        const Step step = Next();
+        if (step == Step::End) return std::string();
+        if (step == Step::NameTooLong) return "a member name is longer than " + std::to_string(MaxNameLength) + " bytes";
+        WalkedMember member{name_, name_, MemberNameProblem(name_)};
+        if (member.problem.empty() && names && !names->ToLocalName(member.name, member.fileName, member.problem)) {
+            if (member.problem.empty()) member.problem = "the name has no file name here";
+        }
+        if (member.problem.empty() && member.fileName != member.name) member.problem = MemberNameProblem(member.fileName);
+        if (!take(member)) return std::string();
+    }
 }
 
 ArchiveWalker::Step ArchiveWalker::Next() {

@@ -3,10 +3,20 @@
 #include "archive/KIVHeader.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class InputStream;
+class MemberNameCodec;
+
+// A member as the walk hands it on.
+struct WalkedMember {
+    std::string name;      // as stored
+    std::string fileName;  // the bare file name this system gives it
+    // Why the name cannot serve as a file name here; empty when it can.
+    std::string problem;
+};
 
 // Walks the members of an open archive, or of its bytes in memory, in order. The count
 // of members is taken from the header read most recently; the framing bytes never change
@@ -19,6 +29,12 @@ public:
     enum class Step { Member, End, NameTooLong };
 
     explicit ArchiveWalker(InputStream& archive);
+
+    // The one walk of the extraction, "kiv test" and the export: each member in order is
+    // handed to take, the walker standing at its data, which take may read or leave; false
+    // from take stops the walk. names (null: byte for byte) gives the file names. Returns
+    // why the walk could not go on, or empty when it reached the end.
+    std::string Walk(const MemberNameCodec* names, const std::function<bool(const WalkedMember&)>& take);
 
     // Reads the next header and name and stands at the member's data.
     Step Next();

@@ -6,6 +6,7 @@
 #include "platform/FileError.h"
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
+#include "platform/PrivateFolder.h"
 #include "platform/UniqueFiles.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ std::size_t MemberStager::ReserveMemory() {
 
 std::string MemberStager::AddStagingCopy(const std::string& name) {
     const MutexLock lock(folderLock_);
-    return folder_->Add(name);
+    return *folder_ / name;
 }
 
 std::unique_ptr<Deflater> MemberStager::TakeCompressor() {

@@ -24,49 +24,6 @@ const char* const StagedManifestName = "restorebuf.TMP";
 const char* const ManifestMemberName = "restore.ini";
 const char* const RemovableMediaLabel = "KIVDisk";
 
-std::string DescribeLeftOutReason(LeftOutReason reason) {
-    switch (reason) {
-    case LeftOutReason::Missing:
-        return "the file does not exist";
-    case LeftOutReason::Unreadable:
-        return "the file could not be read";
-    case LeftOutReason::NoTempDirectory:
-        return "the system gives no directory for temporary files";
-    case LeftOutReason::LaterFileSameName:
-        return "a later file has the same name, and an archive holds one file per name";
-    case LeftOutReason::ManifestName:
-        return "its name is that of the restore manifest";
-    case LeftOutReason::HeldOpen:
-        return "another program (such as a running ICQ) holds the file open";
-    case LeftOutReason::TooLarge:
-        return "the file is too large for an archive (2 GiB or more)";
-    case LeftOutReason::NotStaged:
-        return "the file could not be staged";
-    case LeftOutReason::NameNotRepresentable:
-        return "the file's name cannot be written in the archive";
-    case LeftOutReason::NotRegularFile:
-        return "it is not a regular file (a folder, a pipe or a device)";
-    case LeftOutReason::IsTheArchive:
-        return "it is the archive being written";
-    case LeftOutReason::OwnWorkFile:
-        return "its name marks it as a file of Brimvel's own work (a partial copy or a lock file), not your data";
-    case LeftOutReason::DatabaseCollectedLater:
-        return "a file of the same name collected later is backed up instead (an archive holds one file per name)";
-    case LeftOutReason::ManifestLookAlike:
-        return "its name is that of the backup's restore instructions (restore.ini, restorebuf.TMP)";
-    case LeftOutReason::LinkedFolder:
-        return "it is a link to another folder, and links are not followed";
-    case LeftOutReason::PartnerLeftOut:
-        return "a database is of use only whole, and the other file of this one was left out";
-    }
-    return std::string();
-}
-
-std::string DescribeLeftOut(const LeftOutFile& file) {
-    const std::string reason = DescribeLeftOutReason(file.reason);
-    return file.detail.empty() ? reason : reason + ": " + file.detail;
-}
-
 std::string TempFilePath(const std::string& name) {
     const std::string directory = SystemTempDirectory();
     return directory.empty() ? "0" : directory + name;
@@ -214,12 +171,12 @@ bool StageMembers(const std::vector<std::string>& files, const std::vector<Candi
     const auto stageSettled = [&](const std::vector<std::size_t>& which) {
         stage(which);
         while (!held.empty()) {
-            const HeldFilesChoice choice = options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, files))
-                                                               : HeldFilesChoice::Ignore;
-            if (choice == HeldFilesChoice::Abort) return false;
+            const DialogAnswer choice =
+                options.onHeldFiles ? options.onHeldFiles(PathsOf(candidates, held, files)) : DialogAnswer::Ignore;
+            if (choice == DialogAnswer::Abort) return false;
             std::vector<std::size_t> again;
             again.swap(held);
-            if (choice == HeldFilesChoice::Retry) {
+            if (choice == DialogAnswer::Retry) {
                 stage(again);
             } else {
                 for (std::size_t i : again) result.leftOut.push_back({files[candidates[i].index], LeftOutReason::HeldOpen});

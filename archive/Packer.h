@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/LeftOut.h"
+#include "platform/Dialogs.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,17 +18,15 @@ extern const char* const StagedManifestName;
 extern const char* const ManifestMemberName;
 extern const char* const RemovableMediaLabel;
 
-enum class HeldFilesChoice { Abort, Retry, Ignore };
-
 struct PackOptions {
     // A member that must be carried (a backup's "restore.ini"): when it was not, nothing
     // is swapped in and the report says so.
     std::string requiredMember;
     // Asked once, after staging and before the archive is written, with the files that
     // another program holds open (sharing or lock violation). Retry stages just those
-    // again (and asks again if some are still held); Ignore leaves them out; Abort writes
-    // nothing. Without it, held files are left out as Ignore does.
-    std::function<HeldFilesChoice(const std::vector<std::string>& heldFiles)> onHeldFiles;
+    // again (and asks again if some are still held); Abort writes nothing; any other answer
+    // leaves them out, as no question does.
+    std::function<DialogAnswer(const std::vector<std::string>& heldFiles)> onHeldFiles;
     // Called once every file but the manifest has been staged or left out (held files
     // settled), with the paths of the files carried and those left out so far: returns the
     // carried files to leave out after all, each with its reason (files of use only

@@ -3,8 +3,6 @@
 #include "archive/ArchiveWalker.h"
 #include "archive/ExtractionProgress.h"
 #include "archive/MemberExpansion.h"
-#include "archive/MemberName.h"
-#include "archive/MemberNameCodec.h"
 #include "platform/CancelRequest.h"
 #include "platform/CaughtFailure.h"
 #include "platform/FileError.h"
@@ -13,6 +11,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/Leftovers.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProcessMark.h"
 #include "platform/ProgressBar.h"
 #include "platform/TempFiles.h"
@@ -156,27 +155,11 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
         // tells names apart.
         std::map<std::string, std::pair<std::string, std::string>, FileNameLess> placed;
         std::size_t members = 0;
-        for (;;) {
-            expanding.clear();
-            const ArchiveWalker::Step step = walker.Next();
-            if (step == ArchiveWalker::Step::End) break;
-            if (step == ArchiveWalker::Step::NameTooLong) {
-                result.failure = "a member name is longer than 260 bytes";
-                return false;
-            }
-            if (CancelRequested(options.cancel)) {
-                result.cancelled = true;
-                return true;
-            }
-            if (bar) bar->ShowFileCount(members + 1, walker.MemberCount());
-            const std::string& name = walker.Name();
-            expanding = name;
-            std::string problem = MemberNameProblem(name);
-            std::string fileName = name;
-            if (problem.empty() && options.names && !options.names->ToLocalName(name, fileName, problem)) {
-                if (problem.empty()) problem = "the name has no file name here";
-            }
-            if (problem.empty() && fileName != name) problem = MemberNameProblem(fileName);
+        // One member: expanded, or told as not expanded.
+        const auto expand = [&](const WalkedMember& member) {
+            const std::string& name = member.name;
+            const std::string& fileName = member.fileName;
+            std::string problem = member.problem;
             if (problem.empty() && !bar) problem = "there is no progress bar to show its expansion on";
             const std::string target = TargetFolder(destination, members++, options.filesPerFolder) + fileName;
             if (problem.empty()) {
@@ -189,14 +172,14 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
                 problem = ExpandOver(walker, target, newInOwnFolder, source, expansions, expander, *progress);
             if (!problem.empty()) {
                 result.notExpanded.push_back({name, problem});
-                continue;
+                return;
             }
             const auto earlier = placed.find(fileName);
             if (earlier != placed.end()) {
                 const std::string earlierName = earlier->second.first;
                 const std::string earlierFile = earlier->second.second;
                 result.expanded.erase(std::find_if(result.expanded.begin(), result.expanded.end(),
-                                                   [&](const ExpandedMember& member) { return member.file == earlierFile; }));
+                                                   [&](const ExpandedMember& expanded) { return expanded.file == earlierFile; }));
                 // In another folder the earlier file was not replaced by the move.
                 if (!SameFileName(earlierFile, target)) RemoveFile(earlierFile);
                 // Named as this system spells it: the member name's bytes may be controls to a terminal here.
@@ -206,7 +189,20 @@ bool KIVUnpack(const std::string& archive, const std::string& destination, Progr
             }
             placed.emplace(fileName, std::make_pair(name, target));
             result.expanded.push_back({name, target});
-        }
+        };
+        result.failure = walker.Walk(options.names, [&](const WalkedMember& member) {
+            if (CancelRequested(options.cancel)) {
+                result.cancelled = true;
+                return false;
+            }
+            if (bar) bar->ShowFileCount(members + 1, walker.MemberCount());
+            expanding = member.name;
+            expand(member);
+            expanding.clear();
+            return true;
+        });
+        if (result.cancelled) return true;
+        if (!result.failure.empty()) return false;
         result.endedEarly = walker.EndedEarly();
         if (progress) progress->Finished();
         return true;

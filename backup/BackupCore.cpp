@@ -3,8 +3,8 @@
 #include "backup/BackupPacking.h"
 #include "messenger/HeldFiles.h"
 #include "platform/CaughtFailure.h"
-#include "platform/CommandFolder.h"
 #include "platform/FileNames.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SystemErrors.h"
 #include "platform/WriterLock.h"
 
@@ -24,7 +24,7 @@ std::vector<BackupSetEntry> Renamed(const std::vector<BackupSetEntry>& entries, 
 }
 
 // Packs the collected backup set into the job's output and tells the outcome how it went.
-void PackCollected(const BackupJob& job, BackupTools& tools, const CommandFolder& staging, BackupPacking& packing,
+void PackCollected(const BackupJob& job, BackupTools& tools, const PrivateFolder& staging, BackupPacking& packing,
                    BackupOutcome& outcome) {
     if (tools.packingBegins) tools.packingBegins();
     packing.output = job.output;
@@ -42,13 +42,7 @@ void PackCollected(const BackupJob& job, BackupTools& tools, const CommandFolder
     packing.cancel = &tools.cancel;
     packing.temporaryDirectory = job.temporaryRoot;
     packing.stagingParent = staging.Path();
-    packing.onHeldFiles = [&](const std::vector<std::string>& held) {
-        switch (tools.heldFiles.Decide(held, "read")) {
-        case DialogAnswer::Abort: return HeldFilesChoice::Abort;
-        case DialogAnswer::Retry: return HeldFilesChoice::Retry;
-        default: return HeldFilesChoice::Ignore;
-        }
-    };
+    packing.onHeldFiles = [&](const std::vector<std::string>& held) { return tools.heldFiles.Decide(held, "read"); };
     BackupArchiveResult write = PackBackupSet(packing, tools.bar, outcome.leftOut);
     if (write.written && write.writtenTo != job.output) outcome.incompleteKeptBeside = write.writtenTo;
     outcome.succeeded = write.written && outcome.incompleteKeptBeside.empty();
@@ -69,7 +63,7 @@ BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
     outcome.output = job.output;
     outcome.installation = job.installation;
     // Outside the guarded block, so that a failure is caught before its clean-up.
-    std::optional<CommandFolder> staging;
+    std::optional<PrivateFolder> staging;
     try {
         outcome.outputExisted = FileExists(job.output);
         // One writer of the archive, whatever the spelling of its name, from the start.
@@ -81,7 +75,7 @@ BackupOutcome RunBackup(const BackupJob& job, BackupTools& tools) {
         // The manifest and the members are staged in a folder of this backup's own: two
         // backups at once must not share one manifest file, and one root holds all the
         // temporary files of this one.
-        staging.emplace(job.temporaryRoot, "BVS", CommandFolder::Leftovers::Removed);
+        staging.emplace(job.temporaryRoot, "BVS", PrivateFolder::Leftovers::Removed);
         BackupPacking packing;
         BuildBackupSet(job.installation, job.categories.chats, job.categories.contactLists, job.categories.bookmarks,
                        *staging / StagedManifestName, packing.list, outcome.leftOut, &packing.entries);

@@ -31,7 +31,7 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
     options.alsoLeaveOut = [&](const std::vector<std::string>& carried, const std::vector<LeftOutFile>& leftOutSoFar) {
         std::set<std::string> missing;
         for (const LeftOutFile& file : leftOutSoFar)
-            if (!LeftOutByDesign(file.reason)) missing.insert(file.path);
+            if (!file.reason.byDesign) missing.insert(file.path);
         std::set<std::string> databaseFiles;
         for (const BackupSetEntry& entry : packing.entries)
             if (IsDatabaseFolder(entry.section)) databaseFiles.insert(entry.path);
@@ -63,6 +63,7 @@ BackupArchiveResult PackBackupSet(const BackupPacking& packing, ProgressBar& bar
     bool manifestCarried = hasManifest;
     for (const LeftOutFile& file : result.report.leftOut) {
         leftOut.push_back(file);
+        if (file.reason == LeftOutReason::HeldOpen) leftOut.back().reason = LeftOutReason::HeldOpenInInstallation;
         if (hasManifest && file.path == list.back()) manifestCarried = false;
     }
     result.aborted = result.report.aborted;

@@ -2,7 +2,7 @@
 
 #include "archive/Packer.h"
 #include "backup/BackupSet.h"
-#include "backup/LeftOut.h"
+#include "backup/BackupLeftOut.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/LeftOut.h"
+#include "backup/BackupLeftOut.h"
 
 #include <string>
 #include <vector>

@@ -11,7 +11,7 @@ std::string LeftOutWarning(const std::vector<LeftOutFile>& leftOut) {
     std::string text = "These files were left out of your ICQ backup:\n";
     bool heldOpen = false;
     for (std::size_t i = 0; i < leftOut.size(); ++i) {
-        if (leftOut[i].reason == LeftOutReason::HeldOpen) heldOpen = true;
+        if (leftOut[i].reason == LeftOutReason::HeldOpenInInstallation) heldOpen = true;
         if (i < NamesShownInAMessage) text += "\n" + leftOut[i].path + "\n    (" + DescribeLeftOut(leftOut[i]) + ")";
     }
     if (leftOut.size() > NamesShownInAMessage)

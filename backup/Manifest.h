@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/IniFile.h"
+#include "platform/IniSections.h"
 #include "platform/IniText.h"
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,24 +41,32 @@ private:
 
 // Reads a manifest. Section and key names match without regard to case; key names are
 // not parsed: every key of a section counts, in file order, whatever its name. Each section
-// is read from the file once, when first asked for.
+// is read once, when first asked for. The one reader for the restore and the export.
 class ManifestReader {
 public:
-    explicit ManifestReader(const std::string& path) : file_(path) {}
+#ifdef _WIN32
+    // The manifest file, read through the profile functions.
+    explicit ManifestReader(const std::string& path);
+#endif
+    // A manifest's text in memory (a backup's member), read as the profile functions read its file.
+    static ManifestReader OfText(std::string text);
 
     // A section without keys counts as absent.
     bool SectionPresent(const std::string& section) const { return !Loaded(section).keys.empty(); }
     const std::vector<std::string>& Keys(const std::string& section) const { return Loaded(section).keys; }
     // The value of the key's first line that has one, or the fallback when there is none.
     std::string Value(const std::string& section, const std::string& key, const std::string& fallback) const;
+    // The bare names the section lists: the value of each of its keys that has one, in file order.
+    std::vector<std::string> Names(const std::string& section) const;
 
 private:
     struct Section {
         std::vector<std::string> keys;
         std::map<std::string, std::string, IniNameLess> values;
     };
+    explicit ManifestReader(std::unique_ptr<const IniSections> source) : source_(std::move(source)) {}
     const Section& Loaded(const std::string& section) const;
 
-    IniFile file_;
+    std::unique_ptr<const IniSections> source_;
     mutable std::map<std::string, Section, IniNameLess> sections_;
 };

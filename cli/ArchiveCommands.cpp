@@ -15,6 +15,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/Leftovers.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProcessMark.h"
 #include "platform/TempFiles.h"
 #include "platform/UniqueFiles.h"
@@ -151,7 +152,7 @@ int KivCreate(const std::vector<std::string>& args, KivContext& context) {
             context.err << "kiv: no temporary folder for a copy of the manifest " << manifest << ": " << error.Message() << '\n';
             return KivUsage;
         }
-        const std::string copy = scratch->Add(StagedManifestName);
+        const std::string copy = *scratch / StagedManifestName;
         try {
             CopyWholeFile(manifest, copy);
         } catch (const Exception& error) {

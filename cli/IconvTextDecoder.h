@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/IconvDescriptor.h"
-#include "history/TextDecoder.h"
+#include "platform/TextDecoder.h"
 
 #include <string>
 

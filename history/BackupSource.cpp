@@ -2,9 +2,8 @@
 
 #include "archive/ArchiveWalker.h"
 #include "archive/MemberExpansion.h"
-#include "archive/MemberName.h"
-#include "archive/MemberNameCodec.h"
 #include "archive/Packer.h"
+#include "backup/Manifest.h"
 #include "messenger/Installation.h"
 #include "platform/FileError.h"
 #include "platform/FileNameOrder.h"
@@ -15,36 +14,16 @@
 
 namespace {
 
-using SectionOfMember = std::map<std::string, std::string, FileNameLess>;
+// The messenger folder whose section of the manifest lists each member the export sorts:
+// chats, bookmarks and the oldest layout's databases.
+using FolderOfMember = std::map<std::string, std::string, FileNameLess>;
 
-// The manifest's sections, by the member names they list: "[section]" lines and
-// "key=value" entries, as the profile functions read them.
-SectionOfMember ReadManifest(const std::string& text) {
-    SectionOfMember sections;
-    std::string section;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::size_t value = line.find_first_not_of(" \t", equals + 1);
-        if (value != std::string::npos) sections.emplace(line.substr(value), section);
-    }
-    return sections;
-}
-
-bool IsOneOf(const std::string& section, std::initializer_list<std::string> folders) {
-    for (const std::string& folder : folders)
-        if (SameFileName(section, folder)) return true;
-    return false;
+FolderOfMember SortedFolders(std::string manifestText) {
+    const ManifestReader manifest = ManifestReader::OfText(std::move(manifestText));
+    FolderOfMember folders;
+    for (const std::string& folder : {ChatsFolder, BookmarkFolder, OldDatabaseFolder})
+        for (const std::string& name : manifest.Names(folder)) folders.emplace(name, folder);
+    return folders;
 }
 
 struct Member {
@@ -67,14 +46,9 @@ HistorySource OpenHistoryBackup(const std::string& archive, const MemberNameCode
         FileStream input(archive, FileStream::Mode::OpenRead);
         ArchiveWalker walker(input);
         MemberExpander expander(largestMember);
-        for (;;) {
-            const ArchiveWalker::Step step = walker.Next();
-            if (step == ArchiveWalker::Step::End) break;
-            if (step == ArchiveWalker::Step::NameTooLong)
-                throw HistorySourceError(archive + " is damaged: a member name is longer than 260 bytes");
-            Member member{walker.Name(), walker.Name(), std::string()};
-            std::string problem = MemberNameProblem(member.name);
-            if (problem.empty() && names) names->ToLocalName(member.name, member.localName, problem);
+        const std::string failure = walker.Walk(names, [&](const WalkedMember& walked) {
+            Member member{walked.name, walked.fileName, std::string()};
+            std::string problem = walked.problem;
             const MemberVerdict verdict = expander.Expand(
                 [&](void* buffer, std::size_t capacity) { return walker.ReadData(buffer, capacity); },
                 [&](const std::uint8_t* data, std::size_t size) {
@@ -84,13 +58,15 @@ HistorySource OpenHistoryBackup(const std::string& archive, const MemberNameCode
             if (!verdict.Sound()) problem = verdict.Describe();
             if (!problem.empty()) {
                 source.problems.push_back("member " + member.name + " of the backup was not read: " + problem);
-                continue;
+                return true;
             }
             if (SameFileName(member.name, ManifestMemberName))
                 manifest = std::move(member.bytes);
             else
                 members.push_back(std::move(member));
-        }
+            return true;
+        });
+        if (!failure.empty()) throw HistorySourceError(archive + " is damaged: " + failure);
         if (members.empty() && manifest.empty() && !walker.FramingProblems().empty())
             throw HistorySourceError(archive + " is not a Brimvel backup: " + walker.FramingProblems().front());
         if (walker.EndedEarly())
@@ -99,13 +75,13 @@ HistorySource OpenHistoryBackup(const std::string& archive, const MemberNameCode
         throw HistorySourceError(archive + " could not be read: " + error.what());
     }
 
-    const SectionOfMember sections = ReadManifest(manifest);
+    const FolderOfMember folders = SortedFolders(std::move(manifest));
     std::map<std::string, DatabasePair, FileNameLess> pairs;
     std::map<std::string, std::unique_ptr<DatabaseBytes>, FileNameLess> indexes;
     for (Member& member : members) {
-        const auto found = sections.find(member.name);
-        const std::string section = found == sections.end() ? std::string() : found->second;
-        const bool oldLayout = SameFileName(section, OldDatabaseFolder);
+        const auto found = folders.find(member.name);
+        const std::string folder = found == folders.end() ? "Other" : found->second;
+        const bool oldLayout = folder == OldDatabaseFolder;
         if (IsDatabaseFileName(member.name) && !oldLayout) {
             auto bytes = std::make_unique<MemoryBytes>(std::move(member.bytes));
             if (IsIndex(member.name)) {
@@ -118,7 +94,6 @@ HistorySource OpenHistoryBackup(const std::string& archive, const MemberNameCode
             }
             continue;
         }
-        const std::string folder = IsOneOf(section, {ChatsFolder, BookmarkFolder, OldDatabaseFolder}) ? section : "Other";
         source.files.push_back({folder, member.localName, std::make_unique<MemoryBytes>(std::move(member.bytes))});
     }
     for (auto& [stem, index] : indexes) {

@@ -3,11 +3,10 @@
 #include "history/ByteCursor.h"
 #include "history/DataRecords.h"
 #include "history/DatabaseLayout.h"
-#include "history/EventRecords.h"
 #include "history/EventTexts.h"
 #include "history/IndexWalk.h"
+#include "history/RecordContents.h"
 #include "history/RecoveryScan.h"
-#include "history/UserRecords.h"
 
 #include <set>
 #include <vector>
@@ -25,19 +24,10 @@ struct FoundRecord {
 FoundRecord Examine(const DataRecord& record) {
     FoundRecord found;
     found.record = record;
-    std::string why;
-    if (record.kind == layout::KindOwner) {
-        HistoryOwner owner;
-        std::vector<HistoryGroup> groups;
-        found.parsed = ParseOwnerRecord(record, owner, groups, why, &found.marks);
-    } else if (record.kind == layout::KindContact) {
-        HistoryContact contact;
-        found.parsed = ParseContactRecord(record, contact, why, &found.marks);
-    } else if (IsEventRecord(record)) {
-        HistoryEvent event;
-        found.parsed = ParseEventRecord(record, event, why, &found.marks);
-        if (event.kind == EventKind::ContactList) found.listed = event.contacts;
-    }
+    const RecordContents contents = ReadRecordContents(record, 0, &found.marks);
+    found.parsed = contents.parsed;
+    if (contents.kind == RecordContents::Kind::Event && contents.event.kind == EventKind::ContactList)
+        found.listed = contents.event.contacts;
     return found;
 }
 

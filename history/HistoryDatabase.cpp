@@ -4,10 +4,10 @@
 #include "history/DatabaseLayout.h"
 #include "history/EventRecords.h"
 #include "history/IndexWalk.h"
+#include "history/RecordContents.h"
 #include "history/RecoveryScan.h"
 #include "history/ReleaseLayouts.h"
 #include "history/UnpublishedRecords.h"
-#include "history/UserRecords.h"
 
 #include <algorithm>
 #include <ctime>
@@ -192,49 +192,42 @@ bool HistoryDatabase::TakeRecord(const DataRecord& record, bool recovered, std::
         return false;
     }
     if (!record.knownSignature) return false;
-    std::string why;
+    RecordContents contents = ReadRecordContents(record, latestTime_);
+    if (contents.kind == RecordContents::Kind::Unread) return false;
+    if (!contents.parsed) {
+        Unreadable(record.entry, record.offset, contents.why);
+        return false;
+    }
     std::vector<std::string> damage;
     if (indexedEntry != 0) damage.push_back(IndexNamesAnother(indexedEntry));
-    bool taken = false;
-    if (!IsEventRecord(record)) {
+    if (contents.kind != RecordContents::Kind::Event) {
         if (record.signatureDamaged) damage.push_back("its signature is damaged");
         if (!StampFitsVersion(record.stamp, version_))
             damage.push_back("its version stamp (" + std::to_string(record.stamp) + ") is of a later release than the database");
     }
-    if (record.kind == layout::KindOwner) {
-        HistoryOwner owner;
-        std::vector<HistoryGroup> groups;
-        if (ParseOwnerRecord(record, owner, groups, why)) {
-            if (record.entry != layout::OwnerEntry) damage.push_back("the owner's record carries entry number " + std::to_string(record.entry));
-            if (owner_.number == 0) {
-                owner_ = owner;
-                groups_ = groups;
-                if (version_ == 0) version_ = VersionOfStamp(record.stamp);
-            }
-            taken = true;
+    switch (contents.kind) {
+    case RecordContents::Kind::Owner:
+        if (record.entry != layout::OwnerEntry) damage.push_back("the owner's record carries entry number " + std::to_string(record.entry));
+        if (owner_.number == 0) {
+            owner_ = contents.owner;
+            groups_ = contents.groups;
+            if (version_ == 0) version_ = VersionOfStamp(record.stamp);
         }
-    } else if (record.kind == layout::KindContact) {
-        HistoryContact contact;
-        if (ParseContactRecord(record, contact, why)) {
-            if (record.entry < layout::FirstEventEntry) damage.push_back("a contact's record carries entry number " + std::to_string(record.entry));
-            damage.insert(damage.end(), contact.damage.begin(), contact.damage.end());
-            contact.recovered = recovered;
-            contacts_.push_back(contact);
-            taken = true;
-        }
-    } else if (IsEventRecord(record)) {
-        HistoryEvent event;
-        if (ParseEventRecord(record, event, why, nullptr, latestTime_)) {
-            damage.insert(damage.end(), event.damage.begin(), event.damage.end());
-            events_.push_back({event.contact, event.time, record.offset, recovered, event.timeKnown, indexedEntry});
-            taken = true;
-        }
-    } else {
-        return false;
+        break;
+    case RecordContents::Kind::Contact:
+        if (record.entry < layout::FirstEventEntry) damage.push_back("a contact's record carries entry number " + std::to_string(record.entry));
+        damage.insert(damage.end(), contents.contact.damage.begin(), contents.contact.damage.end());
+        contents.contact.recovered = recovered;
+        contacts_.push_back(std::move(contents.contact));
+        break;
+    case RecordContents::Kind::Event: {
+        const HistoryEvent& event = contents.event;
+        damage.insert(damage.end(), event.damage.begin(), event.damage.end());
+        events_.push_back({event.contact, event.time, record.offset, recovered, event.timeKnown, indexedEntry});
+        break;
     }
-    if (!taken) {
-        Unreadable(record.entry, record.offset, why);
-        return false;
+    case RecordContents::Kind::Unread:
+        break;
     }
     if (recovered) {
         ++recoveredRecords_;

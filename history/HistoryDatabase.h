@@ -3,11 +3,11 @@
 #include "history/DatabaseBytes.h"
 #include "history/HistoryRecords.h"
 #include "history/ReadProblems.h"
+#include "platform/Exception.h"
 
 #include <cstdint>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +15,9 @@
 struct DataRecord;
 
 // A database that cannot be read at all: the message says why, in the user's terms.
-class HistoryError : public std::runtime_error {
+class HistoryError : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
 };
 
 struct HistoryReadOptions {

@@ -8,10 +8,10 @@
 #include "history/MirandaJson.h"
 #include "history/ShownEvents.h"
 #include "history/ShownHistory.h"
-#include "history/TextDecoder.h"
 #include "history/TextPages.h"
 #include "platform/CancelRequest.h"
 #include "platform/ProgressBar.h"
+#include "platform/TextDecoder.h"
 #include "platform/Utf8FileNames.h"
 
 #include <algorithm>

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "history/DatabaseBytes.h"
+#include "platform/Exception.h"
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 class MemberNameCodec;
 
 // A source that cannot be read at all; the message says which and why.
-class HistorySourceError : public std::runtime_error {
+class HistorySourceError : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
 };
 
 // One account's database pair found in a source.

@@ -2,7 +2,7 @@
 
 #include "history/HistoryRecords.h"
 #include "history/ShownHistory.h"
-#include "history/TextDecoder.h"
+#include "platform/TextDecoder.h"
 
 #include <cstdint>
 #include <string>

@@ -84,6 +84,22 @@ bool ReadUserInfo99a(ByteCursor& cursor, UserInfo99a& info) {
     return cursor.Ok();
 }
 
+// Passes over what a 99a user record, the owner's and a contact's alike, holds before the
+// details: the sounds, fixed fields and a property block of settings.
+bool SkipHead99a(ByteCursor& cursor) {
+    PropertyValues ignored;
+    return SkipWavList(cursor) && cursor.Skip(38) && ReadPropertyBlock(cursor, ignored);
+}
+
+// The names and addresses of the 99a details, the owner's and a contact's alike.
+template <typename Person>
+void TakeNames99a(const UserInfo99a& info, Person& person) {
+    person.number = info.number;
+    person.first = info.first;
+    person.last = info.last;
+    person.emails = info.emails;
+}
+
 bool ReadGroups99(ByteCursor& cursor, std::vector<HistoryGroup>& groups) {
     const std::uint32_t count = cursor.U32();
     if (!cursor.Ok() || count > cursor.Left() / 12) return false;
@@ -197,20 +213,16 @@ bool ParseOwnerRecord(const DataRecord& record, HistoryOwner& owner, std::vector
     if (record.stamp < layout::Stamp99b) {
         ByteCursor cursor(record.bytes, Wav99aAt, end);
         cursor.MarkInto(marks);
-        PropertyValues ignored;
         UserInfo99a info;
-        sound = SkipWavList(cursor) && cursor.Skip(38) && ReadPropertyBlock(cursor, ignored) && ReadUserInfo99a(cursor, info);
+        sound = SkipHead99a(cursor) && ReadUserInfo99a(cursor, info);
         // The account's password, then the mail account's name, password and server.
         cursor.SkipText16();
         cursor.Skip(18);
         for (int text = 0; text < 3; ++text) cursor.SkipText16();
         cursor.Skip(21);
         sound = sound && cursor.Ok() && ReadGroups99(cursor, foundGroups);
-        found.number = info.number;
+        TakeNames99a(info, found);
         found.nick = info.nick.empty() ? info.displayName : info.nick;
-        found.first = info.first;
-        found.last = info.last;
-        found.emails = info.emails;
     } else {
         LaterDetails details;
         const auto read = [&record](OwnerLayout layout, LaterDetails& attempt) { return ReadOwnerDetails(record, layout, attempt); };
@@ -244,9 +256,8 @@ bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::
     if (record.stamp < layout::Stamp99b) {
         ByteCursor cursor(record.bytes, Wav99aAt, end);
         cursor.MarkInto(marks);
-        PropertyValues ignored;
         UserInfo99a info;
-        sound = SkipWavList(cursor) && cursor.Skip(38) && ReadPropertyBlock(cursor, ignored);
+        sound = SkipHead99a(cursor);
         // The number comes early; the rest of the details only add e-mail addresses.
         const bool complete = sound && ReadUserInfo99a(cursor, info);
         sound = sound && (complete || info.number != 0 || !info.displayName.empty());
@@ -254,12 +265,9 @@ bool ParseContactRecord(const DataRecord& record, HistoryContact& contact, std::
         // inside a field, or run into values they cannot have, is damaged.
         if (sound && !complete && cursor.At() != end)
             found.damage.push_back("the contact's details are damaged: what came before the damage was kept");
-        found.number = info.number;
+        TakeNames99a(info, found);
         found.displayName = info.displayName;
         found.nick = info.nick;
-        found.first = info.first;
-        found.last = info.last;
-        found.emails = info.emails;
     } else {
         LaterDetails details;
         const auto read = [&record](ContactLayout layout, LaterDetails& attempt) { return ReadContactDetails(record, layout, attempt); };

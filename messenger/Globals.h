@@ -6,7 +6,9 @@
 // The program's shared globals. They live for the whole run.
 
 // The messenger installation directory currently selected; may be empty and need not
-// name an existing directory. Only the directory look-up writes it.
+// name an existing directory. Written only where an installation is chosen: by the
+// window's directory look-up and list check (app/DirectoryLocation) and by kiv's choice
+// of an installation (cli/InstallationLookup).
 extern std::string ICQDirectory;
 // The system's directory for temporary files as captured at start-up, ending with a
 // backslash; texts are joined to it without a separator.

@@ -4,8 +4,9 @@
 #include <string>
 
 // Everything this program relies on from the messenger's installation, by name. The
-// program never interprets the messenger's files: it reads these registry entries,
-// tests for the program file and moves whole files in and out of these folders.
+// backup and the restore never interpret the messenger's files: they read these registry
+// entries, test for the program file and move whole files in and out of these folders.
+// Only the history export reads what the databases and saved chats hold (history/).
 
 // Registry, below HKEY_CURRENT_USER; only ever read. The leading backslash makes the
 // path start at the root.

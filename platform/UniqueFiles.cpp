@@ -144,16 +144,3 @@ void PendingFile::MoveOver(const std::string& target, bool writeThrough) {
     MoveFileOver(Path(), target, writeThrough);
     unlessMoved_.Keep();
 }
-
-PrivateFolder::PrivateFolder(const std::string& parent, const std::string& prefix)
-    : path_(CreateUniqueFolder(parent, prefix)) {}
-
-PrivateFolder::~PrivateFolder() {
-    for (const std::string& file : files_) RemoveFile(file);
-    RemoveEmptyDirectory(path_);
-}
-
-std::string PrivateFolder::Add(const std::string& name) {
-    files_.push_back(JoinPath(path_, name));
-    return files_.back();
-}

@@ -77,22 +77,3 @@ private:
     OwnFolder ownFolder_;
     RemovedUnlessKept unlessMoved_;
 };
-
-// A new folder under a unique name in a parent folder, removed with the files made in it
-// when the owner goes, so that it never touches anything of the parent's.
-class PrivateFolder {
-public:
-    // Raises FileError when no folder can be made.
-    PrivateFolder(const std::string& parent, const std::string& prefix);
-    ~PrivateFolder();
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    // The path of a file of that name inside the folder, removed with the folder.
-    std::string Add(const std::string& name);
-
-private:
-    std::string path_;
-    std::vector<std::string> files_;
-};

@@ -5,7 +5,6 @@
 #include "messenger/HeldFiles.h"
 #include "platform/CancelRequest.h"
 #include "platform/CaughtFailure.h"
-#include "platform/CommandFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/FileIdentity.h"
@@ -13,6 +12,7 @@
 #include "platform/FileStream.h"
 #include "platform/FolderTree.h"
 #include "platform/Leftovers.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
 #include "platform/WriterLock.h"
@@ -140,7 +140,7 @@ std::vector<std::string> NotInBackup(const PlacementRun& run, const std::vector<
 // Expands the archive into the folder and plans the restore: false when there is
 // nothing to place (the archive could not be expanded or has no manifest, or the user
 // stopped the expansion), which TellNothingToPlace tells.
-bool ExpandAndPlan(const RestoreJob& job, CommandFolder& folder, ProgressBar& bar, CancelRequest* cancel,
+bool ExpandAndPlan(const RestoreJob& job, PrivateFolder& folder, ProgressBar& bar, CancelRequest* cancel,
                    UnpackReport& unpacked, PlacementRun& run, RestoreOutcome& outcome) {
     const std::string& archive = job.archive;
     outcome.installation = job.installation.folder;
@@ -188,7 +188,7 @@ bool ExpandAndPlan(const RestoreJob& job, CommandFolder& folder, ProgressBar& ba
 // The user stopped the restore while it placed files: what it placed is taken back, a
 // folder of replaced files made for it goes when nothing needs it any more, and the
 // expansion folder goes too (the archive still holds all it did).
-void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices, CommandFolder& folder,
+void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices, PrivateFolder& folder,
                          RestoreTools& tools, RestoreOutcome& outcome) {
     outcome.cancelled = true;
     outcome.changedBeforeCancel = PlacedAnyChange(run) || !choices.resumeFolder.empty();
@@ -228,7 +228,7 @@ RestoreOutcome RunRestore(const RestoreJob& job, RestoreTools& tools) {
         FinishKeptFoldersWithoutJournal(KeepParent(choices));
         // A folder of this restore's own: expanding into the temporary directory itself
         // would replace unrelated files there that share a member's name.
-        CommandFolder folder(job.temporaryRoot, "BVR", CommandFolder::Leftovers::Kept);
+        PrivateFolder folder(job.temporaryRoot, "BVR", PrivateFolder::Leftovers::Kept);
         UnpackReport unpacked;
         PlacementRun run;
         if (!ExpandAndPlan(job, folder, tools.bar, &tools.cancel, unpacked, run, outcome)) {
@@ -301,7 +301,7 @@ std::vector<NotRestoredFile> NotRestoredFiles(const RestoreOutcome& outcome) {
 
 RestorePreview PreviewRestore(const RestoreJob& job, ProgressBar& bar) {
     RestorePreview preview;
-    CommandFolder folder(job.temporaryRoot, "BVR", CommandFolder::Leftovers::Removed);
+    PrivateFolder folder(job.temporaryRoot, "BVR", PrivateFolder::Leftovers::Removed);
     UnpackReport unpacked;
     PlacementRun run;
     if (!ExpandAndPlan(job, folder, bar, nullptr, unpacked, run, preview.outcome)) return preview;

@@ -1,4 +1,4 @@
-#include "messenger/DirectoryLocation.h"
+#include "app/DirectoryLocation.h"
 
 #include "MessengerRegistry.h"
 #include "ProgramStateGuard.h"

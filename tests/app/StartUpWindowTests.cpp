@@ -3,10 +3,10 @@
 #include "BrimvelWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/DirectoryLocation.h"
 #include "app/ExceptionDisplay.h"
 #include "app/Settings.h"
 #include "app/resource.h"
-#include "messenger/DirectoryLocation.h"
 #include "messenger/Globals.h"
 
 #include <commctrl.h>

@@ -558,9 +558,9 @@ TEST(KIVPack, FoldersAndMissingFilesAreLeftOutWithTheirOwnReasons) {
 #endif
     ASSERT_TRUE(c.Pack(files));
     EXPECT_EQ(c.MemberNames(), std::vector<std::string>{"a.txt"});
-    std::vector<std::pair<std::string, LeftOutReason>> leftOut;
+    std::vector<std::pair<std::string, LeftOutCause>> leftOut;
     for (const LeftOutFile& file : c.report.leftOut) leftOut.emplace_back(file.path, file.reason);
-    std::vector<std::pair<std::string, LeftOutReason>> expected{{c.work / "folder", LeftOutReason::NotRegularFile},
+    std::vector<std::pair<std::string, LeftOutCause>> expected{{c.work / "folder", LeftOutReason::NotRegularFile},
                                                                 {c.work / "missing", LeftOutReason::Missing}};
 #ifndef _WIN32
     expected.emplace_back(c.work / "fifo", LeftOutReason::NotRegularFile);
@@ -664,14 +664,14 @@ TEST(KIVPack, HeldFilesAreAskedAboutOnceAfterStaging) {
                 asked.push_back(files);
                 switch (test.script) {
                 case Script::Abort:
-                    return HeldFilesChoice::Abort;
+                    return DialogAnswer::Abort;
                 case Script::RetryAfterRelease:
                     held.Release();
-                    return HeldFilesChoice::Retry;
+                    return DialogAnswer::Retry;
                 case Script::RetryWhileHeldThenIgnore:
-                    return asked.size() == 1 ? HeldFilesChoice::Retry : HeldFilesChoice::Ignore;
+                    return asked.size() == 1 ? DialogAnswer::Retry : DialogAnswer::Ignore;
                 default:
-                    return HeldFilesChoice::Ignore;
+                    return DialogAnswer::Ignore;
                 }
             };
         }

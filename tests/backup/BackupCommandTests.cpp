@@ -294,7 +294,7 @@ TEST_F(BackupCommandTest, FilesLeftOutAreNamedWithTheirReasonsInTheClosingMessag
     EXPECT_EQ(outcome.leftOut[1].path, icq + "\\NewDB\\123.idx");
     EXPECT_EQ(outcome.leftOut[1].reason, LeftOutReason::DatabaseCollectedLater);
     EXPECT_EQ(outcome.leftOut[2].path, held);
-    EXPECT_EQ(outcome.leftOut[2].reason, LeftOutReason::HeldOpen);
+    EXPECT_EQ(outcome.leftOut[2].reason, LeftOutReason::HeldOpenInInstallation);
     EXPECT_EQ(outcome.leftOut[3].path, index);
     EXPECT_EQ(outcome.leftOut[3].reason, LeftOutReason::PartnerLeftOut);
     EXPECT_EQ(outcome.leftOut[3].detail, held);
@@ -598,7 +598,7 @@ TEST_F(BackupCommandTest, ACallersHeldFilesPolicyDecidesInsteadOfAQuestion) {
     EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),
                              [](const auto& shown) { return shown.buttons == DialogButtons::AbortRetryIgnore; }));
     ASSERT_EQ(outcome.leftOut.size(), 1u);
-    EXPECT_EQ(outcome.leftOut[0].reason, LeftOutReason::HeldOpen);
+    EXPECT_EQ(outcome.leftOut[0].reason, LeftOutReason::HeldOpenInInstallation);
 }
 
 // The core backs up the installation it is given and stages in the temporary root it is

@@ -1,4 +1,4 @@
-#include "archive/LeftOut.h"
+#include "backup/BackupLeftOut.h"
 #include "backup/BackupSet.h"
 #include "backup/Manifest.h"
 #include "platform/CodePageNames.h"
@@ -138,7 +138,7 @@ TEST_F(BackupSetTest, OfDatabaseFilesSharingABareNameOnlyTheLastCollectedIsCarri
     ASSERT_EQ(leftOut.size(), 1u);
     EXPECT_EQ(leftOut[0].path, icq + "\\NewDB\\Owner.dat");
     EXPECT_EQ(leftOut[0].reason, LeftOutReason::DatabaseCollectedLater);
-    EXPECT_TRUE(LeftOutByDesign(leftOut[0].reason)) << "the newest release's copy is the one a backup needs";
+    EXPECT_TRUE(leftOut[0].reason.byDesign) << "the newest release's copy is the one a backup needs";
 
     EXPECT_EQ(std::count(list.begin(), list.end(), icq + "\\2000a\\OWNER.DAT"), 1);
     EXPECT_EQ(list.size(), 5u);

@@ -1,4 +1,4 @@
-#include "archive/LeftOut.h"
+#include "backup/BackupLeftOut.h"
 #include "messenger/Globals.h"
 #include "platform/CodePageNames.h"
 #include "platform/FileNames.h"
@@ -156,7 +156,7 @@ TEST_F(KivBackupTest, NamesEveryFileLeftOutOrRenamed) {
     FileStream messengerHoldsIt(work / "ICQ\\2000a\\123456.dat", FileStream::Mode::OpenRead);
     const KivRun backup = Kiv({"backup", "--icq-dir", icq, "--chats", "--contacts", "--bookmarks", work / "b.kiv"});
     EXPECT_EQ(backup.status, KivDamaged);
-    EXPECT_NE(backup.err.find("\n" + icq + "\\2000a\\123456.dat\n    (" + DescribeLeftOutReason(LeftOutReason::HeldOpen)),
+    EXPECT_NE(backup.err.find("\n" + icq + "\\2000a\\123456.dat\n    (" + DescribeLeftOutReason(LeftOutReason::HeldOpenInInstallation)),
               std::string::npos) << backup.err;
     for (const char* folder : {"Chats", "Bookmark"})
         EXPECT_EQ(backup.err.find("\n" + icq + "\\" + folder + "\\alice.txt\n    ("), std::string::npos) << backup.err;

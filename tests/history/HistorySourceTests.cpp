@@ -3,6 +3,7 @@
 #include "ArchiveBytes.h"
 #include "WorkFolder.h"
 #include "archive/MemberCompression.h"
+#include "archive/MemberNameCodec.h"
 #include "platform/FileNames.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +109,47 @@ TEST(HistorySource, AFileThatIsNoBackupIsRefused) {
     WriteBytes(work / "notes.txt", std::string(200, 'n'));
     EXPECT_THROW(OpenHistoryBackup(work / "notes.txt", nullptr, MaxMemberSize), HistorySourceError);
     EXPECT_THROW(OpenHistoryBackup(work / "missing.kiv", nullptr, MaxMemberSize), HistorySourceError);
+}
+
+namespace {
+
+// Gives some member names no file name here, one without a reason, and one a name that
+// would reach out of its folder.
+class RefusingCodec : public MemberNameCodec {
+public:
+    bool ToMemberName(const std::string& localName, std::string& memberName, std::string&) const override {
+        memberName = localName;
+        return true;
+    }
+    bool ToLocalName(const std::string& memberName, std::string& localName, std::string& problem) const override {
+        if (memberName == "refused.txt") {
+            problem = "it has no spelling here";
+            return false;
+        }
+        if (memberName == "silent.txt") return false;
+        localName = memberName == "reaching.txt" ? "../reaching.txt" : memberName;
+        return true;
+    }
+};
+
+}  // namespace
+
+// A member without a sound file name here is told and passed, as the extraction tells it.
+TEST(HistorySource, BackupMembersWithoutAFileNameHereAreToldAsExtractionTellsThem) {
+    WorkFolder work;
+    const std::string manifest = "[Chats]\r\nFilename0=Alice.txt\r\nFilename1=refused.txt\r\nFilename2=silent.txt\r\n"
+                                 "Filename3=reaching.txt\r\n";
+    WriteBytes(work / "backup.kiv", BuildArchiveBytes({{"restore.ini", ZlibStream(manifest)},
+                                                        {"Alice.txt", ZlibStream("chat")},
+                                                        {"refused.txt", ZlibStream("chat")},
+                                                        {"silent.txt", ZlibStream("chat")},
+                                                        {"reaching.txt", ZlibStream("chat")}}));
+    const RefusingCodec names;
+
+    const HistorySource source = OpenHistoryBackup(work / "backup.kiv", &names, MaxMemberSize);
+
+    EXPECT_EQ(CopiedNames(source), (std::vector<std::string>{"Chats/Alice.txt"}));
+    EXPECT_TRUE(Mentions(source.problems, "member refused.txt of the backup was not read: it has no spelling here"));
+    EXPECT_TRUE(Mentions(source.problems, "member silent.txt of the backup was not read: the name has no file name here"));
+    EXPECT_TRUE(Mentions(source.problems, "member reaching.txt of the backup was not read: the name holds a folder or drive part"));
 }

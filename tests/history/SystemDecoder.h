@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/TextDecoder.h"
+#include "platform/TextDecoder.h"
 
 #include <memory>
 

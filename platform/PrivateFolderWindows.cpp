@@ -1,4 +1,4 @@
-#include "platform/CommandFolder.h"
+#include "platform/PrivateFolder.h"
 
 #include "platform/DirectoryEnumeration.h"
 #include "platform/FileError.h"
@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-CommandFolder::CommandFolder(const std::string& directory, const std::string& prefix, Leftovers leftovers)
+PrivateFolder::PrivateFolder(const std::string& directory, const std::string& prefix, Leftovers leftovers)
     : leftovers_(leftovers) {
     const std::string failure = "Cannot create a folder of its own in " + directory;
     // No directory must not become a folder in whatever the current directory is.
@@ -48,20 +48,12 @@ bool RemoveEmptyTree(const std::string& folder) {
 
 }  // namespace
 
-CommandFolder::~CommandFolder() {
-    if (gone_) return;
-    if (leftovers_ == Leftovers::Removed) RemoveAll();
-    else RemoveIfEmpty();
-}
-
-bool CommandFolder::RemoveIfEmpty() {
+bool PrivateFolder::RemoveIfEmpty() {
     gone_ = RemoveEmptyTree(path_);
     return gone_;
 }
 
-void CommandFolder::RemoveAll() { gone_ = RemoveFolderTree(path_); }
-
-const std::string& CommandFolder::KeepAs(const std::string& name) {
+const std::string& PrivateFolder::KeepAs(const std::string& name) {
     const std::string directory = ExtractFileDir(path_);
     for (int copy = 1; copy < 100; ++copy) {
         const std::string kept = directory + "\\" + name + (copy > 1 ? " (" + std::to_string(copy) + ")" : std::string());
@@ -74,7 +66,7 @@ const std::string& CommandFolder::KeepAs(const std::string& name) {
     return path_;
 }
 
-void CommandFolder::GatherFromSubfolders() {
+void PrivateFolder::GatherFromSubfolders() {
     ForEachEntry(path_, [&](const DirectoryEntry& folder, const std::string& folderPath) {
         if (!IsSubfolder(folder)) return;
         ForEachEntry(folderPath, [&](const DirectoryEntry& file, const std::string& filePath) {

@@ -1,4 +1,4 @@
-#include "messenger/DirectoryLocation.h"
+#include "app/DirectoryLocation.h"
 
 #include "messenger/Globals.h"
 #include "messenger/Installation.h"

@@ -5,8 +5,8 @@
 class Dialogs;
 
 // Finding the messenger's directory at start-up and checking the directory the user
-// picks. These routines are the only writers of ICQDirectory; they keep it in step with
-// the enabled state of the Start page and the "found" label.
+// picks. These routines are the window's writers of ICQDirectory (kiv chooses its own);
+// they keep it in step with the enabled state of the Start page and the "found" label.
 
 inline const std::string DirectoryFoundText = "** ICQ Directory Found **";
 inline const std::string NoDirectoryFoundText = "** No ICQ Directory Found **";
