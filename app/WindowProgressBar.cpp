@@ -6,6 +6,14 @@ namespace {
 
 constexpr DWORD CountRedrawMs = 100;
 
+// Under Wine what is drawn reaches the screen only when the thread looks at its messages;
+// work that offers no Cancel (taking back a stopped restore) looks at none, and would show
+// the phase before it until it ends. Nothing is taken from the queue.
+void ShowWhatWasDrawn() {
+    MSG message;
+    PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE);
+}
+
 }  // namespace
 
 int WindowProgressBar::Max() const { return static_cast<int>(SendMessageA(bar_, PBM_GETRANGE, FALSE, 0)); }
@@ -25,6 +33,7 @@ void WindowProgressBar::BeginPhase(const std::string& doing, const std::string& 
     UpdateWindow(bar_);
     SetWindowTextA(fileCount_, doing.c_str());
     UpdateWindow(fileCount_);
+    ShowWhatWasDrawn();
 }
 
 void WindowProgressBar::EndPhases() {
@@ -39,4 +48,5 @@ void WindowProgressBar::ShowFileCount(std::size_t number, std::size_t count) {
     countShownAt_ = now;
     SetWindowTextA(fileCount_, ProgressCountText(doing_, counted_, number, count).c_str());
     UpdateWindow(fileCount_);
+    ShowWhatWasDrawn();
 }

@@ -21,10 +21,10 @@ std::vector<PlannedPlacement> Carried(const PlacementRun& run) {
 
 bool PlacedAnyChange(const PlacementRun& run) { return !Carried(run).empty(); }
 
-std::vector<std::string> TakeBackPlacement(const PlacementRun& run, const std::string& keptFolder,
+std::vector<std::string> TakeBackPlacement(const PlacementRun& run, const std::string& keptFolder, ProgressBar& bar,
                                            HeldFilesPolicy& heldFiles) {
     std::vector<std::string> notPutBack;
-    const UndoOutcome undone = keptFolder.empty() ? UndoOutcome() : PutBackReplacedFiles(keptFolder, heldFiles);
+    const UndoOutcome undone = keptFolder.empty() ? UndoOutcome() : PutBackReplacedFiles(keptFolder, bar, heldFiles);
     if (undone.journalRead) {
         for (const PlacementFailure& failure : undone.notPutBack) notPutBack.push_back(failure.target);
     } else {

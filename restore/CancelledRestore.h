@@ -6,6 +6,7 @@
 #include <vector>
 
 class HeldFilesPolicy;
+class ProgressBar;
 
 // Takes back what a stopped restore placed, so that the installation is as it was before
 // it: with the restore's kept folder (its copies of every file it replaced, and its
@@ -14,7 +15,7 @@ class HeldFilesPolicy;
 // are removed, and a file it replaced without keeping a copy cannot be put back. The
 // folders the run made go where they are empty. Files held open are settled by the
 // policy. Returns the targets that could not be put back as they were.
-std::vector<std::string> TakeBackPlacement(const PlacementRun& run, const std::string& keptFolder,
+std::vector<std::string> TakeBackPlacement(const PlacementRun& run, const std::string& keptFolder, ProgressBar& bar,
                                            HeldFilesPolicy& heldFiles);
 
 // True when the run changed a file of the installation: placed one that was new or

@@ -192,8 +192,9 @@ void EndCancelledRestore(const PlacementRun& run, const RestoreChoices& choices,
                          RestoreTools& tools, RestoreOutcome& outcome) {
     outcome.cancelled = true;
     outcome.changedBeforeCancel = PlacedAnyChange(run) || !choices.resumeFolder.empty();
-    tools.bar.BeginPhase("Taking back", "files");
-    outcome.notPutBack = TakeBackPlacement(run, outcome.keptReplacedIn, tools.heldFiles);
+    // With a folder of kept files the take-back is an undo, which counts its own phase.
+    if (outcome.keptReplacedIn.empty()) tools.bar.BeginPhase("Taking back", "files");
+    outcome.notPutBack = TakeBackPlacement(run, outcome.keptReplacedIn, tools.bar, tools.heldFiles);
     if (!outcome.keptReplacedIn.empty()) {
         if (outcome.notPutBack.empty() && choices.resumeFolder.empty()) {
             RemoveFolderTree(outcome.keptReplacedIn);

@@ -154,7 +154,7 @@ UndoOutcome Undo(const std::string& folder, ProgressBar* bar, CancelRequest* can
             }
         }
         run.bar = bar;
-        run.phase = "Putting back";
+        run.phase = installationLocked ? "Taking back" : "Putting back";
         run.cancel = cancel;
         PlacePlanned(run);
         outcome.cancelled = run.cancelled;
@@ -191,8 +191,8 @@ UndoOutcome RunUndo(const UndoJob& job, UndoTools& tools) {
     return Undo(job.folder, &tools.bar, &tools.cancel, tools.heldFiles, false);
 }
 
-UndoOutcome PutBackReplacedFiles(const std::string& folder, HeldFilesPolicy& heldFiles) {
-    return Undo(folder, nullptr, nullptr, heldFiles, true);
+UndoOutcome PutBackReplacedFiles(const std::string& folder, ProgressBar& bar, HeldFilesPolicy& heldFiles) {
+    return Undo(folder, &bar, nullptr, heldFiles, true);
 }
 
 void TellUndoOutcome(const UndoOutcome& outcome, const std::string& folder, Dialogs& dialogs) {

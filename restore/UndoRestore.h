@@ -69,8 +69,9 @@ struct UndoOutcome {
 UndoOutcome RunUndo(const UndoJob& job, UndoTools& tools);
 
 // The same for a restore that takes back its own placing, and so already holds the
-// installation's lock: no bar, no stop, files held open settled by the policy.
-UndoOutcome PutBackReplacedFiles(const std::string& folder, HeldFilesPolicy& heldFiles);
+// installation's lock: counted on the bar as "Taking back", no stop, files held open
+// settled by the policy.
+UndoOutcome PutBackReplacedFiles(const std::string& folder, ProgressBar& bar, HeldFilesPolicy& heldFiles);
 
 // Tells how an undo from the folder ended, in the messages the window shows and kiv
 // prints, once: the only teller of an undo's outcome.
