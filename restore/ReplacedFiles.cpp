@@ -67,6 +67,8 @@ bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::w
     return true;
 }
 
+// True when another program holds the file open so that it cannot be read; other
+// failures are raised.
 bool HeldOpen(const std::string& path) {
     try {
         const FileStream probe(path, FileStream::Mode::OpenRead);
