@@ -6,6 +6,8 @@
 #include "platform/SystemHandles.h"
 
 #ifdef _WIN32
+#include "platform/NewNamePaths.h"
+
 #include <windows.h>
 #else
 #include <cerrno>
@@ -73,9 +75,12 @@ void RenameOver(const std::string& from, const std::string& to) {
 }
 
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix) {
+    // A marked name is new to the parent: made as spelt, it costs no search of a folder
+    // that may hold thousands of the user's files, as one made beside each placed file.
+    const NewNamePaths newNames(parent);
     for (;;) {
-        const std::string candidate = JoinPath(parent, MarkedName(prefix));
-        if (CreateDirectoryA(candidate.c_str(), nullptr)) return candidate;
+        const std::string name = MarkedName(prefix);
+        if (CreateDirectoryW(newNames.PathOf(name).c_str(), nullptr)) return JoinPath(parent, name);
         if (GetLastError() != ERROR_ALREADY_EXISTS) throw FileError::FromLastError("Cannot create a folder in " + parent);
     }
 }

@@ -192,6 +192,9 @@ bool FlushPlaced(const PlacementRun& run) {
 }
 
 bool SameBytes(const std::string& a, const std::string& b) {
+    // Two names of one file (a kept name of a target not replaced yet) hold the same
+    // bytes, and a file is not opened twice without sharing.
+    if (IdentityOf(a) == IdentityOf(b)) return true;
     try {
         FileStream first(a, FileStream::Mode::OpenRead);
         FileStream second(b, FileStream::Mode::OpenRead);

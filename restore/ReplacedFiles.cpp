@@ -6,6 +6,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/FolderMaking.h"
+#include "platform/HardLink.h"
 #include "platform/NewNamePaths.h"
 #include "platform/ProgressBar.h"
 #include "platform/Timestamp.h"
@@ -48,9 +49,9 @@ void MakeFoldersBelow(const std::string& folder, const std::string& relative) {
 }
 
 // Copies a file that another program may hold open: true when it was copied, false when
-// it is held; other failures are raised. With newTo, to is a name new to its folder, made
-// by that path (see NewNamePaths.h).
-bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::wstring& newTo = std::wstring()) {
+// it is held; other failures are raised. newTo is to, a name new to its folder, made by
+// that folder's path (see NewNamePaths.h).
+bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::wstring& newTo) {
     std::optional<FileStream> input;
     try {
         input.emplace(from, FileStream::Mode::OpenRead);
@@ -58,11 +59,51 @@ bool CopyUnlessHeld(const std::string& from, const std::string& to, const std::w
         if (error.Fault() == FileFault::HeldOpen) return false;
         throw;
     }
-    FileStream output = newTo.empty() ? FileStream(to, FileStream::Mode::Create) : FileStream(newTo, FileStream::Mode::Create, to);
+    FileStream output(newTo, FileStream::Mode::Create, to);
     std::vector<char> buffer(64 * 1024);
     for (std::size_t got; (got = input->Read(buffer.data(), buffer.size())) > 0;) output.Write(buffer.data(), got);
     output.Close();
     return true;
+}
+
+// True when another program holds the file open so that it cannot be read; other
+// failures are raised.
+bool HeldOpen(const std::string& path) {
+    try {
+        const FileStream probe(path, FileStream::Mode::OpenRead);
+        return false;
+    } catch (const FileError& error) {
+        if (error.Fault() == FileFault::HeldOpen) return true;
+        throw;
+    }
+}
+
+enum class Keeping { Held, Linked, Copied };
+
+// Keeps a file that another program may hold open as to, a name new to its folder: as a
+// second name of its bytes where the volume allows (the rename that then places the new
+// file leaves them to that name alone), else as a copy, for the caller to flush. Other
+// failures are raised.
+Keeping KeepUnlessHeld(const std::string& from, const std::string& to, const NewNamePaths& folder) {
+    // Asked first, as a copy would: a file held open is not to be replaced, so not kept.
+    if (HeldOpen(from)) return Keeping::Held;
+    const std::string name = ExtractFileName(to);
+    if (LinkAsNewName(from, folder, name)) return Keeping::Linked;
+    return CopyUnlessHeld(from, to, folder.PathOf(name)) ? Keeping::Copied : Keeping::Held;
+}
+
+using KeptFolderPaths = std::map<std::string, NewNamePaths, FileNameLess>;
+
+// The new-name paths of the folder a kept file goes to, that folder made (with those
+// above it) the first time it is asked for.
+const NewNamePaths& KeptFolderOf(KeptFolderPaths& made, const std::string& folder, const std::string& relative) {
+    const std::string keptFolder = ExtractFileDir(folder + "\\" + relative);
+    auto paths = made.find(keptFolder);
+    if (paths == made.end()) {
+        MakeFoldersBelow(folder, relative);
+        paths = made.emplace(keptFolder, NewNamePaths(keptFolder)).first;
+    }
+    return paths->second;
 }
 
 }  // namespace
@@ -83,13 +124,15 @@ std::string NewKeepFolder(const std::string& parentName, const std::string& pref
 std::vector<std::string> KeepCurrentFiles(const std::string& installation, const std::vector<std::string>& relatives,
                                           const std::string& folder, std::vector<std::string>& kept) {
     std::vector<std::string> held, copies;
+    KeptFolderPaths keptFolders;
     for (const std::string& relative : relatives) {
-        MakeFoldersBelow(folder, relative);
-        if (!CopyUnlessHeld(installation + "\\" + relative, folder + "\\" + relative)) {
+        const std::string copy = folder + "\\" + relative;
+        const Keeping keeping = KeepUnlessHeld(installation + "\\" + relative, copy, KeptFolderOf(keptFolders, folder, relative));
+        if (keeping == Keeping::Held) {
             held.push_back(installation + "\\" + relative);
             continue;
         }
-        copies.push_back(folder + "\\" + relative);
+        if (keeping == Keeping::Copied) copies.push_back(copy);
         kept.push_back(relative);
     }
     // Flushed once all are written: the disk takes the writes of many files in one go.
@@ -265,7 +308,7 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
     recorded.insert(journal.added.begin(), journal.added.end());
     std::vector<std::string> held, copies, changed;
     // The folders of the copies: fresh ones of this restore's, so every name is new there.
-    std::map<std::string, NewNamePaths, FileNameLess> copyFolders;
+    KeptFolderPaths copyFolders;
     // What each source holds, read once however many targets it goes to.
     std::map<std::string, std::string, FileNameLess> sourceBytes;
     const PlacedBytes placedBytes;
@@ -289,15 +332,13 @@ std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::s
             continue;
         }
         if (planned.state == TargetState::Replaces) {
-            MakeFoldersBelow(folder, relative);
-            const std::string copy = folder + "\\" + relative, copyFolder = ExtractFileDir(copy);
-            auto newNames = copyFolders.find(copyFolder);
-            if (newNames == copyFolders.end()) newNames = copyFolders.emplace(copyFolder, NewNamePaths(copyFolder)).first;
-            if (!CopyUnlessHeld(planned.placement.target, copy, newNames->second.PathOf(ExtractFileName(copy)))) {
+            const std::string copy = folder + "\\" + relative;
+            const Keeping keeping = KeepUnlessHeld(planned.placement.target, copy, KeptFolderOf(copyFolders, folder, relative));
+            if (keeping == Keeping::Held) {
                 held.push_back(planned.placement.target);
                 continue;
             }
-            copies.push_back(copy);
+            if (keeping == Keeping::Copied) copies.push_back(copy);
             journal.replaced.push_back(relative);
         } else {
             journal.added.push_back(relative);

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-// What a restore replaces is kept first: copied, flushed, into a new folder
-// "Replaced by restore YYYY-MM-DD HH.MM.SS" that mirrors the installation's layout
-// ("2000a\12345678.dat", "Chats\Alice.txt"), with a journal of what the restore was to
-// place. Nothing is placed before every kept copy is complete, so a restore killed at any
+// What a restore replaces is kept first, into a new folder "Replaced by restore
+// YYYY-MM-DD HH.MM.SS" that mirrors the installation's layout ("2000a\12345678.dat",
+// "Chats\Alice.txt"), with a journal of what the restore was to place: as a second name
+// of the old bytes where the volume allows (placing renames the new file over the
+// target, which leaves the old bytes to the kept name alone), else as a flushed copy.
+// Nothing is placed before every kept file is complete, so a restore killed at any
 // moment can be undone from the folder, and a finished one too.
 
 inline const std::string ReplacedFolderPrefix = "Replaced by restore ";
@@ -66,8 +68,8 @@ std::string NewKeepFolder(const std::string& parent, const std::string& prefix =
 // Exception with the reason when a copy cannot be made (no room, refused).
 std::vector<std::string> KeepReplacedFiles(const PlacementRun& run, const std::string& folder, const std::string& archive,
                                            std::string& changedKeptIn);
-// Copies the current bytes of the files (paths below the installation) into the folder,
-// in the installation's layout, flushed, adding each to kept. Returns the files another
+// Keeps the current bytes of the files (paths below the installation) in the folder, in
+// the installation's layout, as KeepReplacedFiles keeps them, adding each to kept. Returns the files another
 // program holds open, which were not copied. Raises Exception when a copy cannot be made.
 std::vector<std::string> KeepCurrentFiles(const std::string& installation, const std::vector<std::string>& relatives,
                                           const std::string& folder, std::vector<std::string>& kept);

@@ -13,6 +13,7 @@
 #include "RestoreFixture.h"
 #include "ScriptedDialogs.h"
 #include "WideTempFolder.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileNames.h"
 #include "platform/TempFiles.h"
 #include "platform/WindowState.h"
@@ -772,6 +773,28 @@ TEST(UndoLastRestore1Click, KeepsWhatChangedSinceTheRestoreAndIsNotRepeated) {
     c.keptIn = outcome.changedKeptIn;
     EXPECT_TRUE(c.Undo().Complete());
     EXPECT_EQ(ReadBytes(c.one), c.edited);
+}
+
+// The kept old bytes and the placed new ones are two files, however the old ones were
+// kept: writing a placed chat where it is changes nothing kept, after the restore and
+// after its undo alike.
+TEST(UndoLastRestore1Click, WhatIsKeptStaysWhenThePlacedFilesAreWrittenAgain) {
+    UndoCase c;
+    ASSERT_FALSE(c.keptIn.empty());
+    WriteBytes(c.two, "two, written after the restore");
+    EXPECT_EQ(ReadBytes(c.keptIn + "\\Chats\\one.txt"), "the older one");
+    EXPECT_EQ(ReadBytes(c.keptIn + "\\Chats\\two.txt"), "the older two");
+    EXPECT_FALSE(IdentityOf(c.keptIn + "\\Chats\\one.txt") == IdentityOf(c.one));
+
+    const UndoOutcome outcome = c.Undo();
+    ASSERT_TRUE(outcome.Complete());
+    ASSERT_FALSE(outcome.changedKeptIn.empty());
+    WriteBytes(c.one, "one, written after the undo");
+    WriteBytes(c.two, "two, written after the undo");
+    EXPECT_EQ(ReadBytes(outcome.changedKeptIn + "\\Chats\\one.txt"), c.edited);
+    EXPECT_EQ(ReadBytes(outcome.changedKeptIn + "\\Chats\\two.txt"), "two, written after the restore");
+    EXPECT_EQ(ReadBytes(c.keptIn + "\\Chats\\one.txt"), "the older one");
+    EXPECT_EQ(ReadBytes(c.keptIn + "\\Chats\\two.txt"), "the older two");
 }
 
 // Stopped at the next file, an undo says so and the next one finishes it; neither loses
