@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/FolderTree.h"
+#include "platform/ProgressBar.h"
 #include "platform/UnexpectedError.h"
 #include "restore/InstallationLock.h"
 #include "restore/PlacedBytes.h"
@@ -38,12 +39,24 @@ PlacementRun PlanUndo(const std::string& folder, const RestoreJournal& journal) 
 
 // The files the undo would replace that no longer hold what the restore placed there: the
 // user (or the messenger) changed them since. A journal without a record of what was
-// placed tells nothing, so every such file counts as changed.
+// placed tells nothing, so every such file counts as changed. Reading every target takes
+// a while: the bar counts it as a phase of its own.
 std::vector<std::string> ChangedSinceRestore(const PlacementRun& run, const RestoreJournal& journal,
-                                             const PlacedBytes& placedBytes) {
+                                             const PlacedBytes& placedBytes, ProgressBar* bar) {
+    std::vector<const PlannedPlacement*> compared;
+    for (const PlannedPlacement& planned : run.planned)
+        if (planned.placement.copy && planned.state == TargetState::Replaces) compared.push_back(&planned);
+    if (bar && !compared.empty()) {
+        bar->BeginPhase("Comparing", "files");
+        bar->SetMax(static_cast<int>(compared.size()));
+    }
     std::vector<std::string> changed;
-    for (const PlannedPlacement& planned : run.planned) {
-        if (!planned.placement.copy || planned.state != TargetState::Replaces) continue;
+    for (std::size_t i = 0; i < compared.size(); ++i) {
+        const PlannedPlacement& planned = *compared[i];
+        if (bar) {
+            bar->SetPosition(static_cast<int>(i + 1));
+            bar->ShowFileCount(i + 1, compared.size());
+        }
         const std::string relative = BelowInstallation(planned.placement.target, journal.installation);
         const auto placed = journal.placedBytes.find(relative);
         if (placed == journal.placedBytes.end() || placedBytes.Of(planned.placement.target) != placed->second)
@@ -142,7 +155,9 @@ UndoOutcome Undo(const std::string& folder, ProgressBar* bar, CancelRequest* can
         }
         PlacementRun run = PlanUndo(folder, journal);
         const PlacedBytes placedBytes;
-        const std::vector<std::string> changed = ChangedSinceRestore(run, journal, placedBytes);
+        // A restore taking back its own placing has just written what it compares: it only counts the taking back.
+        const std::vector<std::string> changed =
+            ChangedSinceRestore(run, journal, placedBytes, installationLocked ? nullptr : bar);
         if (!changed.empty()) {
             try {
                 if (!KeepChangedFiles(run, folder, journal, changed, placedBytes, heldFiles, outcome)) return outcome;

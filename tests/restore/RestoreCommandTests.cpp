@@ -753,8 +753,8 @@ TEST(UndoLastRestore1Click, KeepsWhatChangedSinceTheRestoreAndIsNotRepeated) {
                                            " before they were replaced; undoing this undo puts them back.");
     EXPECT_EQ(c.dialogs.shown[1].kind, DialogKind::Information);
     EXPECT_EQ(c.window.states, BusyThenIdle);
-    EXPECT_EQ(c.window.bar.fileCounts, (std::vector<std::string>{"1 of 2", "2 of 2"}));
-    EXPECT_EQ(c.window.bar.phases, std::vector<std::string>{"Putting back"});
+    EXPECT_EQ(c.window.bar.fileCounts, (std::vector<std::string>{"1 of 2", "2 of 2", "1 of 2", "2 of 2"}));
+    EXPECT_EQ(c.window.bar.phases, (std::vector<std::string>{"Comparing", "Putting back"}));
     EXPECT_EQ(c.window.cancelOffered, "");
 
     WriteBytes(c.two, "two, written after the undo");
