@@ -15,6 +15,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileStream.h"
 #include "platform/NewNamePaths.h"
+#include "platform/OrderedWork.h"
 #include "platform/ProgressBar.h"
 #include "platform/SystemErrors.h"
 #include "platform/UnexpectedError.h"
@@ -27,6 +28,10 @@
 #include <set>
 
 #include <windows.h>
+
+// Flushes that wait on the disk together are committed together: one after another, each
+// waits for a commit of its own, which costs a restore of thousands of files many seconds.
+constexpr unsigned FlushThreads = 8;
 
 bool IsNewDatabaseSection(const std::string& section) {
     return std::any_of(MessengerFolders.begin(), MessengerFolders.end(),
@@ -180,15 +185,18 @@ void PlaceSectionNow(const std::string& section, const ManifestReader& manifest,
 }
 
 bool FlushPlaced(const PlacementRun& run) {
-    bool flushed = true;
-    for (const std::string& target : run.placed) {
-        try {
-            FlushFile(target, "Cannot flush " + target);
-        } catch (const FileError&) {
-            flushed = false;
-        }
-    }
-    return flushed;
+    std::vector<char> failed(run.placed.size(), 0);
+    RunInOrder(
+        run.placed.size(), FlushThreads,
+        [&](std::size_t i) {
+            try {
+                FlushFile(run.placed[i], "Cannot flush " + run.placed[i]);
+            } catch (const FileError&) {
+                failed[i] = 1;
+            }
+        },
+        [](std::size_t) {});
+    return std::find(failed.begin(), failed.end(), 1) == failed.end();
 }
 
 bool SameBytes(const std::string& a, const std::string& b) {
